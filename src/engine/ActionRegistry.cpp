@@ -1,0 +1,76 @@
+#include "engine/ActionRegistry.h"
+
+#include <charconv>
+
+namespace kelvora {
+
+void ActionRegistry::add(std::string name, Action action) {
+    actions_[std::move(name)] = std::move(action);
+}
+
+void ActionRegistry::addPanel(std::string name, PanelView view) {
+    panels_[std::move(name)] = std::move(view);
+}
+
+void ActionRegistry::press(const std::string& name, const ActionArgs& args) const {
+    const auto it = actions_.find(name);
+    if (it == actions_.end()) {
+        throw ActionError("unknown action " + name);
+    }
+    it->second(args);
+}
+
+nlohmann::json ActionRegistry::panel(const std::string& name) const {
+    const auto it = panels_.find(name);
+    if (it == panels_.end()) {
+        throw ActionError("unknown panel " + name);
+    }
+    return it->second();
+}
+
+std::vector<std::string> ActionRegistry::actionNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, _] : actions_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> ActionRegistry::panelNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, _] : panels_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+const std::string& ActionRegistry::argString(const ActionArgs& args, size_t index) {
+    if (index >= args.size()) {
+        throw ActionError("missing argument " + std::to_string(index + 1));
+    }
+    return args[index];
+}
+
+int ActionRegistry::argInt(const ActionArgs& args, size_t index) {
+    const std::string& text = argString(args, index);
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
+        throw ActionError("argument " + std::to_string(index + 1) + " \"" + text +
+                          "\" is not a whole number");
+    }
+    return value;
+}
+
+float ActionRegistry::argFloat(const ActionArgs& args, size_t index) {
+    const std::string& text = argString(args, index);
+    float value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
+        throw ActionError("argument " + std::to_string(index + 1) + " \"" + text +
+                          "\" is not a number");
+    }
+    return value;
+}
+
+}  // namespace kelvora

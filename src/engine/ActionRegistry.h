@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kelvora {
+
+// A malformed or unknown console command.
+class ActionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using ActionArgs = std::vector<std::string>;
+
+// Every player action and every panel's texts under one name
+// ("Maps.nextNanDu", "Fight"), so the app, the QA console and the tests all
+// call the same thing.
+class ActionRegistry {
+public:
+    using Action = std::function<void(const ActionArgs&)>;
+    using PanelView = std::function<nlohmann::json()>;
+
+    void add(std::string name, Action action);
+    void addPanel(std::string name, PanelView view);
+    void press(const std::string& name, const ActionArgs& args) const;
+    nlohmann::json panel(const std::string& name) const;
+    bool hasAction(const std::string& name) const { return actions_.contains(name); }
+    std::vector<std::string> actionNames() const;
+    std::vector<std::string> panelNames() const;
+
+    // Argument readers that throw ActionError naming the problem.
+    static int argInt(const ActionArgs& args, size_t index);
+    static float argFloat(const ActionArgs& args, size_t index);
+    static const std::string& argString(const ActionArgs& args, size_t index);
+
+private:
+    std::map<std::string, Action> actions_;
+    std::map<std::string, PanelView> panels_;
+};
+
+}  // namespace kelvora
