@@ -11,14 +11,14 @@ namespace kelvora {
 // The hero's scene object; playerData is its live combat record, rebuilt for
 // every fight and never saved.
 class Player : public SceneObject {
-public:
+  public:
     using SceneObject::SceneObject;
     PlayerData playerData;
 };
 
 // A monster's scene object; monsterData is a scaled copy of its table row.
 class Monster : public SceneObject {
-public:
+  public:
     using SceneObject::SceneObject;
     MonsterData monsterData;
 };

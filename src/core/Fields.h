@@ -21,11 +21,13 @@ constexpr Field<Record, Member> field(std::string_view name, Member Record::*mem
 }
 
 template <class T>
-concept HasFields = requires { T::fields(); };
+concept HasFields = requires {
+    T::fields();
+};
 
 // Calls fn(name, member) for each field of a record, in declaration order.
 template <class T, class Fn>
-    requires HasFields<std::remove_cvref_t<T>>
+requires HasFields<std::remove_cvref_t<T>>
 void forEachField(T& record, Fn&& fn) {
     std::apply([&](const auto&... f) { (fn(f.name, record.*(f.member)), ...); },
                std::remove_cvref_t<T>::fields());

@@ -12,7 +12,7 @@ namespace kelvora {
 // the same key: the codex walks its entries in the order they were added.
 template <class K, class V>
 class OrderedMap {
-public:
+  public:
     using value_type = std::pair<K, V>;
     using iterator = typename std::vector<value_type>::iterator;
     using const_iterator = typename std::vector<value_type>::const_iterator;
@@ -51,7 +51,7 @@ public:
     const_iterator end() const { return entries_.end(); }
     bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
 
-private:
+  private:
     std::vector<value_type> entries_;
     std::unordered_map<K, size_t> index_;
 };

@@ -12,7 +12,7 @@ namespace kelvora {
 
 // A malformed or unknown console command.
 class ActionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -22,7 +22,7 @@ using ActionArgs = std::vector<std::string>;
 // ("Maps.nextNanDu", "Fight"), so the app, the QA console and the tests all
 // call the same thing.
 class ActionRegistry {
-public:
+  public:
     using Action = std::function<void(const ActionArgs&)>;
     using PanelView = std::function<nlohmann::json()>;
 
@@ -39,7 +39,7 @@ public:
     static float argFloat(const ActionArgs& args, size_t index);
     static const std::string& argString(const ActionArgs& args, size_t index);
 
-private:
+  private:
     std::map<std::string, Action> actions_;
     std::map<std::string, PanelView> panels_;
 };

@@ -7,7 +7,7 @@ class Scene;
 // A long-lived component of a scene. Construction is the "created" step (it
 // may look up controllers made before it); Start runs once all exist.
 class Controller {
-public:
+  public:
     explicit Controller(Scene& scene) : scene_(scene) {}
     virtual ~Controller() = default;
     Controller(const Controller&) = delete;
@@ -23,7 +23,7 @@ public:
 
     Scene& scene() const { return scene_; }
 
-private:
+  private:
     Scene& scene_;
 };
 

@@ -37,7 +37,9 @@ void civilFromDays(int64_t days, int& year, int& month, int& day) {
     day = static_cast<int>(d);
 }
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -109,7 +111,9 @@ CalendarFields DateTime::fields() const {
     return f;
 }
 
-DateTime DateTime::addDays(double days) const { return addSeconds(days * 86'400.0); }
+DateTime DateTime::addDays(double days) const {
+    return addSeconds(days * 86'400.0);
+}
 
 DateTime DateTime::addSeconds(double seconds) const {
     return DateTime(addClamped(ticks_, std::round(seconds * static_cast<double>(kTicksPerSecond))));

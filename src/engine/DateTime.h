@@ -22,7 +22,7 @@ struct CalendarFields {
 // (the proleptic Gregorian calendar, years 1 to 9999). The zero value is the
 // "zero date" of a field that nothing set.
 class DateTime {
-public:
+  public:
     static constexpr int64_t kTicksPerSecond = 10'000'000;
     static constexpr int64_t kTicksPerDay = kTicksPerSecond * 86'400;
     static constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
@@ -53,7 +53,7 @@ public:
 
     friend constexpr auto operator<=>(DateTime, DateTime) = default;
 
-private:
+  private:
     constexpr explicit DateTime(int64_t ticks) : ticks_(ticks) {}
     int64_t ticks_ = 0;
 };

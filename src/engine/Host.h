@@ -15,7 +15,7 @@ enum class LogLevel { Info, Warning, Error };
 // Everything the game needs from the platform it runs on. The Qt app, the
 // headless simulator and the tests each supply one.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     virtual DateTime localNow() = 0;
     virtual DateTime utcNow() = 0;

@@ -18,7 +18,7 @@ struct LogLine {
 // A host whose clock moves only when told to: the simulator advances it with
 // game time, tests set it to exact instants. Safe to read from the worker.
 class ManualHost : public Host {
-public:
+  public:
     ManualHost(std::filesystem::path dataDir, std::unique_ptr<Random> random, DateTime localNow,
                std::unique_ptr<Preferences> preferences = nullptr);
 
@@ -43,7 +43,7 @@ public:
     bool logged(std::string_view text) const;
     void clearLog();
 
-private:
+  private:
     std::filesystem::path dataDir_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Preferences> preferences_;

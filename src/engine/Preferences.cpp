@@ -17,7 +17,9 @@ int Preferences::getInt(const std::string& key, int fallback) const {
     return ec == std::errc() && ptr == text->data() + text->size() ? value : fallback;
 }
 
-void Preferences::setInt(const std::string& key, int value) { setString(key, std::to_string(value)); }
+void Preferences::setInt(const std::string& key, int value) {
+    setString(key, std::to_string(value));
+}
 
 std::optional<std::string> MemoryPreferences::getString(const std::string& key) const {
     const auto it = values_.find(key);
@@ -31,7 +33,9 @@ void MemoryPreferences::setString(const std::string& key, const std::string& val
     values_[key] = value;
 }
 
-void MemoryPreferences::deleteAll() { values_.clear(); }
+void MemoryPreferences::deleteAll() {
+    values_.clear();
+}
 
 FilePreferences::FilePreferences(std::filesystem::path file) : file_(std::move(file)) {
     std::ifstream in(file_);

@@ -9,7 +9,7 @@ namespace kelvora {
 
 // The device's key-value preference store.
 class Preferences {
-public:
+  public:
     virtual ~Preferences() = default;
     virtual std::optional<std::string> getString(const std::string& key) const = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;
@@ -21,25 +21,25 @@ public:
 };
 
 class MemoryPreferences : public Preferences {
-public:
+  public:
     std::optional<std::string> getString(const std::string& key) const override;
     void setString(const std::string& key, const std::string& value) override;
     void deleteAll() override;
     bool empty() const override { return values_.empty(); }
 
-protected:
+  protected:
     std::map<std::string, std::string> values_;
 };
 
 // Preferences kept as a small JSON file, written whenever a value changes. An
 // unreadable file is treated as empty (preferences hold nothing precious).
 class FilePreferences final : public MemoryPreferences {
-public:
+  public:
     explicit FilePreferences(std::filesystem::path file);
     void setString(const std::string& key, const std::string& value) override;
     void deleteAll() override;
 
-private:
+  private:
     void write() const;
     std::filesystem::path file_;
 };

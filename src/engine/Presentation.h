@@ -27,7 +27,7 @@ struct PresentationEvent {
 };
 
 class Presentation {
-public:
+  public:
     void emit(PresentationEvent event);
     void tip(std::string text) { emit({PresentationKind::Tip, std::move(text), {}}); }
     std::vector<PresentationEvent> take();
@@ -35,7 +35,7 @@ public:
     std::vector<std::string> takeTips();
     const std::deque<PresentationEvent>& pending() const { return events_; }
 
-private:
+  private:
     // Nobody may be listening (a long headless run): keep only the newest.
     static constexpr size_t kMaxPending = 4096;
     std::deque<PresentationEvent> events_;

@@ -9,7 +9,7 @@ namespace kelvora {
 
 // The game's source of chance. The rules only ever ask for these two draws.
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     // A float from a to b, both ends possible.
     virtual float rangeFloat(float a, float b) = 0;
@@ -20,13 +20,13 @@ public:
 // PCG-XSH-RR 64/32 (M. E. O'Neill, 2014) with our own mapping to ranges, so
 // one seed replays the same game with every compiler and standard library.
 class Pcg32Random final : public Random {
-public:
+  public:
     explicit Pcg32Random(uint64_t seed, uint64_t stream = 0x4b656c766f7261ULL);
     float rangeFloat(float a, float b) override;
     int32_t rangeInt(int32_t a, int32_t b) override;
     uint32_t next();
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };
@@ -35,7 +35,7 @@ private:
 // running out or a kind mismatch throws, so a test never passes on a draw it
 // did not script.
 class ScriptedRandom final : public Random {
-public:
+  public:
     ScriptedRandom& thenFloat(float value);
     ScriptedRandom& thenInt(int32_t value);
     // Repeats a float for every further float draw once the script is empty.
@@ -46,7 +46,7 @@ public:
     size_t remaining() const { return script_.size(); }
     int drawsMade() const { return drawsMade_; }
 
-private:
+  private:
     std::deque<std::variant<float, int32_t>> script_;
     std::variant<std::monostate, float> fallbackFloat_;
     std::variant<std::monostate, int32_t> fallbackInt_;

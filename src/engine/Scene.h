@@ -29,7 +29,7 @@ struct SceneSettings {
 // (tables), the cooperative scheduler and the save worker. Controllers reach
 // each other only through get<T>(), so every test builds a fresh scene.
 class Scene {
-public:
+  public:
     explicit Scene(Host& host, SceneSettings settings = {});
     ~Scene();
     Scene(const Scene&) = delete;
@@ -49,6 +49,8 @@ public:
     }
 
     // A shared, non-controller service such as the design tables.
+    // Register read-only services as const (provide<const Tables>) and reach
+    // them the same way (get<const Tables>()).
     template <class T>
     void provide(std::shared_ptr<T> service) {
         registerAs<T>(service.get());
@@ -99,10 +101,11 @@ public:
     // shutdown and tests only (the game itself never waits on the worker).
     void finishBackgroundWork();
 
-private:
+  private:
     template <class T>
     void registerAs(T* object) {
-        const auto [it, inserted] = registry_.emplace(std::type_index(typeid(T)), object);
+        void* untyped = const_cast<void*>(static_cast<const void*>(object));
+        const auto [it, inserted] = registry_.emplace(std::type_index(typeid(T)), untyped);
         if (!inserted) {
             throw std::logic_error(std::string("scene already has a ") + typeid(T).name());
         }
@@ -115,7 +118,7 @@ private:
     uint64_t frames_ = 0;
     bool started_ = false;
     std::unordered_map<std::type_index, void*> registry_;
-    std::vector<std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<const void>> services_;
     Scheduler scheduler_;
     ActionRegistry actions_;
     Presentation presentation_;

@@ -9,7 +9,7 @@ namespace kelvora {
 // whoever must notice destruction keeps a weak_ptr and checks
 // isAlive(), so nothing dangles.
 class SceneObject {
-public:
+  public:
     explicit SceneObject(std::string name) : name_(std::move(name)) {}
     virtual ~SceneObject() = default;
     SceneObject(const SceneObject&) = delete;
@@ -22,7 +22,7 @@ public:
     void destroy() { destroyed_ = true; }
     bool destroyed() const { return destroyed_; }
 
-private:
+  private:
     std::string name_;
     bool destroyed_ = false;
 };

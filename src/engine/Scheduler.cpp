@@ -26,7 +26,9 @@ void Scheduler::cancel(Handle handle) {
     std::erase_if(timers_, [handle](const Timer& t) { return t.handle == handle; });
 }
 
-void Scheduler::cancelAll() { timers_.clear(); }
+void Scheduler::cancelAll() {
+    timers_.clear();
+}
 
 void Scheduler::advance(double scaledDt) {
     ++frame_;

@@ -10,7 +10,7 @@ namespace kelvora {
 // scale of 0 holds every timed wait. Callbacks scheduled from a callback run
 // on a later frame at the earliest.
 class Scheduler {
-public:
+  public:
     using Handle = uint64_t;
 
     Handle after(double seconds, std::function<void()> fn);
@@ -25,7 +25,7 @@ public:
     double now() const { return now_; }
     size_t pending() const { return timers_.size(); }
 
-private:
+  private:
     struct Timer {
         Handle handle;
         double due;

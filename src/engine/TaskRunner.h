@@ -13,7 +13,7 @@ namespace kelvora {
 // the main thread at its next poll. The main thread never waits on it except
 // in waitIdle() (shutdown and tests).
 class TaskRunner {
-public:
+  public:
     using Completion = std::function<void(std::exception_ptr)>;
 
     TaskRunner();
@@ -28,7 +28,7 @@ public:
     void waitIdle();
     bool idle() const;
 
-private:
+  private:
     void loop();
 
     struct Job {

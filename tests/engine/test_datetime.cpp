@@ -6,7 +6,9 @@
 namespace kelvora {
 namespace {
 
-DateTime at(const char* text) { return DateTime::parse(text).value(); }
+DateTime at(const char* text) {
+    return DateTime::parse(text).value();
+}
 
 TEST(DateTime, CalendarFieldsRoundTripAcrossTheWholeRange) {
     for (const char* text : {"0001-01-01T00:00:00", "1970-01-01T00:00:00", "2000-02-29T23:59:59",

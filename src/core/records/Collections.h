@@ -45,15 +45,14 @@ struct MonsterData {
         using M = MonsterData;
         return std::make_tuple(
             field("Id", &M::Id), field("name", &M::name), field("type", &M::type),
-            field("talent", &M::talent), field("talentLv", &M::talentLv),
-            field("level", &M::level), field("Exp", &M::Exp), field("attack", &M::attack),
-            field("pDef", &M::pDef), field("Def", &M::Def), field("HP", &M::HP),
-            field("maxHP", &M::maxHP), field("attackInterval", &M::attackInterval),
-            field("attackTiming", &M::attackTiming), field("criticalRate", &M::criticalRate),
-            field("criticalDamage", &M::criticalDamage), field("dodgeRate", &M::dodgeRate),
-            field("hitRate", &M::hitRate), field("pinZhi", &M::pinZhi),
-            field("killCnt", &M::killCnt), field("shuLianDuLv", &M::shuLianDuLv),
-            field("shuLianDuExp", &M::shuLianDuExp),
+            field("talent", &M::talent), field("talentLv", &M::talentLv), field("level", &M::level),
+            field("Exp", &M::Exp), field("attack", &M::attack), field("pDef", &M::pDef),
+            field("Def", &M::Def), field("HP", &M::HP), field("maxHP", &M::maxHP),
+            field("attackInterval", &M::attackInterval), field("attackTiming", &M::attackTiming),
+            field("criticalRate", &M::criticalRate), field("criticalDamage", &M::criticalDamage),
+            field("dodgeRate", &M::dodgeRate), field("hitRate", &M::hitRate),
+            field("pinZhi", &M::pinZhi), field("killCnt", &M::killCnt),
+            field("shuLianDuLv", &M::shuLianDuLv), field("shuLianDuExp", &M::shuLianDuExp),
             field("shuLianDuZengFuId", &M::shuLianDuZengFuId),
             field("meiJiZengFuValue", &M::meiJiZengFuValue),
             field("maxShuLianDuLv", &M::maxShuLianDuLv), field("waiKuangId", &M::waiKuangId),
@@ -74,12 +73,11 @@ struct ChengJiuData {
 
     static constexpr auto fields() {
         using C = ChengJiuData;
-        return std::make_tuple(field("isWanCheng", &C::isWanCheng),
-                               field("chengJiuId", &C::chengJiuId),
-                               field("chengJiuName", &C::chengJiuName),
-                               field("chengJiuPinZhi", &C::chengJiuPinZhi),
-                               field("wanChengTiaoJian", &C::wanChengTiaoJian),
-                               field("wanChengJiangLi", &C::wanChengJiangLi));
+        return std::make_tuple(
+            field("isWanCheng", &C::isWanCheng), field("chengJiuId", &C::chengJiuId),
+            field("chengJiuName", &C::chengJiuName), field("chengJiuPinZhi", &C::chengJiuPinZhi),
+            field("wanChengTiaoJian", &C::wanChengTiaoJian),
+            field("wanChengJiangLi", &C::wanChengJiangLi));
     }
     bool operator==(const ChengJiuData&) const = default;
 };

@@ -64,12 +64,12 @@ struct GongXianDengJiData {
 
     static constexpr auto fields() {
         using G = GongXianDengJiData;
-        return std::make_tuple(field("contribute", &G::contribute),
-                               field("contributeFlnalExpRate", &G::contributeFlnalExpRate),
-                               field("contributeIntervalRate", &G::contributeIntervalRate),
-                               field("contributeOfflineTime", &G::contributeOfflineTime),
-                               field("contributeOfflineShouYiRate",
-                                     &G::contributeOfflineShouYiRate));
+        return std::make_tuple(
+            field("contribute", &G::contribute),
+            field("contributeFlnalExpRate", &G::contributeFlnalExpRate),
+            field("contributeIntervalRate", &G::contributeIntervalRate),
+            field("contributeOfflineTime", &G::contributeOfflineTime),
+            field("contributeOfflineShouYiRate", &G::contributeOfflineShouYiRate));
     }
     bool operator==(const GongXianDengJiData&) const = default;
 };
@@ -79,9 +79,8 @@ struct ShenMiLiLiangData {
     GongXianDengJiData gongXianDengJiData;
 
     static constexpr auto fields() {
-        return std::make_tuple(
-            field("KaLeiData", &ShenMiLiLiangData::KaLeiData),
-            field("gongXianDengJiData", &ShenMiLiLiangData::gongXianDengJiData));
+        return std::make_tuple(field("KaLeiData", &ShenMiLiLiangData::KaLeiData),
+                               field("gongXianDengJiData", &ShenMiLiLiangData::gongXianDengJiData));
     }
     bool operator==(const ShenMiLiLiangData&) const = default;
 };
@@ -113,14 +112,18 @@ struct YongJiuZiYuanData {
 struct LinShiZiYuanData {
     float tongBi = 0;
 
-    static constexpr auto fields() { return std::make_tuple(field("tongBi", &LinShiZiYuanData::tongBi)); }
+    static constexpr auto fields() {
+        return std::make_tuple(field("tongBi", &LinShiZiYuanData::tongBi));
+    }
     bool operator==(const LinShiZiYuanData&) const = default;
 };
 
 struct LiXianData {
     int32_t fightCnt = 0;
 
-    static constexpr auto fields() { return std::make_tuple(field("fightCnt", &LiXianData::fightCnt)); }
+    static constexpr auto fields() {
+        return std::make_tuple(field("fightCnt", &LiXianData::fightCnt));
+    }
     bool operator==(const LiXianData&) const = default;
 };
 
@@ -156,7 +159,7 @@ struct ZhuanShengData {
 
 // The cleared-floor grid, indexed [map, area, nanDu] up to [20, 50, 8].
 class MapJiLu {
-public:
+  public:
     static constexpr int kMaps = 21;
     static constexpr int kAreas = 51;
     static constexpr int kNanDus = 9;
@@ -179,7 +182,7 @@ public:
     std::array<uint8_t, kSize>& cells() { return cells_; }
     bool operator==(const MapJiLu&) const = default;
 
-private:
+  private:
     static constexpr size_t index(int map, int area, int nanDu) {
         return (static_cast<size_t>(map) * kAreas + static_cast<size_t>(area)) * kNanDus +
                static_cast<size_t>(nanDu);
@@ -194,10 +197,9 @@ struct DiTuData {
     MapJiLu mapJiLu;
 
     static constexpr auto fields() {
-        return std::make_tuple(field("curMap", &DiTuData::curMap),
-                               field("curArea", &DiTuData::curArea),
-                               field("curNanDu", &DiTuData::curNanDu),
-                               field("mapJiLu", &DiTuData::mapJiLu));
+        return std::make_tuple(
+            field("curMap", &DiTuData::curMap), field("curArea", &DiTuData::curArea),
+            field("curNanDu", &DiTuData::curNanDu), field("mapJiLu", &DiTuData::mapJiLu));
     }
     bool operator==(const DiTuData&) const = default;
 };
@@ -260,7 +262,9 @@ struct XinShouJiaoChengData {
 struct SheZhiData {
     bool yinXiaoIsOpen = true;
 
-    static constexpr auto fields() { return std::make_tuple(field("yinXiaoIsOpen", &SheZhiData::yinXiaoIsOpen)); }
+    static constexpr auto fields() {
+        return std::make_tuple(field("yinXiaoIsOpen", &SheZhiData::yinXiaoIsOpen));
+    }
     bool operator==(const SheZhiData&) const = default;
 };
 

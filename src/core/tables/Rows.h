@@ -156,11 +156,10 @@ struct QiangHuaCaiLiaoXiaoHaoData {
 
     static constexpr auto fields() {
         using Q = QiangHuaCaiLiaoXiaoHaoData;
-        return std::make_tuple(field("yiJieCaiLiao", &Q::yiJieCaiLiao),
-                               field("erJieCaiLiao", &Q::erJieCaiLiao),
-                               field("sanJieCaiLiao", &Q::sanJieCaiLiao),
-                               field("siJieCaiLiao", &Q::siJieCaiLiao),
-                               field("wuJieCaiLiao", &Q::wuJieCaiLiao));
+        return std::make_tuple(
+            field("yiJieCaiLiao", &Q::yiJieCaiLiao), field("erJieCaiLiao", &Q::erJieCaiLiao),
+            field("sanJieCaiLiao", &Q::sanJieCaiLiao), field("siJieCaiLiao", &Q::siJieCaiLiao),
+            field("wuJieCaiLiao", &Q::wuJieCaiLiao));
     }
 };
 
