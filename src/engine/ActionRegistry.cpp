@@ -12,10 +12,19 @@ void ActionRegistry::addPanel(std::string name, PanelView view) {
     panels_[std::move(name)] = std::move(view);
 }
 
+void ActionRegistry::addListener(const std::string& name, std::function<void()> listener) {
+    listeners_[name].push_back(std::move(listener));
+}
+
 void ActionRegistry::press(const std::string& name, const ActionArgs& args) const {
     const auto it = actions_.find(name);
     if (it == actions_.end()) {
         throw ActionError("unknown action " + name);
+    }
+    if (const auto heard = listeners_.find(name); heard != listeners_.end()) {
+        for (const auto& listener : heard->second) {
+            listener();
+        }
     }
     it->second(args);
 }

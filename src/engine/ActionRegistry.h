@@ -28,6 +28,9 @@ class ActionRegistry {
 
     void add(std::string name, Action action);
     void addPanel(std::string name, PanelView view);
+    // Runs `listener` every time the named action is pressed, just before the
+    // action itself (a button's click sound). The action may be added later.
+    void addListener(const std::string& name, std::function<void()> listener);
     void press(const std::string& name, const ActionArgs& args) const;
     nlohmann::json panel(const std::string& name) const;
     bool hasAction(const std::string& name) const { return actions_.contains(name); }
@@ -42,6 +45,7 @@ class ActionRegistry {
   private:
     std::map<std::string, Action> actions_;
     std::map<std::string, PanelView> panels_;
+    std::map<std::string, std::vector<std::function<void()>>> listeners_;
 };
 
 }  // namespace kelvora
