@@ -15,7 +15,8 @@ namespace kelvora {
 // loader's cross-check rules out for ids the tables name).
 const MonsterData* GetMonsterForId(const Tables& tables, int32_t guaiWuId);
 // The bosses of the first dungeon row with this id, in fight order; the
-// table's own rows.
+// table's own rows. An id no monster row has is left out (the cross-check
+// reports it), so the list never holds a null; no dungeon row, no bosses.
 std::vector<const MonsterData*> GetFuBenBossList(const Tables& tables, int32_t fuBenId);
 // Nothing when the player owns the artifact already; otherwise a new record
 // copied from the artifact rows with this id (the last match wins).
