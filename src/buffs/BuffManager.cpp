@@ -1,0 +1,200 @@
+#include "buffs/BuffManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Scene.h"
+
+namespace kelvora {
+
+namespace {
+
+bool sameObject(const SceneObjectRef& a, const SceneObjectRef& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+int32_t AddLevels(int32_t level, int32_t more) {
+    const int64_t sum = int64_t{level} + int64_t{more};
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+BuffManager::BuffManager(Scene& scene) : Controller(scene) {
+    entries_.reserve(25);
+    observers_.reserve(25);
+    tickTask_ = scene.scheduler().every(FixedDeltaTime, [this] { Tick(); });
+    cleanUpTask_ = scene.scheduler().every(CleanUpInterval, [this] { CleanUp(); });
+}
+
+BuffManager::~BuffManager() {
+    scene().scheduler().cancel(tickTask_);
+    scene().scheduler().cancel(cleanUpTask_);
+}
+
+BuffManager::Entry* BuffManager::FindEntry(const SceneObjectPtr& owner) const {
+    if (!owner) {
+        return nullptr;
+    }
+    const SceneObjectRef key = owner;
+    for (const auto& entry : entries_) {
+        if (sameObject(entry->owner, key)) {
+            return entry.get();
+        }
+    }
+    return nullptr;
+}
+
+BuffManager::Entry& BuffManager::EntryFor(const SceneObjectPtr& owner) {
+    if (!owner) {
+        throw BuffError("初始化值不能为空");
+    }
+    if (Entry* found = FindEntry(owner)) {
+        return *found;
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->owner = owner;
+    entry->buffs.reserve(5);
+    entries_.push_back(std::move(entry));
+    return *entries_.back();
+}
+
+void BuffManager::Attach(const SceneObjectPtr& target, const BuffPtr& buff, int32_t level) {
+    EntryFor(target).buffs.push_back(buff);
+    buff->SetResidualDuration(buff->MaxDuration());
+    buff->SetCurrentLevel(level);
+    buff->OnGet();
+    const SceneObjectRef key = target;
+    for (const Observers& observers : observers_) {
+        if (sameObject(observers.target, key)) {
+            // A copy: a listener may stop observing while it is told.
+            const auto listeners = observers.listeners;
+            for (const BuffListenerPtr& listener : listeners) {
+                (*listener)(buff);
+            }
+            break;
+        }
+    }
+}
+
+void BuffManager::Detach(Entry& entry, const BuffPtr& buff) {
+    buff->SetCurrentLevel(0);
+    buff->OnLost();
+    // Found again: the hooks may have changed the list.
+    const auto it = std::find(entry.buffs.begin(), entry.buffs.end(), buff);
+    if (it != entry.buffs.end()) {
+        entry.buffs.erase(it);
+    }
+}
+
+BuffList BuffManager::FindAllBuff(const SceneObjectPtr& owner) const {
+    if (const Entry* entry = FindEntry(owner)) {
+        return entry->buffs;
+    }
+    return {};
+}
+
+bool BuffManager::RemoveBuff(const SceneObjectPtr& owner, const BuffPtr& buff) {
+    Entry* entry = FindEntry(owner);
+    if (entry == nullptr) {
+        return false;
+    }
+    if (std::find(entry->buffs.begin(), entry->buffs.end(), buff) == entry->buffs.end()) {
+        return false;
+    }
+    Detach(*entry, buff);
+    return true;
+}
+
+bool BuffManager::RemoveAllBuff(const SceneObjectPtr& owner) {
+    Entry* entry = FindEntry(owner);
+    if (entry == nullptr) {
+        return false;
+    }
+    const BuffList buffs = entry->buffs;
+    for (auto it = buffs.rbegin(); it != buffs.rend(); ++it) {
+        (*it)->SetCurrentLevel(0);
+    }
+    return true;
+}
+
+BuffList BuffManager::StartObserving(const SceneObjectPtr& target, BuffListenerPtr listener) {
+    if (!target) {
+        throw BuffError("初始化值不能为空");
+    }
+    const SceneObjectRef key = target;
+    auto it = std::find_if(observers_.begin(), observers_.end(),
+                           [&](const Observers& o) { return sameObject(o.target, key); });
+    if (it == observers_.end()) {
+        observers_.push_back({key, {}});
+        it = std::prev(observers_.end());
+    }
+    it->listeners.push_back(std::move(listener));
+    return FindAllBuff(target);
+}
+
+void BuffManager::StopObsveving(const SceneObjectPtr& target, const BuffListenerPtr& listener) {
+    const SceneObjectRef key = target;
+    const auto it = std::find_if(observers_.begin(), observers_.end(), [&](const Observers& o) {
+        return target && sameObject(o.target, key);
+    });
+    if (it == observers_.end()) {
+        throw BuffError("要停止观察的对象不存在");
+    }
+    // The latest registration of that listener goes, as with a multicast.
+    auto& listeners = it->listeners;
+    const auto found = std::find(listeners.rbegin(), listeners.rend(), listener);
+    if (found != listeners.rend()) {
+        listeners.erase(std::next(found).base());
+    }
+    if (listeners.empty()) {
+        observers_.erase(it);
+    }
+}
+
+void BuffManager::FixedUpdate(float step) {
+    // Index loops: a hook may add buffs or fighters while we walk.
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        Entry& entry = *entries_[e];
+        for (size_t i = entry.buffs.size(); i-- > 0;) {
+            if (i >= entry.buffs.size()) {
+                continue;
+            }
+            const BuffPtr buff = entry.buffs[i];
+            if (buff->CurrentLevel() == 0) {
+                Detach(entry, buff);
+                continue;
+            }
+            if (buff->ResidualDuration() == 0) {
+                buff->SetCurrentLevel(buff->CurrentLevel() - buff->Demotion());
+                if (buff->CurrentLevel() == 0) {
+                    Detach(entry, buff);
+                    continue;
+                }
+                buff->SetResidualDuration(buff->MaxDuration());
+            }
+            buff->SetResidualDuration(buff->ResidualDuration() - step);
+        }
+    }
+}
+
+void BuffManager::Tick() {
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        const SceneObjectRef owner = entries_[e]->owner;
+        const BuffList buffs = entries_[e]->buffs;
+        for (const BuffPtr& buff : buffs) {
+            if (buff->CurrentLevel() >= 1 && isAlive(owner)) {
+                buff->OnTick();
+            }
+        }
+    }
+}
+
+void BuffManager::CleanUp() {
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) {
+        return !isAlive(entry->owner) || entry->buffs.empty();
+    });
+}
+
+}  // namespace kelvora

@@ -1,0 +1,51 @@
+#include "buffs/MonsterTianFu.h"
+
+#include <string>
+
+#include "buffs/TalentBuffs.h"
+
+namespace kelvora {
+
+void MonsterTianFu(BuffManager& buffs, const PlayerPtr& hero, const MonsterPtr& monster) {
+    if (!hero || !monster) {
+        throw BuffError("初始化值不能为空");
+    }
+    // A copy: the monster's name is the provider for this whole hit.
+    const std::string provider = monster->name();
+    const auto talents = monster->monsterData.talent;
+    for (const int32_t id : talents) {
+        switch (id) {
+            case 7001:
+                buffs.AddBuff<Buff21001>(hero, monster, provider, 0, 1);
+                break;
+            case 7002:
+                buffs.AddBuff<Buff21002>(hero, monster, provider, 0, 1);
+                break;
+            case 7003:
+                buffs.AddBuff<Buff21003>(hero, monster, provider, 0, 1);
+                break;
+            case 7006:
+                buffs.AddBuff<Buff21006>(hero, monster, provider, 0, 1);
+                break;
+            case 7007:
+                buffs.AddBuff<Buff21007>(hero, monster, provider, 0, 1);
+                break;
+            case 7008:
+                buffs.AddBuff<Buff21008>(hero, monster, provider, 0, 1);
+                break;
+            case 7009:
+                buffs.AddBuff<Buff21009>(hero, monster, provider, 0, 1);
+                break;
+            case 7011:
+                buffs.AddBuff<Buff21011>(hero, monster, provider, 0, 1);
+                break;
+            case 7012:
+                buffs.AddBuff<Buff21012>(hero, monster, provider, 0, 1);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace kelvora
