@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+
+class Scene;
+
+struct ShellOptions {
+    // Seeds the window's cosmetic random source (where numbers appear).
+    uint64_t cosmeticSeed = 1;
+};
+
+// The bottom tabs: tab 1 is the fight screen, the others open a panel.
+const std::vector<std::string>& TabPanels();
+
+// Adds the shell's controllers (panel tweens, sound, settings, effects, tab
+// switcher, profile, tutorials) to a scene that already has its player
+// holder. Call before the scene starts.
+void addShellControllers(Scene& scene, const ShellOptions& options = {});
+
+}  // namespace kelvora

@@ -1,0 +1,124 @@
+#include "shell/sound/SoundManager.h"
+
+#include <fmt/format.h>
+
+#include "core/save/PlayerManager.h"
+#include "engine/Scene.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr const char* kOnText = "音效:开";
+constexpr const char* kOffText = "音效:关";
+constexpr size_t kMaxCues = 64;
+
+}  // namespace
+
+SoundManager::SoundManager(Scene& scene, std::vector<std::string> buttons)
+    : Controller(scene), buttons_(std::move(buttons)) {
+    auto& actions = scene.actions();
+    actions.add("SoundManager.MuteAllSounds", [this](const ActionArgs&) { MuteAllSounds(); });
+    actions.add("SoundManager.PlayClickSound", [this](const ActionArgs&) { PlayClickSound(); });
+    actions.addPanel("SoundManager", [this] { return PanelJson(); });
+}
+
+void SoundManager::Start() {
+    applySwitch(scene().get<PlayerManager>().player.sheZhiData.yinXiaoIsOpen);
+    for (const auto& name : buttons_) {
+        scene().actions().addListener(name, [this] { PlayClickSound(); });
+    }
+}
+
+void SoundManager::applySwitch(bool open) {
+    yinXiaoKaiGuanText = open ? kOnText : kOffText;
+    masterVolume = open ? 1.0F : 0.0F;
+}
+
+void SoundManager::MuteAllSounds() {
+    bool& open = scene().get<PlayerManager>().player.sheZhiData.yinXiaoIsOpen;
+    open = !open;
+    applySwitch(open);
+}
+
+void SoundManager::PlayClickSound() {
+    play("click", AudioSource::Click);
+}
+
+void SoundManager::PlayerAttack(AudioSource source) {
+    if (goShown) {
+        play("playerAttack", source);
+    }
+}
+
+void SoundManager::MonsterDead(AudioSource source) {
+    if (goShown) {
+        play("monsterDead", source);
+    }
+}
+
+void SoundManager::play(std::string clip, AudioSource source) {
+    // Nobody takes the cues in a headless run; a late sound is no sound.
+    if (cues_.size() >= kMaxCues) {
+        cues_.erase(cues_.begin());
+    }
+    const float volume = sourceMuted(source) ? 0.0F : masterVolume;
+    cues_.push_back({std::move(clip), source, volume});
+}
+
+void SoundManager::muteSource(AudioSource source, bool mute) {
+    muted_[static_cast<size_t>(source)] = mute;
+}
+
+bool SoundManager::sourceMuted(AudioSource source) const {
+    return muted_[static_cast<size_t>(source)];
+}
+
+std::vector<SoundCue> SoundManager::takeCues() {
+    std::vector<SoundCue> out;
+    out.swap(cues_);
+    return out;
+}
+
+nlohmann::json SoundManager::PanelJson() const {
+    return {{"yinXiaoKaiGuanText", yinXiaoKaiGuanText},
+            {"masterVolume", masterVolume},
+            {"goShown", goShown},
+            {"attackSourceMuted", sourceMuted(AudioSource::Attack)},
+            {"deathSourceMuted", sourceMuted(AudioSource::Death)}};
+}
+
+Voice::Voice(Scene& scene) : Controller(scene), buttonText(kOnText) {
+    scene.actions().add("Voice.setVoice", [this](const ActionArgs&) { setVoice(); });
+}
+
+void Voice::setVoice() {
+    auto& sound = scene().get<SoundManager>();
+    const bool wasShown = sound.goShown;
+    sound.goShown = !wasShown;
+    buttonText = wasShown ? kOffText : kOnText;
+}
+
+Setting::Setting(Scene& scene) : Controller(scene) {
+    scene.actions().add("Setting.refreshSetting", [this](const ActionArgs&) { refreshSetting(); });
+    scene.actions().addPanel("Setting", [this] { return PanelJson(); });
+}
+
+void Setting::refreshSetting() {
+    const int count = scene().host().preferences().getInt("adsCnt", 0);
+    cntText = fmt::format("今日已看广告次数:{0}/{1}", count, kAdLimit);
+    if (scene().get<PlayerManager>().player.zhuanShengData.reincarnationCnt > 0) {
+        yunButtonInteractable = true;
+    }
+}
+
+nlohmann::json Setting::PanelJson() const {
+    const auto& sound = scene().get<SoundManager>();
+    const auto* voice = scene().find<Voice>();
+    return {{"cntText", cntText},
+            {"yunButtonInteractable", yunButtonInteractable},
+            {"yinXiaoKaiGuanText", sound.yinXiaoKaiGuanText},
+            {"voiceText", voice != nullptr ? voice->buttonText : std::string()}};
+}
+
+}  // namespace kelvora
