@@ -1,0 +1,184 @@
+#include "progression/LunHui.h"
+
+#include <algorithm>
+
+#include "combat/Texts.h"
+#include "engine/Scene.h"
+#include "items/CaiLiao.h"
+#include "items/ItemText.h"
+#include "progression/ProgressionContext.h"
+#include "progression/SaveBackup.h"
+
+namespace kelvora {
+namespace {
+
+constexpr int32_t kFirstTongYongCaiLiao = 40001;
+
+std::array<float, 7> ByTier(const TongYongCaiLiaoXiaoHaoData& t) {
+    return {t.yiJieCaiLiao, t.erJieCaiLiao,  t.sanJieCaiLiao, t.siJieCaiLiao,
+            t.wuJieCaiLiao, t.liuJieCaiLiao, t.qiJieCaiLiao};
+}
+
+// A tier the row does not list costs nothing.
+float Need(const std::vector<float>& need, size_t tier) {
+    return tier < need.size() ? need[tier] : 0.0F;
+}
+
+std::string BossText(float duTeGaiLv) {
+    return "Boss:" + FormatFloatFixed(duTeGaiLv, 4) + "%";
+}
+
+// A row's cumulative chances laid over the label positions. Positions past
+// the row's list repeat its last value: no chance is left for them, so they
+// show 0 once turned per-quality instead of minus the whole list.
+void CopyCumulative(const std::vector<float>& pinZhiGaiLv, std::vector<float>& d) {
+    for (size_t k = 0; k < d.size(); ++k) {
+        if (k < pinZhiGaiLv.size()) {
+            d[k] = pinZhiGaiLv[k];
+        } else if (!pinZhiGaiLv.empty()) {
+            d[k] = pinZhiGaiLv.back();
+        }
+    }
+}
+
+}  // namespace
+
+nlohmann::json ToJson(const LunHuiPanelView& v) {
+    nlohmann::json slots = nlohmann::json::array();
+    for (const LunHuiCaiLiaoSlot& slot : v.caiLiaoGos) {
+        slots.push_back({{"visible", slot.visible}, {"countText", slot.countText}});
+    }
+    return {{"visible", v.visible},
+            {"parentVisible", v.parentVisible},
+            {"dangQianLunHuiText", v.dangQianLunHuiText},
+            {"xiaCiLunHuiText", v.xiaCiLunHuiText},
+            {"dangQianLunHuiDuTeText", v.dangQianLunHuiDuTeText},
+            {"xiaCiLunHuiDuTeText", v.xiaCiLunHuiDuTeText},
+            {"lunHuiGaiLv", v.lunHuiGaiLv},
+            {"caiLiaoGos", slots}};
+}
+
+LunHui::LunHui(Scene& scene) : Controller(scene) {
+    view_.dangQianLunHuiText.resize(kQualityLabels);
+    view_.xiaCiLunHuiText.resize(kQualityLabels);
+    ActionRegistry& actions = scene.actions();
+    actions.add("LunHui.RefreshPanel", [this](const ActionArgs&) { RefreshPanel(); });
+    actions.add("LunHui.StartLunHui", [this](const ActionArgs&) { StartLunHui(); });
+    actions.addPanel("LunHui", [this] { return ToJson(view_); });
+}
+
+void LunHui::RefreshPanel() {
+    PlayerSaveData& player = ProgressionPlayer(scene());
+    view_.visible = true;
+    view_.parentVisible = true;
+    ProgressionTutorialOnce(scene(), player.xinShouJiaoChengData.lunHuiJieMianJiaoCheng,
+                            "轮回界面教程");
+    NeedCaiLiaoText();
+    GetDiaoLv();
+    for (size_t i = 0; i < view_.dangQianLunHuiText.size(); ++i) {
+        view_.dangQianLunHuiText[i] = FormatFloatFixed(d1_[i], 2) + "%";
+        view_.xiaCiLunHuiText[i] = FormatFloatFixed(d2_[i], 2) + "%";
+    }
+}
+
+void LunHui::NeedCaiLiaoText() {
+    const PlayerSaveData& player = ProgressionPlayer(scene());
+    const CaiLiao& caiLiao = scene().get<CaiLiao>();
+    const auto& rows = ProgressionTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
+    const int32_t c = player.zhuanShengData.lunHuiCnt;
+    if (c >= 0 && static_cast<size_t>(c) < rows.size()) {
+        const LunHuiDiaoLuoPinZhiGaiLvData& row = rows[static_cast<size_t>(c)];
+        view_.lunHuiGaiLv = FormatFloatFixed(row.gaiLv * 100, 1) + "%";
+        for (size_t i = 0; i < view_.caiLiaoGos.size(); ++i) {
+            const float need = Need(row.needCaiLiao, i);
+            LunHuiCaiLiaoSlot& slot = view_.caiLiaoGos[i];
+            slot.visible = need != 0;
+            if (slot.visible) {
+                const auto id = static_cast<float>(kFirstTongYongCaiLiao + static_cast<int32_t>(i));
+                slot.countText =
+                    std::to_string(caiLiao.GetCaiLiaoQuantity(id)) + "/" + FloatText(need);
+            }
+        }
+        return;
+    }
+    // Every samsara is made: no attempt is left to succeed.
+    view_.lunHuiGaiLv = FormatFloatFixed(0, 1) + "%";
+    for (LunHuiCaiLiaoSlot& slot : view_.caiLiaoGos) {
+        slot.visible = true;
+        slot.countText = "∞";
+    }
+}
+
+void LunHui::GetDiaoLv() {
+    const auto& rows = ProgressionTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
+    d1_.assign(view_.dangQianLunHuiText.size(), 0.0F);
+    d2_.assign(view_.dangQianLunHuiText.size(), 0.0F);
+    const int32_t c = ProgressionPlayer(scene()).zhuanShengData.lunHuiCnt;
+    if (c < static_cast<int64_t>(rows.size()) - 1) {
+        bool current = false;
+        bool next = false;
+        for (const LunHuiDiaoLuoPinZhiGaiLvData& row : rows) {
+            if (row.lunHuiCnt == c) {
+                CopyCumulative(row.pinZhiGaiLv, d1_);
+                view_.dangQianLunHuiDuTeText = BossText(row.duTeGaiLv);
+                current = true;
+            } else if (row.lunHuiCnt == c + 1) {
+                CopyCumulative(row.pinZhiGaiLv, d2_);
+                view_.xiaCiLunHuiDuTeText = BossText(row.duTeGaiLv);
+                next = true;
+            }
+            if (current && next) {
+                break;
+            }
+        }
+    } else if (!rows.empty()) {
+        const LunHuiDiaoLuoPinZhiGaiLvData& last = rows.back();
+        CopyCumulative(last.pinZhiGaiLv, d1_);
+        CopyCumulative(last.pinZhiGaiLv, d2_);
+        view_.dangQianLunHuiDuTeText = BossText(last.duTeGaiLv);
+        view_.xiaCiLunHuiDuTeText = BossText(last.duTeGaiLv);
+    }
+    ZhuanHuaGaiLv(d1_);
+    ZhuanHuaGaiLv(d2_);
+}
+
+void LunHui::ZhuanHuaGaiLv(std::vector<float>& d) {
+    for (size_t k = d.size(); k-- > 1;) {
+        d[k] = d[k] - d[k - 1];
+    }
+}
+
+void LunHui::StartLunHui() {
+    PlayerSaveData& player = ProgressionPlayer(scene());
+    const auto& rows = ProgressionTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
+    int32_t& cnt = player.zhuanShengData.lunHuiCnt;
+    if (cnt < 0 || static_cast<size_t>(cnt) >= rows.size()) {
+        ProgressionTip(scene(), "已达到最大轮回次数");
+        return;
+    }
+    const LunHuiDiaoLuoPinZhiGaiLvData& row = rows[static_cast<size_t>(cnt)];
+    CaiLiao& caiLiao = scene().get<CaiLiao>();
+    const std::array<float, 7> have = ByTier(caiLiao.GetTongYongCaiLiaoFromBeiBao());
+    for (size_t tier = 0; tier < have.size(); ++tier) {
+        if (have[tier] < Need(row.needCaiLiao, tier)) {
+            ProgressionTip(scene(), "材料不足");
+            return;
+        }
+    }
+    SaveBackup::Keep(scene());
+    caiLiao.XiaoHaoTongYongCaiLiaoFromBeiBao(row.needCaiLiao);
+    // The draw may be exactly 1: a chance of 1 must still be certain.
+    const float r = scene().random().rangeFloat(0, 1);
+    if (row.gaiLv > r || row.gaiLv >= 1) {
+        cnt = cnt + 1;
+        view_.visible = false;
+        view_.parentVisible = false;
+        ProgressionPanelEvent(scene(), "LunHui", false);
+        ProgressionTip(scene(), "轮回成功");
+    } else {
+        ProgressionTip(scene(), "轮回失败");
+    }
+    ProgressionRequestSave(scene());
+}
+
+}  // namespace kelvora

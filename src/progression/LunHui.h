@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Controller.h"
+
+namespace kelvora {
+
+// One material slot of the samsara panel.
+struct LunHuiCaiLiaoSlot {
+    bool visible = false;
+    std::string countText;
+};
+
+// Texts of the samsara panel as of its last refresh.
+struct LunHuiPanelView {
+    bool visible = false;
+    bool parentVisible = false;
+    std::vector<std::string> dangQianLunHuiText;  // one per equipment quality
+    std::vector<std::string> xiaCiLunHuiText;
+    std::string dangQianLunHuiDuTeText;
+    std::string xiaCiLunHuiDuTeText;
+    std::string lunHuiGaiLv;
+    std::array<LunHuiCaiLiaoSlot, 7> caiLiaoGos;
+};
+
+nlohmann::json ToJson(const LunHuiPanelView& view);
+
+// Samsara: the cycle above rebirth. Each success moves equipment drops to the
+// next row of the samsara table; an attempt costs common materials either way.
+class LunHui : public Controller {
+  public:
+    // Equipment qualities 0 … 7, one label each.
+    static constexpr size_t kQualityLabels = 8;
+
+    explicit LunHui(Scene& scene);
+
+    void RefreshPanel();
+    void StartLunHui();
+    void NeedCaiLiaoText();
+    void GetDiaoLv();
+    // Cumulative chances to per-quality chances, in place.
+    static void ZhuanHuaGaiLv(std::vector<float>& d);
+
+    const LunHuiPanelView& panel() const { return view_; }
+    const std::vector<float>& d1() const { return d1_; }
+    const std::vector<float>& d2() const { return d2_; }
+
+  private:
+    LunHuiPanelView view_;
+    std::vector<float> d1_;
+    std::vector<float> d2_;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,79 @@
+#include "progression/OpenLimit.h"
+
+#include "attributes/BonusSources.h"
+#include "combat/Texts.h"
+#include "engine/Scene.h"
+#include "progression/ProgressionContext.h"
+#include "progression/Reincarnation.h"
+#include "progression/ShenQi.h"
+
+namespace kelvora {
+
+nlohmann::json ToJson(const OpenLimitView& v) {
+    return {{"gongNengZhuJieMian", v.gongNengZhuJieMian},
+            {"zhuanShengJieMian", v.zhuanShengJieMian},
+            {"shenQiJieMian", v.shenQiJieMian},
+            {"zhengZhanJieMian", v.zhengZhanJieMian}};
+}
+
+OpenLimit::OpenLimit(Scene& scene) : Controller(scene) {
+    ActionRegistry& actions = scene.actions();
+    actions.add("OpenLimit.zhuanShengOpen", [this](const ActionArgs&) { zhuanShengOpen(); });
+    actions.add("OpenLimit.shenQiOpen", [this](const ActionArgs&) { shenQiOpen(); });
+    actions.add("OpenLimit.zhengZhanOpen", [this](const ActionArgs&) { zhengZhanOpen(); });
+    actions.addPanel("OpenLimit", [this] { return ToJson(view_); });
+}
+
+void OpenLimit::zhuanShengOpen() {
+    const PlayerSaveData& player = ProgressionPlayer(scene());
+    if (!(player.zhuanShengData.reincarnationCnt > 0 || player.playerData.level >= 100)) {
+        ProgressionTip(scene(), "你还太弱小了\n请100级再来");
+        return;
+    }
+    view_.gongNengZhuJieMian = true;
+    view_.zhuanShengJieMian = true;
+    ProgressionPanelEvent(scene(), "zhuanShengJieMian", true);
+    if (Reincarnation* panel = scene().find<Reincarnation>()) {
+        panel->OnEnable();
+    }
+}
+
+void OpenLimit::shenQiOpen() {
+    if (ProgressionPlayer(scene()).playerShenQiData.empty()) {
+        ProgressionTip(scene(), "尚未拥有任何神器");
+        return;
+    }
+    view_.gongNengZhuJieMian = true;
+    view_.shenQiJieMian = true;
+    ProgressionPanelEvent(scene(), "shenQiJieMian", true);
+    if (ShenQi* panel = scene().find<ShenQi>()) {
+        panel->RefreshPanel();
+    }
+}
+
+void OpenLimit::zhengZhanOpen() {
+    if (!(ProgressionPlayer(scene()).zhuanShengData.reincarnationCnt > 4)) {
+        ProgressionTip(scene(), "你还太弱小了\n请5次转生再来");
+        return;
+    }
+    view_.gongNengZhuJieMian = true;
+    view_.zhengZhanJieMian = true;
+    ProgressionPanelEvent(scene(), "zhengZhanJieMian", true);
+}
+
+Contribute::Contribute(Scene& scene) : Controller(scene) {
+    scene.actions().add("Contribute.RefreshContributePanel",
+                        [this](const ActionArgs&) { RefreshContributePanel(); });
+    scene.actions().addPanel("Contribute", [this] {
+        return nlohmann::json{{"curGongXian", view_.curGongXian}};
+    });
+}
+
+void Contribute::RefreshContributePanel() {
+    PlayerSaveData& player = ProgressionPlayer(scene());
+    view_.curGongXian =
+        "贡献值:" + FloatText(player.playerShenMiLiLiangData.gongXianDengJiData.contribute);
+    RefreshContributeAdd(player, ProgressionTables(scene()));
+}
+
+}  // namespace kelvora

@@ -1,0 +1,23 @@
+#include "progression/Progression.h"
+
+#include "engine/Scene.h"
+#include "progression/ChengJiu.h"
+#include "progression/LunHui.h"
+#include "progression/OpenLimit.h"
+#include "progression/Reincarnation.h"
+#include "progression/ShenQi.h"
+#include "progression/TuJian.h"
+
+namespace kelvora {
+
+void AddProgressionControllers(Scene& scene) {
+    scene.add<Reincarnation>();
+    scene.add<LunHui>();
+    scene.add<OpenLimit>();
+    scene.add<Contribute>();
+    scene.add<TuJian>();
+    scene.add<ChengJiu>();
+    scene.add<ShenQi>();
+}
+
+}  // namespace kelvora
