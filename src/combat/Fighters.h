@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/records/Collections.h"
 #include "core/records/PlayerData.h"
@@ -8,12 +10,40 @@
 
 namespace kelvora {
 
+class PlayerAllAttribute;
+class AllMonsterData;
+
+// Where a health bar is heading: the fill cur / max, reached over `seconds`.
+struct HealthBarTarget {
+    float cur = 0;
+    float max = 0;
+    float seconds = 0;
+    bool operator==(const HealthBarTarget&) const = default;
+};
+
 // The hero's scene object; playerData is its live combat record, rebuilt for
 // every fight and never saved.
 class Player : public SceneObject {
   public:
     using SceneObject::SceneObject;
     PlayerData playerData;
+
+    // Replaces the live record. Buffs that change the record remember the
+    // generation they changed, so a restoring step never lands on a record
+    // rebuilt after it (a cleared buff is detached one fixed step late).
+    void rebuild(PlayerData data) {
+        playerData = std::move(data);
+        ++generation_;
+    }
+    uint64_t generation() const { return generation_; }
+
+    // Main-line attributes from the saved state.
+    PlayerData& InitZhuXian(const PlayerAllAttribute& attributes);
+    // Dungeon attributes from the saved state.
+    PlayerData& InitFuBen(const PlayerAllAttribute& attributes);
+
+  private:
+    uint64_t generation_ = 0;
 };
 
 // A monster's scene object; monsterData is a scaled copy of its table row.
@@ -21,6 +51,18 @@ class Monster : public SceneObject {
   public:
     using SceneObject::SceneObject;
     MonsterData monsterData;
+    bool isDead = false;  // the death effect was played
+    float lastHP = 0;     // HP when the label was last refreshed
+    std::string monsterHPText;
+    std::string iconPath;  // "icon/" followed by the Id
+    HealthBarTarget hpBar;
+
+    void InitMonsterData(AllMonsterData& generator, int map, int area, int nanDu);
+    // The object's start: picture, label and bar from the fresh record.
+    void Start(float heroInterval);
+    // The label and bar after a change of HP, the bar moving over the hero's
+    // current attack interval.
+    void RefreshLabel(float heroInterval);
 };
 
 using PlayerPtr = std::shared_ptr<Player>;

@@ -1,0 +1,254 @@
+#include "combat/Fight.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "attributes/PlayerAllAttribute.h"
+#include "attributes/SavedPlayer.h"
+#include "buffs/BuffManager.h"
+#include "buffs/MonsterTianFu.h"
+#include "combat/AllMonsterData.h"
+#include "combat/Damage.h"
+#include "combat/Effects.h"
+#include "combat/Maps.h"
+#include "combat/Rewards.h"
+#include "combat/Texts.h"
+#include "engine/Scene.h"
+
+namespace kelvora {
+
+Fight::Fight(Scene& scene, float pause)
+    : Controller(scene), player(std::make_shared<Player>("Player")), sleepTime(pause) {
+    RegisterActions();
+}
+
+void Fight::Start() {
+    player->InitZhuXian(scene().get<PlayerAllAttribute>());
+    monsters.clear();
+    uiUpdateInterval = 0.5F;
+    logicUpdateInterval = 0.05F;
+    PlayerHPUI(0.1F);
+}
+
+void Fight::Update(float dt) {
+    MonsterFrames();
+    uiUpdateTimer += dt;
+    if (uiUpdateTimer >= uiUpdateInterval) {
+        UpdateUI();
+        uiUpdateTimer = 0;
+    }
+    if (!fighting) {
+        Pause(dt);
+        return;
+    }
+    logicUpdateTimer += dt;
+    if (logicUpdateTimer >= logicUpdateInterval) {
+        UpdateFightLogic();
+        // The remainder is dropped: at most one step a frame.
+        logicUpdateTimer = 0;
+    }
+}
+
+void Fight::UpdateFightLogic() {
+    PlayerFightLogic();
+    MonsterFightLogic();
+    WinOrLoseJudgment();
+}
+
+void Fight::PlayerFightLogic() {
+    PlayerData& hero = player->playerData;
+    hero.attackTiming += logicUpdateInterval;
+    if (hero.attackTiming < hero.attackInterval || hero.HP <= 0) {
+        return;
+    }
+    MonsterPtr target;
+    for (const MonsterPtr& m : monsters) {
+        if (m->monsterData.HP > 0) {
+            target = m;
+            break;
+        }
+    }
+    if (!target) {
+        return;
+    }
+    const std::string& name = SavedPlayer(scene()).name;
+    Random& random = scene().random();
+    const float r = random.rangeFloat(0, 1);
+    if (r > hero.hitRate - target->monsterData.dodgeRate) {
+        appendLog(fmt::format(
+            " <color=brown>{}</color>攻击,怪物<color=red><size=50>Miss</size></color>\n", name));
+        FloatMiss(scene(), target->name());
+    } else {
+        const bool critical = random.rangeFloat(0, 1) <= hero.criticalRate;
+        const float damage = PlayerDmg(random, critical, hero, target->monsterData);
+        if (critical) {
+            appendLog(fmt::format(
+                " <color=brown>{}</color>攻击发生<color=red><size=50>暴击!</size></color>,"
+                "造成<color=red><size=50>{}</size></color>点伤害\n",
+                name, Trunc64(damage)));
+        } else {
+            appendLog(fmt::format(" <color=brown>{}</color>攻击,造成<color=red>{}</color>点伤害\n",
+                                  name, Trunc64(damage)));
+        }
+        FloatDamage(scene(), target->name(), damage);
+        target->monsterData.HP -= damage;
+    }
+    if (hero.HP >= hero.maxHP) {
+        hero.HP = hero.maxHP;
+    }
+    if (target->monsterData.HP < 0) {
+        target->monsterData.HP = 0;
+    }
+    hero.attackTiming = 0;
+}
+
+void Fight::MonsterFightLogic() {
+    PlayerData& hero = player->playerData;
+    const std::string& heroName = SavedPlayer(scene()).name;
+    Random& random = scene().random();
+    // Indexed, holding the attacker: a buff hook run by a hit must not pull
+    // the list or the monster from under the walk.
+    for (size_t i = 0; i < monsters.size(); ++i) {
+        const MonsterPtr monster = monsters[i];
+        MonsterData& m = monster->monsterData;
+        if (m.HP <= 0) {
+            continue;
+        }
+        m.attackTiming += 0.05F;
+        if (m.attackTiming < m.attackInterval) {
+            continue;
+        }
+        const float r = random.rangeFloat(0, 1);
+        if (r > m.hitRate - hero.dodgeRate) {
+            appendLog(fmt::format(
+                " <color=green>{}</color>攻击,{}<color=red><size=50>Miss</size></color>\n", m.name,
+                heroName));
+            FloatMiss(scene(), player->name());
+        } else {
+            const bool critical = random.rangeFloat(0, 1) <= m.criticalRate;
+            const float damage = MonsterDmg(random, critical, hero, m);
+            if (critical) {
+                appendLog(fmt::format(
+                    " <color=green>{}</color>攻击发生<color=red><size=50>暴击!</size></color>,"
+                    "造成<color=red><size=50>{}</size></color>点伤害\n",
+                    m.name, Trunc64(damage)));
+            } else {
+                appendLog(
+                    fmt::format(" <color=green>{}</color>攻击,造成<color=red>{}</color>点伤害\n",
+                                m.name, Trunc64(damage)));
+            }
+            MonsterTianFu(player, monster);
+            hero.HP -= damage;
+            FloatDamage(scene(), player->name(), damage);
+        }
+        if (m.HP >= m.maxHP) {
+            m.HP = m.maxHP;
+        }
+        if (hero.HP < 0) {
+            hero.HP = 0;
+        }
+        m.attackTiming = 0;
+        PlayerHPUI(m.attackInterval);
+    }
+}
+
+void Fight::WinOrLoseJudgment() {
+    double sum = 0;
+    for (const MonsterPtr& m : monsters) {
+        sum += static_cast<double>(m->monsterData.HP);
+    }
+    Maps* maps = scene().find<Maps>();
+    if (sum <= 0) {
+        appendLog(" <color=yellow><size=55>玩家胜利</size></color>\n");
+        appendLog(" <color=#75FF00><size=35>该层已通过可手动前往下一层</size></color>\n");
+        DiTuJiLu();
+        TongJi(scene(), monsters, 1);
+        AwardGeneration();
+        if (maps != nullptr) {
+            maps->ZiDongChuangGuan(true);
+        }
+        VictoryEffect(scene());
+    } else if (player->playerData.HP <= 0) {
+        appendLog(" <color=red><size=55>玩家寄了怪物胜利</size></color>\n");
+        if (maps != nullptr) {
+            maps->ZiDongChuangGuan(false);
+        }
+    } else {
+        return;
+    }
+    ClearMonsters();
+    appendLog(" <color=white><size=55>寻找新一轮怪物中..........</size></color>\n");
+}
+
+void Fight::SearchMonsters(int map, int area, int nanDu) {
+    if (nanDu <= 0) {
+        return;
+    }
+    AllMonsterData& generator = scene().get<AllMonsterData>();
+    std::map<std::string, int> counts;
+    for (int i = 0; i < nanDu; ++i) {
+        auto monster = std::make_shared<Monster>("Monster");
+        monster->InitMonsterData(generator, map, area, nanDu);
+        const int k = ++counts[monster->monsterData.name];
+        monster->monsterData.name += std::to_string(k);
+        monster->setName(monster->monsterData.name);
+        monster->Start(player->playerData.attackInterval);
+        monsters.push_back(std::move(monster));
+    }
+}
+
+void Fight::ClearMonsters() {
+    for (const MonsterPtr& m : monsters) {
+        m->destroy();
+    }
+    monsters.clear();
+    fighting = false;
+}
+
+void Fight::MonsterTianFu(const PlayerPtr& hero, const MonsterPtr& monster) {
+    if (BuffManager* buffs = scene().find<BuffManager>()) {
+        kelvora::MonsterTianFu(*buffs, hero, monster);
+    }
+}
+
+void Fight::appendLog(std::string_view text) {
+    log_.append(scene().host().localNow().timeOfDay() + std::string(text));
+}
+
+void Fight::Pause(float dt) {
+    startsleepTime += dt;
+    if (startsleepTime < sleepTime) {
+        return;
+    }
+    player->InitZhuXian(scene().get<PlayerAllAttribute>());
+    PlayerHPUI(0.1F);
+    if (BuffManager* buffs = scene().find<BuffManager>()) {
+        buffs->RemoveAllBuff(player);
+    }
+    const DiTuData& place = SavedPlayer(scene()).diTuData;
+    SearchMonsters(place.curMap, place.curArea, place.curNanDu);
+    startsleepTime = 0;
+    fighting = true;
+}
+
+void Fight::MonsterFrames() {
+    for (const MonsterPtr& m : monsters) {
+        if (m->isDead) {
+            continue;
+        }
+        const float hp = m->monsterData.HP;
+        if (std::abs(hp - m->lastHP) > std::numeric_limits<float>::denorm_min()) {
+            m->RefreshLabel(player->playerData.attackInterval);
+            m->lastHP = hp;
+        }
+        if (hp <= 0) {
+            m->isDead = true;
+            MonsterDeathEffect(scene(), m->name());
+        }
+    }
+}
+
+}  // namespace kelvora

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "combat/CombatLog.h"
+#include "combat/Fighters.h"
+#include "engine/Controller.h"
+
+namespace kelvora {
+
+// One monster as the fight panel shows it.
+struct FightMonsterView {
+    std::string name;
+    std::string hpText;
+    std::string iconPath;
+    HealthBarTarget hpBar;
+    bool isDead = false;
+    bool operator==(const FightMonsterView&) const = default;
+};
+
+// The fight panel's texts as its labels last showed them (the labels are
+// refreshed every 0.5 s, the HP text after every monster attack).
+struct FightView {
+    std::string curDiDianText;
+    std::string nameText;
+    std::string levelMsg;
+    std::string yinBiText;
+    std::string jinBiText;
+    std::string shenBingDianText;
+    std::string playerHPText;
+    HealthBarTarget playerHPSlider;
+    std::string playerExpText;
+    float playerExpSlider = 0;
+    std::string fightText;
+    bool liXianToggle = false;
+    bool ziDongFightToggle = false;
+    bool fighting = false;
+    std::vector<FightMonsterView> monsters;
+    bool operator==(const FightView&) const = default;
+};
+
+nlohmann::json ToJson(const FightView& view);
+
+// The main-line fight: the hero against a generated group on the current
+// place, in logic steps of 0.05 s of game time; after a victory or a defeat
+// the group goes, and after a pause of sleepTime a new one is generated.
+// Needs PlayerManager, PlayerAllAttribute and AllMonsterData in the scene;
+// BuffManager, Maps, Equi and CaiLiao are used when present.
+class Fight : public Controller {
+  public:
+    static constexpr float kDefaultSleepTime = 0.5F;
+
+    explicit Fight(Scene& scene, float pause = kDefaultSleepTime);
+    void Start() override;
+    void Update(float dt) override;
+
+    // One logic step: the hero's turn, the monsters' turns, the judgement.
+    void UpdateFightLogic();
+    void PlayerFightLogic();
+    void MonsterFightLogic();
+    void WinOrLoseJudgment();
+    void SearchMonsters(int map, int area, int nanDu);
+    // Removes the group and ends the encounter; the pause follows.
+    void ClearMonsters();
+    // The monster's talent debuffs on the hero.
+    void MonsterTianFu(const PlayerPtr& hero, const MonsterPtr& monster);
+
+    // Victory: the cleared-floor grid, the reward, the levels.
+    void DiTuJiLu();
+    void AwardGeneration();
+    void PlayerExpCalculation();
+
+    void PlayerHPUI(float interval);
+    void PlayerUI();
+    void UpdateUI();
+
+    // The offline branch of the victory reward: given the offline switch,
+    // the group just beaten and the hero's attack interval, it pays the
+    // stored offline fights and answers true, and the normal reward is then
+    // skipped. The offline earnings controller installs it; without one the
+    // normal reward is always paid.
+    using LiXianPayout = std::function<bool(Scene&, bool, const std::vector<MonsterPtr>&, float)>;
+    void setLiXianPayout(LiXianPayout payout) { liXianPayout_ = std::move(payout); }
+
+    CombatLog& combatLog() { return log_; }
+    const CombatLog& combatLog() const { return log_; }
+    FightView view() const;
+
+    PlayerPtr player;
+    std::vector<MonsterPtr> monsters;  // the current group, in creation order
+    bool liXianToggle = false;
+    bool ziDongFightToggle = false;
+
+    float sleepTime;
+    float startsleepTime = 0;
+    bool fighting = false;
+    float uiUpdateInterval = 0.5F;
+    float uiUpdateTimer = 0;
+    float logicUpdateInterval = 0.05F;
+    float logicUpdateTimer = 0;
+
+    // Labels of the fight panel.
+    std::string curDiDianText;
+    std::string nameText;
+    std::string levelMsg;
+    std::string yinBiText;
+    std::string jinBiText;
+    std::string shenBingDianText;
+    std::string playerHPText;
+    HealthBarTarget playerHPSlider;
+    std::string playerExpText;
+    float playerExpSlider = 0;
+
+  private:
+    // Appends a line stamped with the local time "HH:mm:ss".
+    void appendLog(std::string_view text);
+    // The pause between encounters.
+    void Pause(float dt);
+    // The per-frame step of each monster: label after a change of HP, the
+    // death effect once.
+    void MonsterFrames();
+    void RegisterActions();
+
+    CombatLog log_;
+    LiXianPayout liXianPayout_;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,91 @@
+#include "combat/Texts.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+namespace kelvora {
+
+int64_t Trunc64(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    // 2^63 is exactly representable; anything at or above it would overflow.
+    constexpr float kLimit = 9223372036854775808.0F;
+    if (value >= kLimit) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    if (value < -kLimit) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    return static_cast<int64_t>(value);
+}
+
+std::string FloatText(float value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "∞" : "-∞";
+    }
+    if (value == 0) {
+        return "0";
+    }
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const std::string sci(buf, res.ptr);
+    // sci is [-]d[.ddd]e±XX
+    const size_t e = sci.find('e');
+    const bool negative = sci[0] == '-';
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (sci[i] != '.') {
+            digits += sci[i];
+        }
+    }
+    const int exponent = std::stoi(sci.substr(e + 1));
+    std::string out = negative ? "-" : "";
+    if (exponent >= 7 || exponent < -5) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) {
+            out += "." + digits.substr(1);
+        }
+        out += fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return out;
+    }
+    if (exponent < 0) {
+        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        return out;
+    }
+    const auto whole = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+        out += digits + std::string(whole - digits.size(), '0');
+    } else {
+        out += digits.substr(0, whole) + "." + digits.substr(whole);
+    }
+    return out;
+}
+
+std::string WholeText(float value) {
+    const double rounded = std::round(static_cast<double>(value));
+    if (rounded == 0 || std::isnan(rounded)) {
+        return "0";
+    }
+    return fmt::format("{:.0f}", rounded);
+}
+
+size_t Utf16Length(const std::string& utf8) {
+    size_t units = 0;
+    for (const char ch : utf8) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte & 0xC0U) == 0x80U) {
+            continue;  // continuation byte
+        }
+        units += byte >= 0xF0U ? 2 : 1;  // four-byte sequences need a surrogate pair
+    }
+    return units;
+}
+
+}  // namespace kelvora

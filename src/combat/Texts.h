@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelvora {
+
+// Numbers in the combat log and fight labels: truncated toward zero. NaN
+// gives 0 and values beyond the 64-bit range stop at its ends.
+int64_t Trunc64(float value);
+
+// A float's default text: the shortest digits that read back as the same
+// float, in exponent form ("1E+07") from 10^7 up and below 10^-5.
+std::string FloatText(float value);
+
+// "{0:#0}": rounded to a whole number, halves away from zero.
+std::string WholeText(float value);
+
+// Length as the labels count it: UTF-16 code units of UTF-8 text.
+size_t Utf16Length(const std::string& utf8);
+
+}  // namespace kelvora
