@@ -1,0 +1,289 @@
+#pragma once
+
+// MessagePack form of the records: every record is a map keyed by field
+// name, so a save written by an older build (fewer fields) or a newer one
+// (extra fields) still reads. The walk is driven by each record's fields().
+
+#include <msgpack.hpp>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/save/RecordWalk.h"
+
+namespace kelvora {
+
+// Caps handed to the MessagePack reader. A forged element count is refused
+// before any memory is reserved for it; real saves stay far below these.
+struct DecodeLimits {
+    static constexpr size_t kArray = 1 << 16;
+    static constexpr size_t kMap = 1 << 16;
+    static constexpr size_t kStr = 1 << 20;
+    static constexpr size_t kBin = 1 << 16;
+    static constexpr size_t kExt = 0;
+    static constexpr size_t kDepth = 24;
+};
+
+namespace codec {
+
+// Appends to a byte vector; msgpack::packer writes through it.
+struct ByteSink {
+    std::vector<char>& out;
+    void write(const char* data, size_t size) { out.insert(out.end(), data, data + size); }
+};
+
+class Encoder {
+  public:
+    explicit Encoder(std::vector<char>& out) : sink_{out}, pk_(sink_) {}
+
+    template <class T>
+    void value(const T& v) {
+        if constexpr (std::is_same_v<T, bool>) {
+            v ? pk_.pack_true() : pk_.pack_false();
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            pk_.pack_int32(v);
+        } else if constexpr (std::is_same_v<T, int64_t>) {
+            pk_.pack_int64(v);
+        } else if constexpr (std::is_same_v<T, float>) {
+            float32(v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            pk_.pack_str(static_cast<uint32_t>(v.size()));
+            pk_.pack_str_body(v.data(), static_cast<uint32_t>(v.size()));
+        } else if constexpr (std::is_same_v<T, DateTime>) {
+            pk_.pack_int64(v.ticks());
+        } else if constexpr (std::is_same_v<T, MapJiLu>) {
+            const auto& cells = v.cells();
+            pk_.pack_bin(static_cast<uint32_t>(cells.size()));
+            pk_.pack_bin_body(reinterpret_cast<const char*>(cells.data()),
+                              static_cast<uint32_t>(cells.size()));
+        } else if constexpr (walk::IsOptional<T>::value) {
+            if (v) {
+                value(*v);
+            } else {
+                pk_.pack_nil();
+            }
+        } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
+            pk_.pack_array(static_cast<uint32_t>(v.size()));
+            for (const bool b : v) {
+                value(b);
+            }
+        } else if constexpr (walk::IsPieceList<T>::value) {
+            // A null piece is a bug elsewhere; it is left out rather than
+            // stored as a hole the game would trip over after loading.
+            uint32_t count = 0;
+            for (const auto& p : v) {
+                count += p ? 1 : 0;
+            }
+            pk_.pack_array(count);
+            for (const auto& p : v) {
+                if (p) {
+                    value(*p);
+                }
+            }
+        } else if constexpr (walk::IsVector<T>::value) {
+            pk_.pack_array(static_cast<uint32_t>(v.size()));
+            for (const auto& e : v) {
+                value(e);
+            }
+        } else if constexpr (walk::IsSharedPtr<T>::value) {
+            if (v) {
+                value(*v);
+            } else {
+                pk_.pack_nil();
+            }
+        } else if constexpr (walk::IsIntMap<T>::value) {
+            pk_.pack_map(static_cast<uint32_t>(v.size()));
+            for (const auto& [key, entry] : v) {
+                pk_.pack_int32(key);
+                value(entry);
+            }
+        } else if constexpr (HasFields<T>) {
+            pk_.pack_map(static_cast<uint32_t>(fieldCount<T>()));
+            forEachField(v, [&](std::string_view name, const auto& member) {
+                pk_.pack_str(static_cast<uint32_t>(name.size()));
+                pk_.pack_str_body(name.data(), static_cast<uint32_t>(name.size()));
+                value(member);
+            });
+        } else {
+            static_assert(walk::kUnsupported<T>, "no stored form for this type");
+        }
+    }
+
+  private:
+    // msgpack-cxx stores whole-number floats as integers, which loses -0;
+    // a float32 with its exact bits is what the save promises.
+    void float32(float f) {
+        const uint32_t bits = std::bit_cast<uint32_t>(f);
+        const char buf[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24),
+                             static_cast<char>(bits >> 16), static_cast<char>(bits >> 8),
+                             static_cast<char>(bits)};
+        sink_.write(buf, sizeof buf);
+    }
+
+    ByteSink sink_;
+    msgpack::packer<ByteSink> pk_;
+};
+
+// How the generic reader sees a MessagePack object.
+struct MsgpackSource {
+    using Node = msgpack::object;
+    using Key = msgpack::object;
+
+    static bool isNil(const Node& n) { return n.type == msgpack::type::NIL; }
+    static std::string typeName(const Node& n) {
+        switch (n.type) {
+            case msgpack::type::NIL:
+                return "nil";
+            case msgpack::type::BOOLEAN:
+                return "bool";
+            case msgpack::type::POSITIVE_INTEGER:
+            case msgpack::type::NEGATIVE_INTEGER:
+                return "integer";
+            case msgpack::type::FLOAT32:
+            case msgpack::type::FLOAT64:
+                return "float";
+            case msgpack::type::STR:
+                return "string";
+            case msgpack::type::BIN:
+                return "bin";
+            case msgpack::type::ARRAY:
+                return "list";
+            case msgpack::type::MAP:
+                return "map";
+            default:
+                return "ext";
+        }
+    }
+    static bool getBool(const Node& n, bool& out) {
+        if (n.type != msgpack::type::BOOLEAN) {
+            return false;
+        }
+        out = n.via.boolean;
+        return true;
+    }
+    static walk::IntRead getInteger(const Node& n, int64_t& out) {
+        if (n.type == msgpack::type::NEGATIVE_INTEGER) {
+            out = n.via.i64;
+            return walk::IntRead::Ok;
+        }
+        if (n.type == msgpack::type::POSITIVE_INTEGER) {
+            if (n.via.u64 > static_cast<uint64_t>(INT64_MAX)) {
+                return walk::IntRead::OutOfRange;
+            }
+            out = static_cast<int64_t>(n.via.u64);
+            return walk::IntRead::Ok;
+        }
+        return walk::IntRead::NotInteger;
+    }
+    static bool getNumber(const Node& n, double& out) {
+        switch (n.type) {
+            case msgpack::type::FLOAT32:
+            case msgpack::type::FLOAT64:
+                out = n.via.f64;
+                return true;
+            case msgpack::type::POSITIVE_INTEGER:
+                out = static_cast<double>(n.via.u64);
+                return true;
+            case msgpack::type::NEGATIVE_INTEGER:
+                out = static_cast<double>(n.via.i64);
+                return true;
+            default:
+                return false;
+        }
+    }
+    static bool getString(const Node& n, std::string& out) {
+        if (n.type != msgpack::type::STR) {
+            return false;
+        }
+        out.assign(n.via.str.ptr, n.via.str.size);
+        return true;
+    }
+    static bool getTimeText(const Node&, DateTime&) { return false; }
+    static bool isArray(const Node& n) { return n.type == msgpack::type::ARRAY; }
+    static size_t arraySize(const Node& n) { return n.via.array.size; }
+    template <class Fn>
+    static void forEachElement(const Node& n, Fn&& fn) {
+        for (uint32_t i = 0; i < n.via.array.size; ++i) {
+            fn(size_t{i}, n.via.array.ptr[i]);
+        }
+    }
+    static bool isMap(const Node& n) { return n.type == msgpack::type::MAP; }
+    static size_t mapSize(const Node& n) { return n.via.map.size; }
+    template <class Fn>
+    static void forEachEntry(const Node& n, Fn&& fn) {
+        for (uint32_t i = 0; i < n.via.map.size; ++i) {
+            fn(n.via.map.ptr[i].key, n.via.map.ptr[i].val);
+        }
+    }
+    static bool keyName(const Key& k, std::string_view& out) {
+        if (k.type != msgpack::type::STR) {
+            return false;
+        }
+        out = std::string_view(k.via.str.ptr, k.via.str.size);
+        return true;
+    }
+    static walk::IntRead keyInteger(const Key& k, int64_t& out) { return getInteger(k, out); }
+    static std::string keyText(const Key& k, int64_t parsed) {
+        (void)k;
+        return std::to_string(parsed);
+    }
+    static void getGrid(const Node& n, MapJiLu& out) {
+        if (n.type != msgpack::type::BIN) {
+            throw DecodeError("expected the cleared-floor grid as bin, found " + typeName(n));
+        }
+        auto& cells = out.cells();
+        if (n.via.bin.size != cells.size()) {
+            throw DecodeError("expected " + std::to_string(cells.size()) + " bytes, found " +
+                              std::to_string(n.via.bin.size));
+        }
+        for (size_t i = 0; i < cells.size(); ++i) {
+            cells[i] = n.via.bin.ptr[i] != 0 ? 1 : 0;
+        }
+    }
+};
+
+}  // namespace codec
+
+// The MessagePack bytes of a record.
+template <class T>
+std::vector<char> encodeMsgpack(const T& record, size_t reserve = 0) {
+    std::vector<char> out;
+    out.reserve(reserve);
+    codec::Encoder(out).value(record);
+    return out;
+}
+
+// Reads a record from MessagePack bytes. Throws DecodeError on anything that
+// does not fit, malformed bytes included.
+template <class T>
+T decodeMsgpack(std::span<const char> bytes) {
+    const msgpack::unpack_limit limits(DecodeLimits::kArray, DecodeLimits::kMap, DecodeLimits::kStr,
+                                       DecodeLimits::kBin, DecodeLimits::kExt,
+                                       DecodeLimits::kDepth);
+    msgpack::object_handle handle;
+    size_t offset = 0;
+    // Strings and bins point into the input, which outlives the walk.
+    const auto keepReferences = [](msgpack::type::object_type, size_t, void*) { return true; };
+    try {
+        msgpack::unpack(handle, bytes.data(), bytes.size(), offset, keepReferences, nullptr,
+                        limits);
+    } catch (const msgpack::unpack_error& e) {
+        throw DecodeError(std::string("malformed MessagePack: ") + e.what());
+    } catch (const std::bad_alloc&) {
+        throw DecodeError("malformed MessagePack: too large");
+    }
+    if (offset != bytes.size()) {
+        throw DecodeError("malformed MessagePack: " + std::to_string(bytes.size() - offset) +
+                          " bytes after the record");
+    }
+    T record{};
+    walk::read<codec::MsgpackSource>(handle.get(), record);
+    return record;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/records/PlayerSaveData.h"
+#include "core/save/SaveFile.h"
+#include "engine/Controller.h"
+
+namespace kelvora {
+
+// Counts of what the save runner did in this run (QA console and tests).
+struct SaveStats {
+    int written = 0;
+    int failed = 0;
+    int refused = 0;
+};
+
+// Reads the save file when the main scene creates it (the player holder must
+// exist already) and serves save requests one at a time on the scene's
+// worker: the main thread never waits for the disk.
+class PlayerSaveProgress : public Controller {
+  public:
+    explicit PlayerSaveProgress(Scene& scene);
+
+    // Installs the saved player in the holder. A save that cannot be read is
+    // never replaced by a blank game: it is moved aside and the newest good
+    // copy (the temporary file of an interrupted write, then the backup) is
+    // used; only without one does a new game start.
+    void ReadLocalData();
+    // Nothing when there is no save file; throws when it cannot be read.
+    std::optional<SystemData> DeserializePlayerData() const;
+    // Makes, writes (on this thread, outside the queue) and reads back a new save.
+    void CreateNewSaveData();
+    // Queues a full save and returns at once.
+    void UpdateSaveData();
+    // Starts the runner unless it is serving already; returns at once.
+    void ProcessSaveQueue();
+
+    // The integrity checks' say before a queued save writes; a refusal writes
+    // nothing and leaves logoutTime alone. Asked on the main thread.
+    std::function<bool()> saveAllowed = [] { return true; };
+
+    const std::string& savePath1() const { return savePath1_; }
+    const SaveFiles& files() const { return files_; }
+    bool isProcessing() const { return isProcessing_; }
+    size_t queuedRequests() const { return saveQueue_.size(); }
+    const SaveStats& stats() const { return stats_; }
+    // True when an unreadable save could not be moved aside: this run then
+    // writes nothing rather than replace it.
+    bool savingBlocked() const { return savingBlocked_; }
+
+    static std::vector<char> SerializePlayerData(const SystemData& root);
+    // Writes through the temporary file; the failure message, or nothing.
+    static std::optional<std::string> SaveDataWithTempFile(const SaveFiles& files,
+                                                           const SystemData& root);
+
+  private:
+    // One save on its way to the disk: the snapshot, and the worker's answer.
+    struct PendingSave {
+        SystemData root;
+        SaveFiles files;
+        std::optional<std::string> failure;
+    };
+    // One queued request. Served on the main thread: returns the save for the
+    // worker, or nothing when it is refused.
+    using SaveAction = std::function<std::shared_ptr<PendingSave>()>;
+
+    std::shared_ptr<PendingSave> SaveData();
+    void serveNext();
+    void finished(const std::optional<std::string>& failure);
+    std::optional<SystemData> tryLoad(const std::filesystem::path& path);
+    bool moveAside(const std::filesystem::path& path);
+    void install(SystemData root);
+
+    std::string savePath1_;
+    SaveFiles files_;
+    // Only the main thread touches the queue and the flag; the worker gets a
+    // finished snapshot and hands back a result.
+    std::deque<SaveAction> saveQueue_;
+    bool isProcessing_ = false;
+    bool savingBlocked_ = false;
+    SaveStats stats_;
+};
+
+}  // namespace kelvora

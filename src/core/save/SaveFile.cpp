@@ -1,0 +1,242 @@
+#include "core/save/SaveFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <xxhash.h>
+#include <zstd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "core/save/Codec.h"
+
+namespace kelvora {
+namespace {
+
+void putU32(char* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        at[i] = static_cast<char>(v >> (8 * i));
+    }
+}
+
+void putU64(char* at, uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+        at[i] = static_cast<char>(v >> (8 * i));
+    }
+}
+
+uint32_t getU32(const char* at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) {
+        v = (v << 8) | static_cast<unsigned char>(at[i]);
+    }
+    return v;
+}
+
+uint64_t getU64(const char* at) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) {
+        v = (v << 8) | static_cast<unsigned char>(at[i]);
+    }
+    return v;
+}
+
+constexpr size_t kChecksumAt = 32;
+
+uint64_t checksum(std::span<const char> header, std::span<const char> payload) {
+    XXH64_state_t* state = XXH64_createState();
+    if (state == nullptr) {
+        throw std::bad_alloc();
+    }
+    XXH64_reset(state, 0);
+    XXH64_update(state, header.data(), kChecksumAt);
+    XXH64_update(state, payload.data(), payload.size());
+    const uint64_t digest = XXH64_digest(state);
+    XXH64_freeState(state);
+    return digest;
+}
+
+[[noreturn]] void fail(const std::string& what) {
+    throw SaveFormatError("save file: " + what);
+}
+
+[[noreturn]] void systemFail(const std::string& what, int error) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Close reports late write errors on some file systems.
+    int release() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+  private:
+    int fd_;
+};
+
+void writeAll(int fd, std::span<const char> bytes, const std::string& path) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            systemFail("write " + path, errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+std::vector<char> sealSavePayload(std::span<const char> msgpack) {
+    if (msgpack.size() > SaveFormat::kMaxDecoded) {
+        fail("record too large to store");
+    }
+    std::vector<char> out(SaveFormat::kHeaderSize + ZSTD_compressBound(msgpack.size()));
+    const size_t packed =
+        ZSTD_compress(out.data() + SaveFormat::kHeaderSize, out.size() - SaveFormat::kHeaderSize,
+                      msgpack.data(), msgpack.size(), 1);
+    if (ZSTD_isError(packed) != 0) {
+        fail(std::string("compression failed: ") + ZSTD_getErrorName(packed));
+    }
+    out.resize(SaveFormat::kHeaderSize + packed);
+    std::memcpy(out.data(), SaveFormat::kMagic.data(), SaveFormat::kMagic.size());
+    putU32(out.data() + 8, SaveFormat::kVersion);
+    putU32(out.data() + 12, 0);
+    putU64(out.data() + 16, packed);
+    putU64(out.data() + 24, msgpack.size());
+    const std::span<const char> all(out);
+    putU64(out.data() + kChecksumAt, checksum(all, all.subspan(SaveFormat::kHeaderSize)));
+    return out;
+}
+
+std::vector<char> openSavePayload(std::span<const char> file) {
+    if (file.size() < SaveFormat::kHeaderSize) {
+        fail("too short (" + std::to_string(file.size()) + " bytes)");
+    }
+    if (std::memcmp(file.data(), SaveFormat::kMagic.data(), SaveFormat::kMagic.size()) != 0) {
+        fail("not a save file");
+    }
+    const uint32_t version = getU32(file.data() + 8);
+    if (version == 0) {
+        fail("format version 0");
+    }
+    if (version > SaveFormat::kVersion) {
+        fail("written by a newer build (format " + std::to_string(version) + ")");
+    }
+    const uint64_t packed = getU64(file.data() + 16);
+    const uint64_t decoded = getU64(file.data() + 24);
+    const size_t present = file.size() - SaveFormat::kHeaderSize;
+    if (packed > present) {
+        fail("truncated (" + std::to_string(present) + " of " + std::to_string(packed) +
+             " payload bytes)");
+    }
+    if (packed < present) {
+        fail(std::to_string(present - packed) + " bytes after the payload");
+    }
+    if (decoded > SaveFormat::kMaxDecoded) {
+        fail("payload too large");
+    }
+    const std::span<const char> payload = file.subspan(SaveFormat::kHeaderSize);
+    if (checksum(file, payload) != getU64(file.data() + kChecksumAt)) {
+        fail("checksum mismatch");
+    }
+    const unsigned long long frameSize = ZSTD_getFrameContentSize(payload.data(), payload.size());
+    if (frameSize != decoded) {
+        fail("payload length does not match its header");
+    }
+    std::vector<char> out(static_cast<size_t>(decoded));
+    const size_t got = ZSTD_decompress(out.data(), out.size(), payload.data(), payload.size());
+    if (ZSTD_isError(got) != 0) {
+        fail(std::string("payload damaged: ") + ZSTD_getErrorName(got));
+    }
+    if (got != decoded) {
+        fail("payload length does not match its header");
+    }
+    return out;
+}
+
+std::vector<char> encodeSaveFile(const SystemData& root) {
+    return sealSavePayload(encodeMsgpack(root, 64 * 1024));
+}
+
+SystemData decodeSaveFile(std::span<const char> file) {
+    return decodeMsgpack<SystemData>(openSavePayload(file));
+}
+
+std::vector<char> readWholeFile(const std::filesystem::path& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        systemFail("open " + path.string(), errno);
+    }
+    std::vector<char> bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            systemFail("read " + path.string(), errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        if (bytes.size() + static_cast<size_t>(n) >
+            SaveFormat::kHeaderSize + SaveFormat::kMaxPayload) {
+            fail("too large");
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    return bytes;
+}
+
+SaveFiles::SaveFiles(const std::filesystem::path& mainPath)
+    : main(mainPath), temp(mainPath.string() + ".tmp"), backup(mainPath.string() + ".bak") {}
+
+void SaveFiles::replace(std::span<const char> bytes) const {
+    {
+        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (fd.get() < 0) {
+            systemFail("open " + temp.string(), errno);
+        }
+        writeAll(fd.get(), bytes, temp.string());
+        if (::fsync(fd.get()) != 0) {
+            systemFail("fsync " + temp.string(), errno);
+        }
+        if (fd.release() != 0) {
+            systemFail("close " + temp.string(), errno);
+        }
+    }
+    if (::rename(main.c_str(), backup.c_str()) != 0 && errno != ENOENT) {
+        systemFail("rename " + main.string(), errno);
+    }
+    if (::rename(temp.c_str(), main.c_str()) != 0) {
+        systemFail("rename " + temp.string(), errno);
+    }
+    // Makes the renames themselves durable. Some file systems refuse to sync a
+    // directory; the save is in place either way, so that is not a failure.
+    const std::filesystem::path dir = main.has_parent_path() ? main.parent_path() : ".";
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0) {
+        ::fsync(dirFd.get());
+    }
+}
+
+}  // namespace kelvora
