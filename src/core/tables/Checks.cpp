@@ -246,6 +246,12 @@ void rebirthRowsFall(const Tables& t, Problems& p) {
                                 p.line(tn::ZhuanShengDiaoLuoDengJieGaiLv, i - 1)));
         }
     }
+    // A new player has no rebirth; without a row for that every drop gets
+    // grade -1 and no name, picture or attribute.
+    if (rows.empty() || rows.back().zhuanShengCntNeed > 0) {
+        p.atTable(tn::ZhuanShengDiaoLuoDengJieGaiLv,
+                  "no row with zhuanShengCntNeed 0 or less, expected one for a new player");
+    }
 }
 
 // Ranks are bands [contribute, next row's contribute); a band that does not
@@ -281,13 +287,45 @@ void gradeRangesArePairs(const Tables& t, Problems& p) {
     const auto& rows = t.zhuangBeiDengJiXiangGuanExcelData;
     for (size_t i = 0; i < rows.size(); ++i) {
         for (const auto& [name, member] : ranges) {
-            const size_t size = (rows[i].*member).size();
-            if (size != 2) {
+            const std::vector<float>& range = rows[i].*member;
+            if (range.size() != 2) {
                 p.atRow(tn::ZhuangBeiDengJieXiangGuan, i,
-                        fmt::format("{} has {} elements, expected 2 (min and max)", name, size));
+                        fmt::format("{} has {} elements, expected 2 (min and max)", name,
+                                    range.size()));
+            } else if (range[0] > range[1]) {
+                p.atRow(tn::ZhuangBeiDengJieXiangGuan, i,
+                        fmt::format("{} runs from {} down to {}, expected min first", name,
+                                    range[0], range[1]));
             }
         }
     }
+}
+
+// A unique piece takes affix i from duTeZhuangBeiFuJiaCiTiaoId[i] for every
+// affix its quality (6) gives; a shorter list would be read past its end.
+void uniqueAffixesComplete(const Tables& t, Problems& p) {
+    size_t needed = 0;
+    for (const ZhuangBeiPinZhiXiangGuanData& q : t.zhuangBeiPinZhiXiangGuanExcelData) {
+        if (q.zhuangBeiPinZhi == 6) {
+            needed += static_cast<size_t>(std::max(q.zhuangBeiCiTiaoCnt, 0));
+        }
+    }
+    const auto& rows = t.zhuangBeiDengJiXiangGuanExcelData;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t have = rows[i].duTeZhuangBeiFuJiaCiTiaoId.size();
+        if (rows[i].zhuangBeiDengJie == 5 && have < needed) {
+            p.atRow(tn::ZhuangBeiDengJieXiangGuan, i,
+                    fmt::format("duTeZhuangBeiFuJiaCiTiaoId has {} elements, quality 6 gives {} "
+                                "affixes",
+                                have, needed));
+        }
+    }
+}
+
+// The shop keys its prices by good id; a repeated id has two prices.
+void goodIdsUnique(const Tables& t, Problems& p) {
+    requireUniqueKeys(t.shangPinExcelData, tn::ShangPinBiao, "shangPinId",
+                      &ShangPinData::shangPinId, p);
 }
 
 }  // namespace
@@ -310,6 +348,8 @@ std::vector<std::string> findTableProblems(const Tables& tables, const TableLine
     contributionRanksRise(tables, problems);
     enhancementLevelsCovered(tables, problems);
     gradeRangesArePairs(tables, problems);
+    uniqueAffixesComplete(tables, problems);
+    goodIdsUnique(tables, problems);
     artifactIdsCovered(tables, problems);
     return std::move(problems.list);
 }

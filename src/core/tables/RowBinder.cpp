@@ -38,8 +38,9 @@ void requireWidth(const CsvRecord& record, size_t width, std::string_view fileNa
     if (record.cells.size() == 1 && record.cells.front().empty()) {
         throw TableError(fmt::format("{}:{}: blank line", fileName, record.line));
     }
-    throw TableError(fmt::format("{}:{}: {} cells, the header has {}", fileName, record.line,
-                                 record.cells.size(), width));
+    const size_t cells = record.cells.size();
+    throw TableError(fmt::format("{}:{}: {} {}, the header has {}", fileName, record.line, cells,
+                                 cells == 1 ? "cell" : "cells", width));
 }
 
 }  // namespace kelvora
