@@ -1,21 +1,370 @@
 #include "items/Equi.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/Scene.h"
+#include "items/BeiBao.h"
+#include "items/CaiLiao.h"
+#include "items/DaZao.h"
+#include "items/DiaoLuoZhuangBei.h"
+#include "items/ItemText.h"
+#include "items/ItemsContext.h"
+#include "items/ZhuangBeiPinFen.h"
 
 namespace kelvora {
 
-Equi::Equi(Scene& scene) : Controller(scene) {}
+namespace {
+
+constexpr int32_t kBossPinZhi = 3;
+
+bool InRange(int32_t index, size_t size) {
+    return index >= 0 && static_cast<size_t>(index) < size;
+}
+
+template <class List>
+void EraseAt(List& list, size_t index) {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+}  // namespace
+
+Equi::Equi(Scene& scene) : Controller(scene) {
+    ActionRegistry& actions = scene.actions();
+    // "bag N", "worn N" (a worn-list position) or "slot N" (the worn-slot cell
+    // of a wear slot) names the piece to open.
+    actions.add("Equi.ChaKanZhuangBeiXiangQing", [this](const ActionArgs& args) {
+        const std::string& where = ActionRegistry::argString(args, 0);
+        const int n = ActionRegistry::argInt(args, 1);
+        const PlayerSaveData& player = ItemPlayer(this->scene());
+        const auto& bag = player.playerZhuangBeiBeiBaoLanData;
+        const auto& worn = player.playerZhuangBeiLanData;
+        if (where == "bag" && InRange(n, bag.size())) {
+            ChaKanZhuangBeiXiangQing(n, bag[static_cast<size_t>(n)]);
+        } else if (where == "worn" && InRange(n, worn.size())) {
+            ChaKanZhuangBeiXiangQing(n, worn[static_cast<size_t>(n)]);
+        } else if (where == "slot") {
+            for (size_t p = 0; p < worn.size(); ++p) {
+                if (static_cast<int>(worn[p]->zhuangBeiLeiXing) == n) {
+                    ChaKanZhuangBeiXiangQing(static_cast<int32_t>(p), worn[p]);
+                    return;
+                }
+            }
+            throw ActionError("no worn piece in slot " + std::to_string(n));
+        } else {
+            throw ActionError("no piece at " + where + " " + std::to_string(n));
+        }
+    });
+    actions.add("Equi.CloseXiangQing", [this](const ActionArgs&) { CloseXiangQing(); });
+    actions.add("Equi.ChuanShangZhuangBei", [this](const ActionArgs&) { ChuanShangZhuangBei(); });
+    actions.add("Equi.XieXiaZhuangBei", [this](const ActionArgs&) { XieXiaZhuangBei(); });
+    actions.add("Equi.TiHuanZhuangBei", [this](const ActionArgs&) { TiHuanZhuangBei(); });
+    actions.add("Equi.ChuShouZhuangBei", [this](const ActionArgs&) { ChuShouZhuangBei(); });
+    actions.add("Equi.ZhuangBeiDaZao", [this](const ActionArgs&) { ZhuangBeiDaZao(); });
+    actions.add("Equi.YiJianChuShou",
+                [this](const ActionArgs& args) { YiJianChuShou(ActionRegistry::argInt(args, 0)); });
+    actions.add("Equi.YiJianZhengLi", [this](const ActionArgs&) { YiJianZhengLi(); });
+    actions.add("Equi.EquiGeneration", [this](const ActionArgs& args) {
+        EquiGeneration(ActionRegistry::argInt(args, 0));
+    });
+    actions.addPanel("Equi", [this] { return xiangQing_.toJson(); });
+}
 
 void Equi::Start() {
     _diaoZhuangBeiDeGaiLv = 0.01F;
+    chuShouKey = {40008, 40009, 40010, 40011, 40012, 0, 0};
+    chuShouValue = {500, 300, 150, 50, 25, 200, 500};
 }
 
-ZhuangBeiPtr Equi::EquiGeneration(int32_t /*pinZhi*/) {
-    return nullptr;
+ZhuangBeiPtr Equi::newPiece(int32_t dengJie, int32_t pinZhi) {
+    return DiaoLuoZhuangBei(scene()).InitAndGet(dengJie, pinZhi);
 }
 
-ZhuangBeiPtr Equi::EquiGenerationForOffline(int32_t& /*equiNumb*/) {
-    return nullptr;
+ZhuangBeiPtr Equi::EquiGeneration(int32_t pinZhi) {
+    PlayerSaveData& player = ItemPlayer(scene());
+    auto& bag = player.playerZhuangBeiBeiBaoLanData;
+    if (player.yongJiuZiYuanData.equiBageCap <= static_cast<float>(bag.size())) {
+        return nullptr;
+    }
+    Random& random = ItemRandom(scene());
+    if (random.rangeFloat(0, 1) >= _diaoZhuangBeiDeGaiLv) {
+        return nullptr;
+    }
+    ZhuangBeiPtr piece;
+    if (pinZhi == kBossPinZhi) {
+        const float r2 = random.rangeFloat(0, 1);
+        // The samsara count names the row by position; a count past the
+        // table's end gives no unique chance instead of reading past it.
+        const auto& rows = ItemTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
+        const int32_t lunHui = player.zhuanShengData.lunHuiCnt;
+        const bool unique =
+            InRange(lunHui, rows.size()) && r2 <= rows[static_cast<size_t>(lunHui)].duTeGaiLv;
+        piece = unique ? newPiece(5, 6) : newPiece(-1, -1);
+    } else {
+        piece = newPiece(-1, -1);
+    }
+    bag.push_back(piece);
+    return piece;
+}
+
+ZhuangBeiPtr Equi::EquiGenerationForOffline(int32_t& equiNumb) {
+    PlayerSaveData& player = ItemPlayer(scene());
+    auto& bag = player.playerZhuangBeiBeiBaoLanData;
+    if (player.yongJiuZiYuanData.equiBageCap <= static_cast<float>(bag.size())) {
+        return nullptr;
+    }
+    if (ItemRandom(scene()).rangeFloat(0, 1) >= _diaoZhuangBeiDeGaiLv) {
+        return nullptr;
+    }
+    ZhuangBeiPtr piece = newPiece(-1, -1);
+    bag.push_back(piece);
+    equiNumb += 1;
+    return piece;
+}
+
+float Equi::GetZhuangBeiPinFen(const ZhuangBeiData& data) const {
+    return kelvora::GetZhuangBeiPinFen(ItemTables(scene()), data);
+}
+
+ZhuangBeiPtr Equi::bagPiece(int32_t index) const {
+    const auto& bag = ItemPlayer(scene()).playerZhuangBeiBeiBaoLanData;
+    return InRange(index, bag.size()) ? bag[static_cast<size_t>(index)] : nullptr;
+}
+
+void Equi::ChaKanZhuangBeiXiangQing(int32_t index, const ZhuangBeiPtr& data) {
+    if (!data) {
+        return;
+    }
+    Scene& s = scene();
+    PlayerSaveData& player = ItemPlayer(s);
+    ItemTutorialOnce(s, player.xinShouJiaoChengData.zhuangBeiXiangQingJieMianJiaoCheng,
+                     "装备详情界面教程");
+    ItemClickSound(s);
+    ItemPanelEvent(s, "ZhuangBeiXiangQing", true);
+    _data = data;
+    ZhuangBeiXiangQingView& v = xiangQing_;
+    v = {};
+    v.open = true;
+    if (data->isChuanDai) {
+        v.sellShown = false;
+        v.mainButton = "卸下";
+        v.mainButtonAction = "Equi.XieXiaZhuangBei";
+    } else {
+        v.sellShown = true;
+        bool occupied = false;
+        if (const ZhuangBeiPtr inBag = bagPiece(index)) {
+            for (const ZhuangBeiPtr& worn : player.playerZhuangBeiLanData) {
+                occupied = occupied || worn->zhuangBeiLeiXing == inBag->zhuangBeiLeiXing;
+            }
+        }
+        v.mainButton = occupied ? "替换" : "穿上";
+        v.mainButtonAction = occupied ? "Equi.TiHuanZhuangBei" : "Equi.ChuanShangZhuangBei";
+    }
+    _zhuangBeiIndex = index;
+    v.icon = "icon/" + std::to_string(data->imageId);
+    v.frame = "icon/" + std::to_string(data->waiKuangId);
+    v.qiangHua = "+" + FormatFloatGeneral(data->zhuangBeiQiangHuaLv);
+    v.qiangHuaShown = data->zhuangBeiQiangHuaLv != 0;
+    v.name = data->name;
+    v.dengJie = std::to_string(data->dengJie) + "阶";
+    v.pinZhi = PinZhiText(static_cast<float>(data->pinZhi));
+    v.pingFen = "装备评分:" + FormatFloatFixed(GetZhuangBeiPinFen(*data), 1);
+    v.jianJie = "装备简介:" + data->jianJie;
+    v.guDingShuXing = CiTiaoText(data->zhuangBeiGuDingShuXing);
+    for (const EquiEntry& affix : data->zhuangBeiCiTiao) {
+        v.ciTiao += CiTiaoExtText(affix) + "\n";
+    }
+    if (data->zhuangBeiCiTiao.empty()) {
+        v.ciTiao = "无";
+    }
+}
+
+void Equi::CloseXiangQing() {
+    // A closed view leaves no position to act on: every operation ends by
+    // closing it, and the bag it pointed into has been re-sorted.
+    _zhuangBeiIndex = -1;
+    if (!xiangQing_.open) {
+        return;
+    }
+    xiangQing_.open = false;
+    ItemPanelEvent(scene(), "ZhuangBeiXiangQing", false);
+}
+
+void Equi::refreshBag() {
+    if (BeiBao* beiBao = scene().find<BeiBao>()) {
+        beiBao->RefreshZhuangBeiBeiBao();
+    } else {
+        YiJianZhengLi();
+        CloseXiangQing();
+    }
+}
+
+void Equi::ChuanShangZhuangBei() {
+    ItemClickSound(scene());
+    PlayerSaveData& player = ItemPlayer(scene());
+    auto& bag = player.playerZhuangBeiBeiBaoLanData;
+    if (!InRange(_zhuangBeiIndex, bag.size())) {
+        return;
+    }
+    const auto at = static_cast<size_t>(_zhuangBeiIndex);
+    ZhuangBeiPtr piece = bag[at];
+    piece->isChuanDai = true;
+    player.playerZhuangBeiLanData.push_back(piece);
+    EraseAt(bag, at);
+    refreshBag();
+    ItemTip(scene(), "已穿上装备");
+}
+
+void Equi::XieXiaZhuangBei() {
+    ItemClickSound(scene());
+    PlayerSaveData& player = ItemPlayer(scene());
+    auto& bag = player.playerZhuangBeiBeiBaoLanData;
+    if (static_cast<float>(bag.size()) >= player.yongJiuZiYuanData.equiBageCap) {
+        ItemTip(scene(), "背包已满");
+        return;
+    }
+    auto& worn = player.playerZhuangBeiLanData;
+    if (!InRange(_zhuangBeiIndex, worn.size())) {
+        return;
+    }
+    const auto at = static_cast<size_t>(_zhuangBeiIndex);
+    ZhuangBeiPtr piece = worn[at];
+    piece->isChuanDai = false;
+    bag.push_back(piece);
+    EraseAt(worn, at);
+    refreshBag();
+    ItemTip(scene(), "已卸下装备");
+}
+
+void Equi::TiHuanZhuangBei() {
+    ItemClickSound(scene());
+    PlayerSaveData& player = ItemPlayer(scene());
+    auto& bag = player.playerZhuangBeiBeiBaoLanData;
+    auto& worn = player.playerZhuangBeiLanData;
+    if (!InRange(_zhuangBeiIndex, bag.size())) {
+        return;
+    }
+    const auto at = static_cast<size_t>(_zhuangBeiIndex);
+    ZhuangBeiPtr chosen = bag[at];
+    for (size_t p = 0; p < worn.size(); ++p) {
+        if (worn[p]->zhuangBeiLeiXing == chosen->zhuangBeiLeiXing) {
+            ZhuangBeiPtr old = worn[p];
+            old->isChuanDai = false;
+            bag.push_back(old);
+            EraseAt(worn, p);
+            break;
+        }
+    }
+    // The old piece went to the end, so the position still names the chosen one.
+    chosen->isChuanDai = true;
+    worn.push_back(chosen);
+    EraseAt(bag, at);
+    refreshBag();
+    ItemTip(scene(), "已替换装备");
+}
+
+bool Equi::pay(const ZhuangBeiData& piece) {
+    const int32_t g = piece.dengJie;
+    if (g < 0 || g > 6) {
+        return false;
+    }
+    const auto at = static_cast<size_t>(g);
+    if (g <= 4) {
+        scene().get<CaiLiao>().CaiLiaoGeneration(chuShouKey[at], chuShouValue[at]);
+    } else {
+        ItemPlayer(scene()).yongJiuZiYuanData.shenBingDian += static_cast<float>(chuShouValue[at]);
+    }
+    return true;
+}
+
+void Equi::ChuShouZhuangBei() {
+    ItemClickSound(scene());
+    auto& bag = ItemPlayer(scene()).playerZhuangBeiBeiBaoLanData;
+    if (!InRange(_zhuangBeiIndex, bag.size())) {
+        return;
+    }
+    const auto at = static_cast<size_t>(_zhuangBeiIndex);
+    const ZhuangBeiPtr piece = bag[at];
+    if (!pay(*piece)) {
+        return;
+    }
+    const int32_t g = piece->dengJie;
+    const int32_t value = chuShouValue[static_cast<size_t>(g)];
+    if (g <= 4) {
+        ItemTip(scene(),
+                "出售获得\n" + std::to_string(g + 1) + "级强化石" + std::to_string(value) + "个");
+    } else {
+        ItemTip(scene(), "出售获得\n神兵点x" + std::to_string(value));
+    }
+    EraseAt(bag, at);
+    refreshBag();
+}
+
+void Equi::YiJianChuShou(int32_t pinFen) {
+    auto& bag = ItemPlayer(scene()).playerZhuangBeiBeiBaoLanData;
+    for (size_t i = bag.size(); i-- > 0;) {
+        const ZhuangBeiPtr piece = bag[i];
+        if (GetZhuangBeiPinFen(*piece) < static_cast<float>(pinFen) && pay(*piece)) {
+            EraseAt(bag, i);
+        }
+    }
+    ItemTip(scene(), "一键出售成功");
+    refreshBag();
+}
+
+void Equi::YiJianZhengLi() {
+    auto& bag = ItemPlayer(scene()).playerZhuangBeiBeiBaoLanData;
+    std::vector<ZhuangBeiPtr> sorted = bag;
+    // Stable, so one seed sorts alike with every standard library.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ZhuangBeiPtr& a, const ZhuangBeiPtr& b) {
+                         if (a->pinZhi != b->pinZhi) {
+                             return a->pinZhi > b->pinZhi;
+                         }
+                         if (a->dengJie != b->dengJie) {
+                             return a->dengJie > b->dengJie;
+                         }
+                         return a->zhuangBeiLeiXing < b->zhuangBeiLeiXing;
+                     });
+    bag = std::move(sorted);
+}
+
+void Equi::ZhuangBeiDaZao() {
+    if (!_data) {
+        return;
+    }
+    DaZao& daZao = scene().get<DaZao>();
+    daZao.Show();
+    ItemClickSound(scene());
+    daZao.RefreshPanel(_data);
+}
+
+ZhuangBeiShuJuView Equi::InitImg(int32_t index, const ZhuangBeiPtr& piece, bool hasMarker) const {
+    const ZhuangBeiData& data = *piece;
+    ZhuangBeiShuJuView cell;
+    cell.index = index;
+    cell.empty = false;
+    cell.icon = "icon/" + std::to_string(data.imageId);
+    cell.frame = "icon/" + std::to_string(data.waiKuangId);
+    cell.qiangHua = "+" + FormatFloatGeneral(data.zhuangBeiQiangHuaLv);
+    cell.qiangHuaShown = data.zhuangBeiQiangHuaLv != 0;
+    cell.dengJie = std::to_string(data.dengJie) + "阶";
+    cell.pingFenUp = hasMarker && PingFenBiJiao(piece);
+    return cell;
+}
+
+bool Equi::PingFenBiJiao(const ZhuangBeiPtr& data) const {
+    bool slotWorn = false;
+    for (const ZhuangBeiPtr& worn : ItemPlayer(scene()).playerZhuangBeiLanData) {
+        if (worn->zhuangBeiLeiXing != data->zhuangBeiLeiXing) {
+            continue;
+        }
+        slotWorn = true;
+        if (GetZhuangBeiPinFen(*worn) < GetZhuangBeiPinFen(*data)) {
+            return true;
+        }
+    }
+    return !slotWorn;
 }
 
 }  // namespace kelvora

@@ -1,0 +1,52 @@
+#include "items/ItemsContext.h"
+
+#include "core/save/PlayerManager.h"
+#include "core/save/SaveRequest.h"
+#include "engine/Scene.h"
+#include "shell/sound/SoundManager.h"
+#include "shell/tutorial/TutorialManager.h"
+
+namespace kelvora {
+
+const Tables& ItemTables(const Scene& scene) {
+    return scene.get<const Tables>();
+}
+
+PlayerSaveData& ItemPlayer(const Scene& scene) {
+    return scene.get<PlayerManager>().player;
+}
+
+Random& ItemRandom(const Scene& scene) {
+    return scene.random();
+}
+
+void ItemRequestSave(Scene& scene) {
+    RequestSave(scene);
+}
+
+void ItemTip(Scene& scene, std::string text) {
+    scene.presentation().tip(std::move(text));
+}
+
+void ItemClickSound(Scene& scene) {
+    if (SoundManager* sound = scene.find<SoundManager>()) {
+        sound->PlayClickSound();
+    }
+}
+
+void ItemPanelEvent(Scene& scene, std::string_view panel, bool shown) {
+    scene.presentation().emit(
+        {PresentationKind::Panel, shown ? "show" : "hide", std::string(panel)});
+}
+
+void ItemTutorialOnce(Scene& scene, bool& flag, std::string_view moduleName) {
+    if (flag) {
+        return;
+    }
+    flag = true;
+    if (TutorialManager* tutorial = scene.find<TutorialManager>()) {
+        tutorial->StartTutorial(std::string(moduleName));
+    }
+}
+
+}  // namespace kelvora
