@@ -13,3 +13,6 @@ endif()
 if(KELVORA_BUILD_BENCH)
   find_package(benchmark REQUIRED CONFIG)
 endif()
+# Gift codes: HTTPS through libcurl, SHA-1 signatures through OpenSSL.
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)

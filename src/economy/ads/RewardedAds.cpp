@@ -1,0 +1,169 @@
+#include "economy/ads/RewardedAds.h"
+
+#include <fmt/format.h>
+
+#include "attributes/BonusSources.h"
+#include "economy/EconomyContext.h"
+#include "economy/platform/BuildSettings.h"
+#include "engine/Scene.h"
+
+namespace kelvora {
+namespace {
+
+// Ticks from 0001-01-01 to 1970-01-01.
+constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+
+}  // namespace
+
+AdsInitializer::AdsInitializer(Scene& scene) : Controller(scene) {}
+
+void AdsInitializer::Start() {
+    init();
+}
+
+void AdsInitializer::init() {
+    Scene& s = scene();
+    AdProvider* provider = s.find<AdProvider>();
+    const BuildSettings* settings = s.find<const BuildSettings>();
+    if (provider == nullptr || settings == nullptr) {
+        s.log(LogLevel::Warning, "rewarded videos unavailable: no ad platform in this build");
+        return;
+    }
+    if (const auto missing = settings->missingForAds(); !missing.empty()) {
+        s.log(LogLevel::Warning,
+              fmt::format("rewarded videos unavailable: unset {}", fmt::join(missing, ", ")));
+        return;
+    }
+    AdSdkConfig config;
+    config.mediaId = *settings->adMediaId;
+    config.mediaName = settings->adMediaName;
+    config.mediaKey = settings->adMediaKey;
+    config.channel = settings->adChannel;
+    config.clientId = settings->storeClientId;
+    provider->init(config, [](bool) {});
+    available_ = true;
+    const int64_t nowMs = (s.host().utcNow().ticks() - kUnixEpochTicks) / 10'000;
+    for (int32_t t = 0; t < 3; ++t) {
+        provider->reportUserAction(t, nowMs, t * 1000, t == 2 ? 0 : t);
+    }
+}
+
+RewardedAdsButton::RewardedAdsButton(Scene& scene) : Controller(scene) {
+    if (const auto* settings = scene.find<const BuildSettings>();
+        settings != nullptr && settings->adSpaceId) {
+        _adId = *settings->adSpaceId;
+    }
+    ActionRegistry& a = scene.actions();
+    a.add("RewardedAdsButton.LoadRewardVideoAd",
+          [this](const ActionArgs&) { LoadRewardVideoAd(); });
+    a.add("RewardedAdsButton.PlayRewardVideoAd",
+          [this](const ActionArgs&) { PlayRewardVideoAd(); });
+    a.addPanel("RewardedAdsButton", [this] { return PanelJson(); });
+}
+
+RewardedAdsButton::~RewardedAdsButton() {
+    if (_tapRewardAd) {
+        _tapRewardAd->dispose();
+    }
+}
+
+AdProvider* RewardedAdsButton::Provider() const {
+    return scene().find<AdProvider>();
+}
+
+void RewardedAdsButton::LoadRewardVideoAd() {
+    scene().info("点击加载按钮");
+    AdProvider* provider = Provider();
+    if (provider != nullptr && provider->initialized()) {
+        StartLoad();
+        return;
+    }
+    scene().info("未初始化");
+    // One waiter is enough however often the button is pressed.
+    if (waitingForInit_) {
+        return;
+    }
+    waitingForInit_ = true;
+    scene().scheduler().nextFrame([this] { WaitForInit(); });
+}
+
+void RewardedAdsButton::WaitForInit() {
+    AdProvider* provider = Provider();
+    if (provider != nullptr && provider->initialized()) {
+        waitingForInit_ = false;
+        StartLoad();
+        return;
+    }
+    scene().scheduler().nextFrame([this] { WaitForInit(); });
+}
+
+void RewardedAdsButton::StartLoad() {
+    if (_tapRewardAd) {
+        _tapRewardAd->dispose();
+        _tapRewardAd.reset();
+    }
+    _tapRewardAd = Provider()->createRewardVideoAd(_adId);
+    view_.hasAd = true;
+    _tapRewardAd->load(this);
+}
+
+void RewardedAdsButton::OnRewardVideoAdLoad() {
+    view_.playAdsButtonInteractable = true;
+    scene().info("获取广告成功，可以展示广告");
+}
+
+void RewardedAdsButton::OnRewardVideoCached() {
+    scene().info("激励视频被 Cache 完毕");
+}
+
+void RewardedAdsButton::PlayRewardVideoAd() {
+    AdProvider* provider = Provider();
+    if (provider != nullptr) {
+        provider->requestPermissionIfNecessary();
+    }
+    scene().info("点击播放按钮");
+    if (provider == nullptr || !provider->initialized()) {
+        scene().info("未初始化");
+        return;
+    }
+    if (!_tapRewardAd) {
+        scene().error("没有加载激励视频，无法播放");
+        LoadRewardVideoAd();
+        return;
+    }
+    _tapRewardAd->setInteractionListener(this);
+    if (EconomyPlayer(scene()).playerShenMiLiLiangData.KaLeiData.isNoAds) {
+        getAdsReward();
+        return;
+    }
+    _tapRewardAd->show();
+    view_.playAdsButtonInteractable = false;
+}
+
+void RewardedAdsButton::OnAdClose() {
+    getAdsReward();
+    LoadRewardVideoAd();
+}
+
+void RewardedAdsButton::getAdsReward() {
+    PlayerSaveData& player = EconomyPlayer(scene());
+    if (player.meiRiRenWuData.guangGaoCnt <= 0) {
+        EconomyTip(scene(), "今日已达次数上限");
+        return;
+    }
+    player.yongJiuZiYuanData.jinBi += 60;
+    player.playerShenMiLiLiangData.gongXianDengJiData.contribute += 1;
+    RefreshContributeAdd(scene());
+    player.meiRiRenWuData.guangGaoCnt -= 1;
+    EconomyTip(scene(), "获得60金币,1点贡献");
+    EconomyRequestSave(scene());
+}
+
+nlohmann::json RewardedAdsButton::PanelJson() const {
+    nlohmann::json j{{"playAdsButtonInteractable", view_.playAdsButtonInteractable},
+                     {"hasAd", view_.hasAd},
+                     {"guangGaoCnt", EconomyPlayer(scene()).meiRiRenWuData.guangGaoCnt}};
+    return j;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "combat/Fighters.h"
+
+namespace kelvora {
+
+class Scene;
+
+// The offline branch of the victory reward. The fight calls it first in
+// AwardGeneration with its offline toggle, the group just beaten and the
+// hero's live attack interval. It pays the stored offline fights when the
+// toggle is on and at least one is stored, and returns true; the fight then
+// gives no normal reward and runs no level-up for this victory. Otherwise it
+// changes nothing and returns false.
+bool TryOfflinePayout(Scene& scene, bool liXianToggle, const std::vector<MonsterPtr>& monsters,
+                      float attackInterval);
+
+}  // namespace kelvora

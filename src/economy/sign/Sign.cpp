@@ -1,0 +1,106 @@
+#include "economy/sign/Sign.h"
+
+#include <fmt/format.h>
+
+#include "combat/Texts.h"
+#include "economy/EconomyContext.h"
+#include "engine/Scene.h"
+
+namespace kelvora {
+namespace {
+
+constexpr std::array<QianDaoJiangLi, 30> kJiangLi{{
+    {300, 0, 5, 0},       {0, 6000, 7, 0},         {0, 8000, 10, 0},  {500, 0, 10, 0},
+    {0, 10000, 10, 0},    {0, 10000, 10, 0},       {600, 0, 30, 0},   {300, 0, 5, 0},
+    {0, 6000, 7, 0},      {0, 8000, 10, 0},        {500, 0, 10, 0},   {0, 10000, 10, 0},
+    {0, 10000, 10, 0},    {600, 10000, 30, 0},     {300, 0, 5, 0},    {0, 6000, 7, 0},
+    {0, 8000, 10, 0},     {500, 0, 10, 0},         {0, 10000, 10, 0}, {0, 10000, 10, 0},
+    {1200, 20000, 30, 0}, {300, 0, 5, 0},          {0, 6000, 7, 0},   {0, 8000, 10, 0},
+    {500, 0, 10, 0},      {0, 10000, 10, 0},       {0, 10000, 10, 0}, {0, 6000, 7, 0},
+    {0, 10000, 10, 0},    {1200, 20000, 30, 2000},
+}};
+
+// ((curSign - 1) mod 30) + 1 with a mathematical modulo, so no count can
+// index outside the table.
+int32_t CycleDay(int32_t curSign) {
+    const int64_t m = (int64_t{curSign} - 1) % 30;
+    return static_cast<int32_t>(m < 0 ? m + 30 : m) + 1;
+}
+
+}  // namespace
+
+const QianDaoJiangLi& QianDaoJiangLiOfDay(int32_t day) {
+    return kJiangLi[static_cast<size_t>(CycleDay(day) - 1)];
+}
+
+Sign::Sign(Scene& scene) : Controller(scene) {
+    scene.actions().add("Sign.initSign", [this](const ActionArgs&) { initSign(); });
+    scene.actions().add("Sign.OnSignClick", [this](const ActionArgs&) { OnSignClick(); });
+    scene.actions().add("Sign.CloseXiangXi", [this](const ActionArgs&) { CloseXiangXi(); });
+    scene.actions().addPanel("Sign", [this] { return PanelJson(); });
+}
+
+void Sign::initSign() {
+    const int32_t total = EconomyPlayer(scene()).yongJiuZiYuanData.qianDaoCnt;
+    const int32_t m = total % 30;
+    _signNum = m < 0 ? m + 30 : m;
+    RefreshView();
+}
+
+void Sign::RefreshView() {
+    for (int32_t i = 0; i < _signNum && i < static_cast<int32_t>(view_.dayText.size()); ++i) {
+        view_.dayText[static_cast<size_t>(i)] = {"√", true};
+    }
+}
+
+void Sign::OnSignClick() {
+    PlayerSaveData& player = EconomyPlayer(scene());
+    if (player.meiRiRenWuData.qianDaoCnt <= 0) {
+        EconomyTip(scene(), "今日已经签到过了");
+        return;
+    }
+    _signNum += 1;
+    player.yongJiuZiYuanData.qianDaoCnt += 1;
+    player.meiRiRenWuData.qianDaoCnt -= 1;
+    UserGift(_signNum);
+    view_.xiangXiVisible = true;
+    EconomyTip(scene(), fmt::format("第{}天签到成功", _signNum));
+    RefreshView();
+}
+
+void Sign::UserGift(int32_t curSign) {
+    PlayerSaveData& player = EconomyPlayer(scene());
+    const QianDaoJiangLi& j = QianDaoJiangLiOfDay(curSign);
+    YongJiuZiYuanData& y = player.yongJiuZiYuanData;
+    y.jinBi += j.jinBi;
+    y.yinBi += j.yinBi;
+    player.playerShenMiLiLiangData.gongXianDengJiData.contribute += j.contribute;
+    y.shenBingDian += j.shenBingDian;
+    const auto line = [this](const char* format, float amount) {
+        if (amount != 0) {
+            view_.xiangXiText += fmt::format(fmt::runtime(format), FloatText(amount));
+        }
+    };
+    line("金币+{}\n", j.jinBi);
+    line("银币+{}\n", j.yinBi);
+    line("贡献点+{}\n", j.contribute);
+    line("神兵点+{}\n", j.shenBingDian);
+    EconomyRequestSave(scene());
+}
+
+void Sign::CloseXiangXi() {
+    view_.xiangXiVisible = false;
+}
+
+nlohmann::json Sign::PanelJson() const {
+    nlohmann::json days = nlohmann::json::array();
+    for (const SignDayLabel& label : view_.dayText) {
+        days.push_back({{"text", label.text}, {"green", label.green}});
+    }
+    return {{"signNum", _signNum},
+            {"dayText", days},
+            {"xiangXiVisible", view_.xiangXiVisible},
+            {"xiangXiText", view_.xiangXiText}};
+}
+
+}  // namespace kelvora

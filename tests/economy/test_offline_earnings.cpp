@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "Fixture.h"
+#include "core/start/LocalTimeZone.h"
+#include "economy/offline/CalculateOfflineEarnings.h"
+#include "economy/offline/OfflinePayout.h"
+
+namespace kelvora {
+namespace {
+
+using testing::At;
+using testing::World;
+
+struct StockCase {
+    double awaySeconds;
+    float capHours;
+    float rate;
+    int32_t before;
+    int32_t after;
+};
+
+TEST(OfflineStock, OneFightPerTwoSecondsUpToTheCap) {
+    const StockCase cases[] = {
+        {3 * 3600, 6, 1, 0, 5400},
+        {10 * 3600, 6, 1, 0, 10800},
+        {6 * 3600, 6, 1, 0, 10800},      // exactly the cap
+        {6 * 3600 + 1, 6, 1, 0, 10800},  // one second over
+        {6 * 3600 - 1, 6, 1, 0, 10799},
+        {5.9, 6, 1, 0, 2},  // whole seconds, then whole halves
+        {3, 6, 1.5F, 7, 8},
+        {-10, 6, 1, 3, -2},  // clock set back: the stock falls below zero
+    };
+    for (const StockCase& c : cases) {
+        SCOPED_TRACE(c.awaySeconds);
+        World w(At("2026-03-10T12:00:00"));
+        auto& offline = w.scene.add<CalculateOfflineEarnings>();
+        PlayerSaveData& p = w.player();
+        p.logoutTime = w.host.localNow().addSeconds(-c.awaySeconds);
+        p.playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineTime = c.capHours;
+        p.playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineShouYiRate = c.rate;
+        p.liXianData.fightCnt = c.before;
+        offline.CalOfflineTimeGet();
+        EXPECT_EQ(p.liXianData.fightCnt, c.after);
+    }
+}
+
+TEST(OfflineStock, MeasuresRealTimeAcrossADaylightSavingChange) {
+    // Clocks go from 02:00 to 03:00 local on 2026-03-29: one real hour lies
+    // between 01:30 and 03:30 on that night.
+    const DateTime change = At("2026-03-29T02:00:00");
+    World w(At("2026-03-29T03:30:00"));
+    w.scene.provide<const LocalTimeZone>(std::make_shared<RuleTimeZone>(
+        [change](DateTime local) -> int64_t { return local < change ? 3600 : 7200; }));
+    auto& offline = w.scene.add<CalculateOfflineEarnings>();
+    w.player().logoutTime = At("2026-03-29T01:30:00");
+    offline.CalOfflineTimeGet();
+    EXPECT_EQ(offline.offlineTime, 3600);
+    EXPECT_EQ(w.player().liXianData.fightCnt, 1800);
+}
+
+TEST(OfflineStock, AFarBackwardClockStopsAtTheSmallestStock) {
+    World w(At("0100-01-01T00:00:00"));
+    auto& offline = w.scene.add<CalculateOfflineEarnings>();
+    w.player().logoutTime = At("9000-01-01T00:00:00");
+    w.player().liXianData.fightCnt = -5;
+    offline.CalOfflineTimeGet();
+    EXPECT_EQ(w.player().liXianData.fightCnt, std::numeric_limits<int32_t>::min());
+}
+
+std::vector<MonsterPtr> Group(int count) {
+    std::vector<MonsterPtr> group;
+    for (int i = 0; i < count; ++i) {
+        auto m = std::make_shared<Monster>("monster" + std::to_string(i));
+        m->monsterData.Id = 1000001;
+        m->monsterData.Exp = 10;
+        group.push_back(m);
+    }
+    return group;
+}
+
+struct PayoutCase {
+    int32_t stored;
+    int monsters;
+    float interval;
+    int64_t g;
+    int32_t paid;
+};
+
+TEST(OfflinePayoutTest, PaysTheStoredFightsOnce) {
+    const PayoutCase cases[] = {
+        {100, 3, 0.5F, 66, 66},
+        {100, 1, 0.1F, 1000, 200},
+        {1, 3, 1, 0, 0},
+    };
+    for (const PayoutCase& c : cases) {
+        SCOPED_TRACE(c.g);
+        World w;
+        auto& offline = w.scene.add<CalculateOfflineEarnings>();
+        MonsterData entry;
+        entry.Id = 1000001;
+        w.player().playerTuJianData.add(1000001, entry);
+        w.player().liXianData.fightCnt = c.stored;
+        w.player().playerData.Exp = 5;
+        // One victory is worth 40 experience and 2 copper; every material
+        // roll draws 0.3, which wins 40001 (threshold 0.5) but not 40002.
+        w.random->thenFloat(40).thenFloat(2).otherwiseFloat(0.3F);
+
+        ASSERT_TRUE(TryOfflinePayout(w.scene, true, Group(c.monsters), c.interval));
+
+        const PlayerSaveData& p = w.player();
+        EXPECT_TRUE(w.host.logged(fmt::format("新次数:{},最终次数:{}", c.g, c.paid)));
+        EXPECT_EQ(p.liXianData.fightCnt, 0);
+        EXPECT_FLOAT_EQ(p.playerData.Exp, 5 + 40.0F * static_cast<float>(c.paid));
+        EXPECT_FLOAT_EQ(p.linShiZiYuanData->tongBi, 2.0F * static_cast<float>(c.paid));
+        EXPECT_FLOAT_EQ(p.playerTuJianData.find(1000001)->killCnt,
+                        static_cast<float>(c.paid * c.monsters));
+        const int32_t materials = c.paid * c.monsters;
+        EXPECT_EQ(offline.summary().liXianShouYiText,
+                  fmt::format("累计战斗{}次\n获得经验值:{}\n获得装备0个\n获得材料{}个\n", c.paid,
+                              40 * c.paid, materials));
+        EXPECT_TRUE(offline.summary().visible);
+        if (materials > 0) {
+            ASSERT_EQ(p.playerCaiLiaoBeiBaoLanData.size(), 1U);
+            EXPECT_EQ(p.playerCaiLiaoBeiBaoLanData[0].caiLiaoId, 40001);
+            EXPECT_EQ(p.playerCaiLiaoBeiBaoLanData[0].name, "材料40001");
+            EXPECT_FLOAT_EQ(p.playerCaiLiaoBeiBaoLanData[0].caiLiaoNumb,
+                            static_cast<float>(materials));
+        } else {
+            EXPECT_TRUE(p.playerCaiLiaoBeiBaoLanData.empty());
+        }
+        // The counters are reset for the next payout.
+        EXPECT_EQ(offline.fightCnt, 0);
+        EXPECT_EQ(offline.exp, 0);
+        EXPECT_TRUE(offline.caiLiaoDict.empty());
+    }
+}
+
+TEST(OfflinePayoutTest, MaterialsJoinAnExistingStack) {
+    World w;
+    w.scene.add<CalculateOfflineEarnings>();
+    CaiLiaoData stack;
+    stack.caiLiaoId = 40002;
+    stack.caiLiaoNumb = 7;
+    w.player().playerCaiLiaoBeiBaoLanData.push_back(stack);
+    w.player().liXianData.fightCnt = 1;
+    // Two fights of one monster: rolls 0.1 (both materials) and 0.9 (none).
+    w.random->thenFloat(1).thenFloat(1).thenFloat(0.1F).thenFloat(0.9F);
+    ASSERT_TRUE(TryOfflinePayout(w.scene, true, Group(1), 0.5F));
+    const auto& bag = w.player().playerCaiLiaoBeiBaoLanData;
+    ASSERT_EQ(bag.size(), 2U);
+    EXPECT_FLOAT_EQ(bag[0].caiLiaoNumb, 8);
+    EXPECT_EQ(bag[1].caiLiaoId, 40001);
+    EXPECT_FLOAT_EQ(bag[1].caiLiaoNumb, 1);
+    EXPECT_EQ(w.random->remaining(), 0U);
+}
+
+TEST(OfflinePayoutTest, WaitsForTheToggleAndAStockOfOne) {
+    for (const auto& [toggle, stored] : {std::pair{false, 100}, {true, 0}, {true, -3}}) {
+        World w;
+        w.scene.add<CalculateOfflineEarnings>();
+        w.player().liXianData.fightCnt = stored;
+        EXPECT_FALSE(TryOfflinePayout(w.scene, toggle, Group(2), 1));
+        EXPECT_EQ(w.player().liXianData.fightCnt, stored);
+        EXPECT_EQ(w.random->drawsMade(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace kelvora

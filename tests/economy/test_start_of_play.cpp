@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "core/start/StartOfPlay.h"
+#include "economy/offline/CalculateOfflineEarnings.h"
+#include "economy/platform/StoreAccount.h"
+
+namespace kelvora {
+namespace {
+
+using testing::At;
+using testing::World;
+
+struct DayCase {
+    const char* meiRiTime;
+    const char* now;
+    bool cardActive;
+    MeiRiRenWuData expected;
+};
+
+TEST(DailyRefresh, ResetsOnlyOnANewCalendarDay) {
+    const MeiRiRenWuData used{2, 0, 1, 0};
+    const DayCase cases[] = {
+        {"2026-03-09T23:59:00", "2026-03-10T00:01:00", false, {10, 1, 3, 3}},
+        {"2026-03-10T00:00:00", "2026-03-10T23:59:59", false, used},
+        {"2026-02-10T12:00:00", "2026-03-10T12:00:00", false, {10, 1, 3, 3}},
+        {"2025-03-10T12:00:00", "2026-03-10T12:00:00", false, {10, 1, 3, 3}},
+        {"2025-12-31T23:59:59", "2026-01-01T00:00:00", true, {15, 1, 4, 4}},
+        // A clock set back to an earlier day also resets.
+        {"2026-03-12T08:00:00", "2026-03-10T08:00:00", false, {10, 1, 3, 3}},
+    };
+    for (const DayCase& c : cases) {
+        SCOPED_TRACE(std::string(c.meiRiTime) + " -> " + c.now);
+        PlayerSaveData p;
+        p.meiRiTime = At(c.meiRiTime);
+        p.meiRiRenWuData = used;
+        p.playerShenMiLiLiangData.KaLeiData.isMonth = c.cardActive;
+        CalCardAdd(p.playerShenMiLiLiangData.KaLeiData);
+        RefreshMeiRiAwardTime(p, At(c.now));
+        EXPECT_EQ(p.meiRiRenWuData, c.expected);
+        const bool reset = !(c.expected == used);
+        EXPECT_EQ(p.meiRiTime, reset ? At(c.now) : At(c.meiRiTime));
+    }
+}
+
+TEST(MonthCard, ActiveStrictlyBeforeItsEnd) {
+    const DateTime now = At("2026-03-10T12:00:00");
+    struct {
+        DateTime end;
+        bool active;
+        int32_t ads;
+        int32_t runs;
+    } cases[] = {
+        {now, false, 0, 0},
+        {DateTime::fromTicks(now.ticks() + 1), true, 5, 1},
+        {now.addDays(-1), false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        PlayerSaveData p;
+        p.playerShenMiLiLiangData.KaLeiData.isMonth = !c.active;
+        p.playerShenMiLiLiangData.KaLeiData.monthEndTime = c.end;
+        RefreshCardTime(p, now);
+        const KaLeiData& card = p.playerShenMiLiLiangData.KaLeiData;
+        EXPECT_EQ(card.isMonth, c.active);
+        EXPECT_EQ(card.yueKaNeiRong.guangGaoCntExt, c.ads);
+        EXPECT_EQ(card.yueKaNeiRong.meiRiCntExt, c.runs);
+    }
+}
+
+TEST(MonthCard, ExtendsFromItsEndOrFromNow) {
+    const DateTime now = At("2026-03-10T12:00:00");
+    PlayerSaveData p;
+    p.playerShenMiLiLiangData.KaLeiData.monthEndTime = now.addDays(10);
+    ExtendMonthCard(p, now);
+    EXPECT_EQ(p.playerShenMiLiLiangData.KaLeiData.monthEndTime, now.addDays(40));
+    p.playerShenMiLiLiangData.KaLeiData.monthEndTime = now;
+    ExtendMonthCard(p, now);
+    EXPECT_EQ(p.playerShenMiLiLiangData.KaLeiData.monthEndTime, now.addDays(30));
+}
+
+TEST(StartOfPlayTest, CopiesTheAccountThenMeasuresOfflineWithTheSavedRank) {
+    World w(At("2026-03-10T12:00:00"));
+    w.tables->gongXianDengJiExcelData = {{0, 0, 1, 6, 1}, {100, 0.1F, 0.9F, 8, 1.2F}};
+    w.scene.provide<const LoggedInAccount>(std::make_shared<const LoggedInAccount>(
+        LoggedInAccount{StoreAccount{"union-1", "open-1", "星河"}}));
+    w.scene.add<CalculateOfflineEarnings>();
+    w.scene.add<StartOfPlay>();
+    PlayerSaveData& p = w.player();
+    p.logoutTime = At("2026-03-10T09:00:00");
+    p.meiRiTime = At("2026-03-10T08:00:00");
+    // The saved rank allows one hour; the table would allow six.
+    p.playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineTime = 1;
+    p.playerShenMiLiLiangData.KaLeiData.monthEndTime = At("2026-03-20T00:00:00");
+    p.meiRiRenWuData.guangGaoCnt = 4;
+    w.scene.start();
+
+    EXPECT_EQ(p.uid, "union-1");
+    EXPECT_EQ(p.name, "星河");
+    EXPECT_EQ(p.liXianData.fightCnt, 1800);
+    EXPECT_EQ(p.playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineTime, 6);
+    EXPECT_TRUE(p.playerShenMiLiLiangData.KaLeiData.isMonth);
+    // Same calendar day as the last reset: today's counters stay.
+    EXPECT_EQ(p.meiRiRenWuData.guangGaoCnt, 4);
+    EXPECT_TRUE(w.scene.get<StartOfPlay>().savingAllowed());
+}
+
+TEST(StartOfPlayTest, WithoutAnAccountKeepsTheSavedIdentity) {
+    World w;
+    w.scene.add<StartOfPlay>();
+    w.player().uid = "old";
+    w.player().name = "旧名";
+    w.player().meiRiTime = w.host.localNow();
+    w.scene.start();
+    EXPECT_EQ(w.player().uid, "old");
+    EXPECT_EQ(w.player().name, "旧名");
+    EXPECT_EQ(w.player().meiRiRenWuData, MeiRiRenWuData{});
+}
+
+}  // namespace
+}  // namespace kelvora
