@@ -61,13 +61,11 @@ void TongJi(const Scene& scene, const std::vector<MonsterPtr>& monsters, int32_t
 int LevelUp(PlayerSaveData& player) {
     PlayerData& saved = player.playerData;
     int gained = 0;
-    while (saved.Exp >= GetUpExp(player)) {
+    // Endless experience or a level past float precision would never leave
+    // the loop: both only come from a damaged record.
+    while (std::isfinite(saved.Exp) && saved.level + 1 != saved.level &&
+           saved.Exp >= GetUpExp(player)) {
         const float up = GetUpExp(player);
-        // Past float precision a level-up no longer changes the record (an
-        // infinite or absurd experience); stop instead of looping forever.
-        if (saved.Exp - up == saved.Exp || saved.level + 1 == saved.level) {
-            break;
-        }
         saved.Exp -= up;
         saved.level += 1;
         saved.attack += 5;
