@@ -19,7 +19,12 @@ constexpr double kClockSlack = 1e-9;
 }  // namespace
 
 TeXiaoManager::TeXiaoManager(Scene& scene, std::unique_ptr<Random> cosmetic)
-    : Controller(scene), cosmetic_(std::move(cosmetic)) {}
+    : Controller(scene), cosmetic_(std::move(cosmetic)) {
+    if (!cosmetic_) {
+        const auto seed = static_cast<uint64_t>(scene.host().localNow().ticks());
+        cosmetic_ = std::make_unique<Pcg32Random>(seed, 0x636f736d65746963ULL);
+    }
+}
 
 void TeXiaoManager::Update(float dt) {
     // The scene's clock moves past this frame only after Update.

@@ -28,7 +28,8 @@ class TeXiaoManager : public Controller {
     static constexpr double kEffectSeconds = 0.5;
 
     // `cosmetic` places floating numbers; it is never the game's source.
-    TeXiaoManager(Scene& scene, std::unique_ptr<Random> cosmetic);
+    // Without one, a source seeded from the clock is made.
+    explicit TeXiaoManager(Scene& scene, std::unique_ptr<Random> cosmetic = nullptr);
     void Update(float dt) override;
 
     void GetPlayerGongJiTexiao01(const std::string& parent);

@@ -3,8 +3,11 @@
 #include "engine/Scene.h"
 #include "shell/effects/PanelAnimation.h"
 #include "shell/effects/TeXiaoManager.h"
+#include "shell/panels/ShellControllers.h"
 
 namespace kelvora {
+
+UIQieHuan::UIQieHuan(Scene& scene) : UIQieHuan(scene, DefaultGoList(), TabPanels()) {}
 
 UIQieHuan::UIQieHuan(Scene& scene, std::vector<std::string> goList,
                      std::vector<std::string> tabPanels)
@@ -42,6 +45,8 @@ const std::string& UIQieHuan::tabPanel(int x) const {
     }
     return tabPanels_[static_cast<size_t>(x - 1)];
 }
+
+CloseZiJieMian::CloseZiJieMian(Scene& scene) : CloseZiJieMian(scene, DefaultSubPanels()) {}
 
 CloseZiJieMian::CloseZiJieMian(Scene& scene,
                                std::map<std::string, std::vector<std::string>> ziJieMian)

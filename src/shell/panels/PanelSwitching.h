@@ -14,6 +14,7 @@ class UIQieHuan : public Controller {
   public:
     // `goList` are the top-level panels; `tabPanels[x - 1]` is the panel of
     // tab x (empty: the tab shows the fight screen itself).
+    explicit UIQieHuan(Scene& scene);
     UIQieHuan(Scene& scene, std::vector<std::string> goList, std::vector<std::string> tabPanels);
 
     void CloseOtherUI(int x);
@@ -33,6 +34,7 @@ class UIQieHuan : public Controller {
 // the panel itself is hidden.
 class CloseZiJieMian : public Controller {
   public:
+    explicit CloseZiJieMian(Scene& scene);
     CloseZiJieMian(Scene& scene, std::map<std::string, std::vector<std::string>> ziJieMian);
     void Close(const std::string& panel);
 

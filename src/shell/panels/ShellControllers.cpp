@@ -20,30 +20,48 @@ const std::vector<std::string>& TabPanels() {
     return kTabs;
 }
 
-void addShellControllers(Scene& scene, const ShellOptions& options) {
-    scene.add<PanelAnimation>();
-    // Buttons that click; panels that play their own click are not listed.
-    scene.add<SoundManager>(std::vector<std::string>{
-        "Maps.nextNanDu", "Maps.beforeNanDu", "Maps.nextProgress", "Maps.beforeProgress",
-        "Maps.nextMap", "Maps.beforeMap", "UIQieHuan.SwitchTab", "Const.PlayOpenAnimation",
-        "Const.PlayCloseAnimation", "Voice.setVoice", "NickName.resetName",
-        "TutorialManager.ShowNextStep", "TutorialManager.ShowPreviousStep"});
-    scene.add<Voice>();
-    scene.add<Setting>();
-    scene.add<TeXiaoManager>(std::make_unique<Pcg32Random>(options.cosmeticSeed));
+std::vector<std::string> DefaultGoList() {
     std::vector<std::string> goList;
     for (const auto& panel : TabPanels()) {
         if (!panel.empty()) {
             goList.push_back(panel);
         }
     }
-    goList.insert(goList.end(), {"SheZhi", "GeRenXinXi"});
-    scene.add<UIQieHuan>(goList, TabPanels());
-    scene.add<CloseZiJieMian>(
-        std::map<std::string, std::vector<std::string>>{{"GeRenXinXi", {"NickName"}}});
+    goList.insert(goList.end(), {"SheZhi", "GeRenXinXi", "LiXianShouYi"});
+    return goList;
+}
+
+std::map<std::string, std::vector<std::string>> DefaultSubPanels() {
+    return {{"GeRenXinXi", {"NickName"}}};
+}
+
+std::vector<std::string> DefaultClickButtons() {
+    return {"Maps.nextNanDu",
+            "Maps.beforeNanDu",
+            "Maps.nextProgress",
+            "Maps.beforeProgress",
+            "Maps.nextMap",
+            "Maps.beforeMap",
+            "UIQieHuan.SwitchTab",
+            "Const.PlayOpenAnimation",
+            "Const.PlayCloseAnimation",
+            "Voice.setVoice",
+            "NickName.resetName",
+            "TutorialManager.ShowNextStep",
+            "TutorialManager.ShowPreviousStep"};
+}
+
+void addShellControllers(Scene& scene, const ShellOptions& options) {
+    scene.add<TeXiaoManager>(std::make_unique<Pcg32Random>(options.cosmeticSeed));
+    scene.add<PanelAnimation>();
+    scene.add<SoundManager>();
+    scene.add<Voice>();
+    scene.add<Setting>();
+    scene.add<TutorialManager>();
+    scene.add<UIQieHuan>();
+    scene.add<CloseZiJieMian>();
     scene.add<NickName>();
     scene.add<GeRenXinXi>();
-    scene.add<TutorialManager>();
 }
 
 }  // namespace kelvora

@@ -4,6 +4,7 @@
 
 #include "core/save/PlayerManager.h"
 #include "engine/Scene.h"
+#include "shell/panels/ShellControllers.h"
 
 namespace kelvora {
 
@@ -14,6 +15,8 @@ constexpr const char* kOffText = "音效:关";
 constexpr size_t kMaxCues = 64;
 
 }  // namespace
+
+SoundManager::SoundManager(Scene& scene) : SoundManager(scene, DefaultClickButtons()) {}
 
 SoundManager::SoundManager(Scene& scene, std::vector<std::string> buttons)
     : Controller(scene), buttons_(std::move(buttons)) {

@@ -27,6 +27,7 @@ struct SoundCue {
 class SoundManager : public Controller {
   public:
     // `buttons` are the action names that click when pressed.
+    explicit SoundManager(Scene& scene);
     SoundManager(Scene& scene, std::vector<std::string> buttons);
     void Start() override;
 
