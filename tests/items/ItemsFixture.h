@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/save/PlayerManager.h"
+#include "core/save/PlayerSaveProgress.h"
 #include "core/tables/Tables.h"
 #include "engine/ManualHost.h"
 #include "engine/Random.h"
@@ -120,28 +122,61 @@ inline Tables SmallTables() {
     return t;
 }
 
+// Scripted draws that also note the range each draw was asked for.
+class RecordingRandom final : public Random {
+  public:
+    float rangeFloat(float a, float b) override {
+        ranges.emplace_back(a, b);
+        return script.rangeFloat(a, b);
+    }
+    int32_t rangeInt(int32_t a, int32_t b) override {
+        intRanges.emplace_back(a, b);
+        return script.rangeInt(a, b);
+    }
+    ScriptedRandom script;
+    std::vector<std::pair<float, float>> ranges;
+    std::vector<std::pair<int32_t, int32_t>> intRanges;
+};
+
 // A started scene with the player holder, the given tables and the item
 // controllers, on a scripted random source.
 class ItemsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto random = std::make_unique<ScriptedRandom>();
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("kelvora-items-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        auto random = std::make_unique<RecordingRandom>();
         random_ = random.get();
-        host_ =
-            std::make_unique<ManualHost>(std::filesystem::temp_directory_path(), std::move(random),
-                                         DateTime::parse("2026-03-01T08:00:00").value());
+        host_ = std::make_unique<ManualHost>(dataDir_, std::move(random),
+                                             DateTime::parse("2026-03-01T08:00:00").value());
     }
 
-    // Builds and starts the scene; change `tables` first.
+    void TearDown() override {
+        scene_.reset();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    // Builds and starts the scene; change `tables` and `withSaves` first.
     Scene& scene() {
         if (!scene_) {
             scene_ = std::make_unique<Scene>(*host_);
             scene_->provide(std::make_shared<const Tables>(tables));
             scene_->add<PlayerManager>();
+            if (withSaves) {
+                scene_->add<PlayerSaveProgress>();
+            }
             AddItemControllers(*scene_);
             scene_->start();
         }
         return *scene_;
+    }
+    // Saves written since the scene started, once the worker is done.
+    int savesWritten() {
+        scene().finishBackgroundWork();
+        return scene().get<PlayerSaveProgress>().stats().written;
     }
 
     PlayerSaveData& player() { return scene().get<PlayerManager>().player; }
@@ -152,7 +187,8 @@ class ItemsTest : public ::testing::Test {
     CaiLiao& caiLiao() { return scene().get<CaiLiao>(); }
     DaZao& daZao() { return scene().get<DaZao>(); }
     BeiBao& beiBao() { return scene().get<BeiBao>(); }
-    ScriptedRandom& random() { return *random_; }
+    ScriptedRandom& random() { return random_->script; }
+    std::vector<std::pair<float, float>>& ranges() { return random_->ranges; }
     std::vector<std::string> tips() { return scene().presentation().takeTips(); }
     void press(const std::string& action, const ActionArgs& args = {}) {
         scene().actions().press(action, args);
@@ -160,8 +196,10 @@ class ItemsTest : public ::testing::Test {
     nlohmann::json panel(const std::string& name) { return scene().actions().panel(name); }
 
     Tables tables = SmallTables();
-    ScriptedRandom* random_ = nullptr;
+    bool withSaves = false;
+    RecordingRandom* random_ = nullptr;
     std::unique_ptr<ManualHost> host_;
+    std::filesystem::path dataDir_;
 
   private:
     std::unique_ptr<Scene> scene_;
