@@ -29,6 +29,8 @@ struct SaveGame {
     std::unique_ptr<Scene> scene;
 
     std::filesystem::path mainFile() const { return dir.path() / "myData.kelvora"; }
+    std::filesystem::path tempFile() const { return dir.path() / "myData.kelvora.tmp"; }
+    std::filesystem::path backupFile() const { return dir.path() / "myData.kelvora.bak"; }
 
     // Creates the components (the start-up read happens here) and starts them.
     void open() {

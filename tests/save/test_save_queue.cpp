@@ -28,8 +28,8 @@ TEST(SaveStart, FirstStartCreatesWritesAndReadsBackANewSave) {
 
     EXPECT_TRUE(game.host.preferences().empty());
     EXPECT_TRUE(std::filesystem::exists(game.mainFile()));
-    EXPECT_FALSE(std::filesystem::exists(game.saver().files().temp));
-    EXPECT_FALSE(std::filesystem::exists(game.saver().files().backup));
+    EXPECT_FALSE(std::filesystem::exists(game.tempFile()));
+    EXPECT_FALSE(std::filesystem::exists(game.backupFile()));
     EXPECT_EQ(game.saver().savePath1(), game.mainFile().string());
 
     const SystemData disk = game.onDisk();
@@ -150,14 +150,14 @@ TEST(SaveQueue, LeftoverTempFileIsOverwrittenAndThePredecessorKept) {
     SaveGame game;
     game.open();
     const auto firstSave = savetest::readBytes(game.mainFile());
-    savetest::writeBytes(game.saver().files().temp, std::vector<char>(100, '\x55'));
+    savetest::writeBytes(game.tempFile(), std::vector<char>(100, '\x55'));
     game.player().name = "新名字";
     game.saver().UpdateSaveData();
     game.scene->finishBackgroundWork();
     EXPECT_EQ(game.saver().stats().written, 1);
-    EXPECT_FALSE(std::filesystem::exists(game.saver().files().temp));
+    EXPECT_FALSE(std::filesystem::exists(game.tempFile()));
     EXPECT_EQ(game.onDisk().playerSaveDataList[0].name, "新名字");
-    EXPECT_EQ(savetest::readBytes(game.saver().files().backup), firstSave);
+    EXPECT_EQ(savetest::readBytes(game.backupFile()), firstSave);
 }
 
 TEST(AutoSave, EveryTenSecondsOfScaledTimeAndNeverAtScaleZero) {
