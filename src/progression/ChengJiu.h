@@ -81,6 +81,7 @@ class ChengJiu : public Controller {
     static bool CheckYouWanAllTime(const PlayerSaveData& p, DateTime now, float needTime);
 
     const ChengJiuPanelView& panel() const { return view_; }
+    const ChengJiuPackageScroll& list() const { return list_; }
 
   private:
     ChengJiuPanelView view_;
