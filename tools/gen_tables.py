@@ -68,22 +68,36 @@ MONSTER_HEADER = [
 
 ORDINARY, RARE, ELITE, BOSS = 0, 1, 2, 3
 
-# Strength of an ordinary monster at step t = (map - 1) * 50 + floor, 1 … 500.
-# Hit points grow a little faster than attack: late towers are won by damage
-# (rebirth strength, amplifications), while defence keeps the hero alive.
-BASE_HP = 40.0
-BASE_ATTACK = 6.0
-HP_GROWTH = 1.028
-ATTACK_GROWTH = 1.023
-BASE_EXP = 5.0
-EXP_POWER = 1.3
+# Strength is set by the hero level L*(t) meant for step t = (map - 1) * 50
+# + floor (1 … 500): a hero of that level without equipment or rebirth kills
+# an ordinary monster in about three blows and survives with health to spare,
+# while a hero at 70 % of it loses. In tower 1 the curve starts at one level
+# per floor and steepens, so a new hero climbs a few floors at once and then
+# needs levels, equipment and rebirths; the later towers follow a gentler
+# power of t, because there the hero grows through rebirth points and
+# amplifications rather than levels.
+def intended_level(t):
+    if t <= FLOORS:
+        return (t + 2) / 3 * (1 + (t / 12) ** 2)
+    return intended_level(FLOORS) * (t / FLOORS) ** 1.6
+
+
+HP_PER_LEVEL = 15.0  # three blows of a hero of the intended level (attack 15 + 5 L)
+HP_BASE = 45.0
+ATTACK_PER_LEVEL = 10.0  # two and a half hits take a hero of that level (health 75 + 25 L)
+ATTACK_BASE = 2.0
+# Fights per level at the intended level grow with the step, so levelling
+# slows as the towers rise.
+def fights_per_level(t):
+    return 2 + t / 10
+
 
 # Quality factors on (hit points, attack, experience).
 QUALITY_FACTORS = {
     ORDINARY: (1.0, 1.0, 1.0),
-    RARE: (5.0, 1.8, 6.0),
-    ELITE: (3.0, 1.6, 3.0),
-    BOSS: (8.0, 2.2, 8.0),
+    RARE: (4.0, 1.6, 6.0),
+    ELITE: (2.5, 1.4, 3.0),
+    BOSS: (6.0, 1.8, 8.0),
 }
 # The three ordinary monsters of a floor: balanced, sturdy, quick.
 ORDINARY_SHAPES = [(1.0, 1.0, 0.0), (1.3, 0.8, 0.15), (0.8, 1.25, -0.2)]
@@ -138,7 +152,7 @@ TOWER_NAMES = {
          "天穹"],
         ["骑士", "天使", "独角兽", "圣徒", "狮鹫", "神官", "天马", "炽天使", "圣龙", "守望者",
          "圣灵", "执政官", "权天使", "圣甲"]),
-    10: (["镇魔", "炼狱", "深渊", "魔焰", "恶魔", "堕落", "魔化", "血月", "混沌", "末日", "灭世",
+    10: (["镇魔", "炼狱", "深渊", "魔焰", "恶魔", "堕落", "魔化", "血月", "混沌", "末日", "灭世", "幽冥", "焚天",
           "魔渊"],
          ["魔将", "恶鬼", "魔龙", "地狱犬", "梦魔", "魔像", "魔狼", "炎魔", "魔蛛", "魔王卫",
           "魔眼", "魔蝎", "魔尊", "魔猿"]),
@@ -150,16 +164,21 @@ RARE_TITLES = ["金色", "变异", "远古", "传说", "隐秘"]
 
 
 def tower_name_pool(m):
+    """Every adjective + creature name of a tower, in a fixed shuffled order."""
     adjectives, creatures = TOWER_NAMES[m]
     names = []
-    # Walk adjectives and creatures at co-prime strides so neighbouring
-    # floors do not repeat a word.
-    for i in range(len(adjectives) * len(creatures)):
-        a = adjectives[(i * 5) % len(adjectives)]
-        c = creatures[(i * 7 + i // len(adjectives)) % len(creatures)]
-        name = a + c
-        if name not in names:
-            names.append(name)
+    for a in adjectives:
+        for c in creatures:
+            # "蘑菇蘑菇人" and "魔焰焰魔" read as typos.
+            if a in c or c in a or a[-1] == c[0]:
+                continue
+            names.append(a + c)
+    # A small LCG keeps the order the same on every Python.
+    state = 12345 + m
+    for i in range(len(names) - 1, 0, -1):
+        state = (state * 1103515245 + 12345) % 2**31
+        j = state % (i + 1)
+        names[i], names[j] = names[j], names[i]
     return names
 
 
@@ -169,10 +188,11 @@ def monster_step(m, floor):
 
 def target_stats(t, quality, shape=(1.0, 1.0, 0.0)):
     hp_q, atk_q, exp_q = QUALITY_FACTORS[quality]
-    hp = BASE_HP * HP_GROWTH ** (t - 1) * hp_q * shape[0]
-    attack = BASE_ATTACK * ATTACK_GROWTH ** (t - 1) * atk_q * shape[1]
-    exp = BASE_EXP * t ** EXP_POWER * exp_q
-    interval = max(1.0, 2.0 - 0.002 * t) + shape[2]
+    level = intended_level(t)
+    hp = (HP_BASE + HP_PER_LEVEL * level) * hp_q * shape[0]
+    attack = (ATTACK_BASE + ATTACK_PER_LEVEL * level) * atk_q * shape[1]
+    exp = 10 * (level + 1) ** 1.1 / fights_per_level(t) * exp_q
+    interval = 2.0 + shape[2]
     if quality == BOSS:
         interval += 0.3
     return {
@@ -401,7 +421,8 @@ CRIT_DAMAGE_RANGE = [(0.02, 0.05), (0.04, 0.08), (0.06, 0.12), (0.1, 0.18), (0.1
                      (0.2, 0.35)]
 # Stored rating by grade; grade 4 and 5 rise by slot so 85, 95 and 99 can
 # each be reached by a dropped piece.
-RATING_BASE = [10.0, 30.0, 50.0, 70.0, 85.0, 95.0]
+RATING_BASE = [10.0, 30.0, 50.0, 70.0, 85.0, 95.0, 100.0]
+MYTHIC_TEXT = "晋升后的神话装备，力量已臻化境。"
 UNIQUE_AFFIXES = {
     0: [30012, 30012, 30010, 30011, 30009],
     1: [30009, 30009, 30008, 30007, 30012],
@@ -427,29 +448,37 @@ GRADE_HEADER = [
 def grade_rows():
     rows = []
     for slot, fixed_ids, kinds, unique_name in SLOTS:
-        for grade in range(6):
+        for grade in range(7):
+            affixes = []
             if grade < 5:
                 name = GRADE_PREFIX[grade] + kinds[grade]
                 text = GRADE_TEXT[grade]
-                affixes = []
-            else:
+            elif grade == 5:
                 name = unique_name
                 text = UNIQUE_TEXT[slot]
                 affixes = UNIQUE_AFFIXES[slot]
-            rating = RATING_BASE[grade] + (slot if grade >= 4 else 0)
+            else:
+                # Mythic pieces come only from promoting a grade-4 legendary,
+                # which keeps the piece's own values; this row names the
+                # grade for the forge and the icon set (x000008).
+                name = GRADE_PREFIX[4] + kinds[4] + "(神)"
+                text = MYTHIC_TEXT
+            values = min(grade, 5)
+            rating = RATING_BASE[grade] + (slot if grade in (4, 5) else 0)
             # One row per fixed id. Drops match slot and grade only and take
             # the last row, so the rows of one slot and grade differ in
             # nothing but the id.
             for fixed_id in fixed_ids:
                 rows.append({
                     "chuanDaiLeiXing": slot, "zhuangBeiDengJie": float(grade),
-                    "imageId": (slot + 1) * 1_000_000 + grade + 1, "pingFen": rating,
-                    "name": name, "jianJie": text, "guDingShuXingId": fixed_id,
-                    "guDingShuXing": FIXED_BASE[slot][grade],
-                    "guDingShuXingFloat": FIXED_SPREAD[grade],
-                    "siWeiQiangHuaQuJian": list(PRIMARY_RANGE[grade]),
-                    "baoJiLvQiangHuaQuJian": list(CRIT_RATE_RANGE[grade]),
-                    "baoJiShangHaiQiangHuaQuJian": list(CRIT_DAMAGE_RANGE[grade]),
+                    "imageId": (slot + 1) * 1_000_000 + (grade + 1 if grade < 6 else 8),
+                    "pingFen": rating, "name": name, "jianJie": text,
+                    "guDingShuXingId": fixed_id,
+                    "guDingShuXing": FIXED_BASE[slot][values] * (2 if grade == 6 else 1),
+                    "guDingShuXingFloat": FIXED_SPREAD[values],
+                    "siWeiQiangHuaQuJian": list(PRIMARY_RANGE[values]),
+                    "baoJiLvQiangHuaQuJian": list(CRIT_RATE_RANGE[values]),
+                    "baoJiShangHaiQiangHuaQuJian": list(CRIT_DAMAGE_RANGE[values]),
                     "duTeZhuangBeiFuJiaCiTiaoId": affixes,
                 })
     return rows

@@ -139,7 +139,7 @@ TEST(ShippedTables, EquipmentRowsCoverEverySlotGradeAndFixedAttribute) {
         }
     }
     for (const auto& [slot, ids] : fixedIds) {
-        for (int32_t grade = 0; grade <= 5; ++grade) {
+        for (int32_t grade = 0; grade <= 6; ++grade) {
             std::vector<const ZhuangBeiDengJieXiangGuanData*> rows;
             for (const auto& row : t.zhuangBeiDengJiXiangGuanExcelData) {
                 if (row.chuanDaiLeiXing == slot && row.zhuangBeiDengJie == grade) {
@@ -158,9 +158,9 @@ TEST(ShippedTables, EquipmentRowsCoverEverySlotGradeAndFixedAttribute) {
                 EXPECT_EQ(rows[i]->imageId, rows.back()->imageId);
                 EXPECT_GT(rows[i]->guDingShuXing, 0.0f);
             }
-            if (grade == 4) {
+            if (grade == 4 || grade == 6) {
                 // Promotion maps exactly these icons to the mythic ones.
-                EXPECT_EQ(rows.back()->imageId, (slot + 1) * 1000000 + 5);
+                EXPECT_EQ(rows.back()->imageId, (slot + 1) * 1000000 + (grade == 4 ? 5 : 8));
             }
             if (grade == 5) {
                 EXPECT_EQ(rows.back()->duTeZhuangBeiFuJiaCiTiaoId.size(), affixesOfUnique);
