@@ -1,1 +1,174 @@
-int main() { return 0; }
+// kelvora-sim: the game without a window, for QA, balance runs and servers.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "SimReport.h"
+#include "core/tables/Loader.h"
+#include "engine/ManualHost.h"
+#include "shell/console/QaConsole.h"
+#include "shell/session/GameSession.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+extern "C" void onSignal(int /*signal*/) {
+    g_stop.store(true);
+}
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "kelvora";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "kelvora";
+    }
+    return std::filesystem::current_path() / "kelvora-data";
+}
+
+kelvora::DateTime systemLocalNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    kelvora::CalendarFields f;
+    f.year = local.tm_year + 1900;
+    f.month = local.tm_mon + 1;
+    f.day = local.tm_mday;
+    f.hour = local.tm_hour;
+    f.minute = local.tm_min;
+    f.second = local.tm_sec;
+    return kelvora::DateTime::fromFields(f).value_or(kelvora::DateTime());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Kelvora without a window: plays the game headless, runs QA console scripts."};
+    std::string dataDir = defaultDataDir().string();
+    std::string tablesDir = KELVORA_TABLES_DIR;
+    std::optional<double> gameSeconds;
+    double frame = 0.05;
+    uint64_t seed = 1;
+    std::string clock;
+    std::string report;
+    std::string script;
+    bool printLog = false;
+    bool timing = false;
+    std::string autoClimb = "off";
+    app.add_option("--data-dir", dataDir, "Where the save file lives");
+    app.add_option("--tables", tablesDir, "Folder of the design tables");
+    app.add_option("--game-seconds", gameSeconds,
+                   "Play this many game seconds as fast as possible, then save and exit")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frame", frame, "Frame length in seconds")->check(CLI::PositiveNumber);
+    app.add_option("--seed", seed, "Seed of the game's random source");
+    app.add_option("--clock", clock, "Local clock at start, YYYY-MM-DDTHH:MM:SS (default now)");
+    app.add_option("--report", report, "Print a report at the end")->check(CLI::IsMember({"json"}));
+    app.add_option("--script", script, "Run a QA console script (- for standard input)");
+    app.add_option("--auto-climb", autoClimb, "Climb automatically after victories (on|off)")
+        ->check(CLI::IsMember({"on", "off"}));
+    app.add_flag("--log", printLog, "Print the combat log (rich-text tags stripped)");
+    app.add_flag("--timing", timing,
+                 "Add wall-clock figures to the report (they differ from run to run)");
+    CLI11_PARSE(app, argc, argv);
+
+    kelvora::DateTime start = systemLocalNow();
+    if (!clock.empty()) {
+        const auto parsed = kelvora::DateTime::parse(clock);
+        if (!parsed) {
+            std::cerr << "--clock \"" << clock << "\" is not YYYY-MM-DDTHH:MM:SS\n";
+            return 1;
+        }
+        start = *parsed;
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "cannot create the data directory " << dataDir << ": " << ec.message() << '\n';
+        return 1;
+    }
+
+    std::shared_ptr<const kelvora::Tables> tables;
+    try {
+        tables = kelvora::loadTables(tablesDir);
+    } catch (const std::exception& e) {
+        std::cerr << "cannot load the design tables: " << e.what() << '\n';
+        return 1;
+    }
+
+    kelvora::ManualHost host(
+        dataDir, std::make_unique<kelvora::Pcg32Random>(seed), start,
+        std::make_unique<kelvora::FilePreferences>(std::filesystem::path(dataDir) / "prefs.json"));
+    host.setEcho([](kelvora::LogLevel level, std::string_view text) {
+        if (level == kelvora::LogLevel::Error) {
+            std::cerr << text << '\n';
+        }
+    });
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    kelvora::MainSceneOptions options;
+    options.autoClimb = autoClimb == "on";
+    kelvora::GameSession session(host, tables, options);
+    kelvora::SimLogPrinter logPrinter(session, printLog, std::cout);
+
+    try {
+        if (!script.empty()) {
+            kelvora::QaConsole console(session, std::cout, frame);
+            if (script == "-") {
+                console.run(std::cin);
+            } else {
+                std::ifstream in(script);
+                if (!in) {
+                    std::cerr << "cannot read the script " << script << '\n';
+                    return 1;
+                }
+                console.run(in);
+            }
+        } else if (gameSeconds) {
+            const auto frames = static_cast<long long>(*gameSeconds / frame + 1e-9);
+            for (long long i = 0; i < frames; ++i) {
+                session.frame(frame);
+                logPrinter.flush();
+            }
+        } else {
+            std::signal(SIGINT, onSignal);
+            std::signal(SIGTERM, onSignal);
+            auto next = std::chrono::steady_clock::now();
+            const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(frame));
+            while (!g_stop.load()) {
+                session.frame(frame);
+                logPrinter.flush();
+                next += step;
+                std::this_thread::sleep_until(next);
+            }
+            std::cerr << "Saving and quitting.\n";
+        }
+        session.saveAndWait();
+    } catch (const kelvora::ConsoleError& e) {
+        std::cerr << "script " << (script == "-" ? "<stdin>" : script) << ": " << e.what() << '\n';
+        return 1;
+    }
+    logPrinter.flush();
+
+    if (report == "json") {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::optional<kelvora::SimTiming> wallFigures;
+        if (timing) {
+            wallFigures = kelvora::SimTiming{wall};
+        }
+        std::cout << kelvora::simReport(session, wallFigures).dump() << '\n';
+    }
+    return 0;
+}

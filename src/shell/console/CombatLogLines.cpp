@@ -1,11 +1,22 @@
 #include "shell/console/CombatLogLines.h"
 
+#include "combat/Fight.h"
 #include "engine/Scene.h"
 
 namespace kelvora {
 
-std::vector<std::string> CombatLogReader::take(Scene& /*scene*/) {
-    return {};
+std::vector<std::string> CombatLogReader::take(Scene& scene) {
+    const Fight* fight = scene.find<Fight>();
+    if (fight == nullptr) {
+        return {};
+    }
+    auto lines = fight->combatLog().linesSince(cursor_);
+    for (auto& line : lines) {
+        while (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+        }
+    }
+    return lines;
 }
 
 std::string stripRichText(std::string_view line) {

@@ -13,7 +13,8 @@ class Scene;
 // printer), each with its own cursor.
 class CombatLogReader {
   public:
-    // Lines added since the last call; none when the scene has no fight.
+    // Lines added since the last call, without their line breaks; none when
+    // the scene has no fight.
     std::vector<std::string> take(Scene& scene);
 
   private:

@@ -1,0 +1,177 @@
+#include "shell/console/QaConsole.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+
+#include "core/json/PlayerJson.h"
+#include "core/save/PlayerManager.h"
+
+namespace kelvora {
+namespace {
+
+[[noreturn]] void fail(const std::string& message) {
+    throw ActionError(message);
+}
+
+void expectArgs(const ConsoleCommand& c, size_t count) {
+    if (c.args.size() != count) {
+        fail(c.name + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
+             ", got " + std::to_string(c.args.size()));
+    }
+}
+
+double number(const std::string& text, const std::string& what) {
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
+        fail(what + " \"" + text + "\" is not a number");
+    }
+    return value;
+}
+
+RecordJson::json_pointer pointer(const std::string& text) {
+    try {
+        return RecordJson::json_pointer(text);
+    } catch (const nlohmann::json::exception& e) {
+        fail("bad JSON pointer \"" + text + "\": " + e.what());
+    }
+}
+
+// A value is JSON when it parses as JSON; anything else is taken as a string,
+// so `set /name 勇者一号` needs no quoting.
+RecordJson valueOf(const std::string& text) {
+    auto parsed = RecordJson::parse(text, nullptr, /*allow_exceptions=*/false);
+    return parsed.is_discarded() ? RecordJson(text) : parsed;
+}
+
+}  // namespace
+
+QaConsole::QaConsole(GameSession& session, std::ostream& out, double frameLength)
+    : session_(session), out_(out), frameLength_(frameLength) {}
+
+void QaConsole::run(std::istream& in) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        runLine(line, ++number);
+    }
+}
+
+void QaConsole::runLine(std::string_view line, int lineNumber) {
+    try {
+        const auto command = parseConsoleLine(line);
+        if (command) {
+            execute(*command);
+        }
+    } catch (const ConsoleSyntaxError& e) {
+        throw ConsoleError(lineNumber, e.what());
+    } catch (const ActionError& e) {
+        throw ConsoleError(lineNumber, e.what());
+    }
+}
+
+void QaConsole::answer(RecordJson value) {
+    out_ << value.dump() << '\n';
+    lastAnswer_ = std::move(value);
+}
+
+void QaConsole::execute(const ConsoleCommand& c) {
+    Scene& scene = session_.scene();
+    if (c.name == "seed") {
+        expectArgs(c, 1);
+        const double seed = number(c.args[0], "seed");
+        if (seed < 0 || seed != static_cast<double>(static_cast<uint64_t>(seed))) {
+            fail("seed must be a whole number of zero or more");
+        }
+        session_.host().setRandom(std::make_unique<Pcg32Random>(static_cast<uint64_t>(seed)));
+    } else if (c.name == "clock") {
+        expectArgs(c, 1);
+        const auto when = DateTime::parse(c.args[0]);
+        if (!when) {
+            fail("clock \"" + c.args[0] + "\" is not YYYY-MM-DDTHH:MM:SS");
+        }
+        session_.host().setLocalNow(*when);
+    } else if (c.name == "play") {
+        expectArgs(c, 1);
+        const double seconds = number(c.args[0], "play");
+        if (seconds < 0) {
+            fail("play takes seconds of zero or more");
+        }
+        session_.play(seconds, frameLength_);
+    } else if (c.name == "frames") {
+        expectArgs(c, 2);
+        const double count = number(c.args[0], "frame count");
+        const double dt = number(c.args[1], "frame length");
+        if (count < 0 || count != static_cast<double>(static_cast<long long>(count)) || dt < 0) {
+            fail("frames takes a whole count and a frame length of zero or more");
+        }
+        for (long long i = 0; i < static_cast<long long>(count); ++i) {
+            session_.frame(dt);
+        }
+    } else if (c.name == "press") {
+        if (c.args.empty()) {
+            fail("press needs an action name");
+        }
+        scene.actions().press(c.args[0], ActionArgs(c.args.begin() + 1, c.args.end()));
+    } else if (c.name == "get") {
+        expectArgs(c, 1);
+        const auto json = playerToJson(scene.get<PlayerManager>().player);
+        const auto ptr = pointer(c.args[0]);
+        if (!json.contains(ptr)) {
+            fail("the record has nothing at " + c.args[0]);
+        }
+        answer(json.at(ptr));
+    } else if (c.name == "set") {
+        expectArgs(c, 2);
+        PlayerSaveData& player = scene.get<PlayerManager>().player;
+        auto json = playerToJson(player);
+        const auto ptr = pointer(c.args[0]);
+        if (!json.contains(ptr)) {
+            fail("the record has nothing at " + c.args[0]);
+        }
+        json[ptr] = valueOf(c.args[1]);
+        try {
+            player = playerFromJson(json);
+        } catch (const std::exception& e) {
+            fail("cannot set " + c.args[0] + ": " + e.what());
+        }
+    } else if (c.name == "panel") {
+        expectArgs(c, 1);
+        answer(RecordJson::parse(scene.actions().panel(c.args[0]).dump()));
+    } else if (c.name == "tips") {
+        expectArgs(c, 0);
+        answer(RecordJson(scene.presentation().takeTips()));
+    } else if (c.name == "log") {
+        expectArgs(c, 0);
+        answer(RecordJson(logReader_.take(scene)));
+    } else if (c.name == "save") {
+        expectArgs(c, 0);
+        session_.saveAndWait();
+    } else if (c.name == "restart") {
+        expectArgs(c, 0);
+        session_.restart();
+    } else if (c.name == "expect") {
+        // expect /pointer VALUE: checks the last answer.
+        expectArgs(c, 2);
+        if (!lastAnswer_) {
+            fail("expect has no answer to check yet");
+        }
+        const auto ptr = pointer(c.args[0]);
+        const auto wanted = valueOf(c.args[1]);
+        if (!lastAnswer_->contains(ptr)) {
+            fail("expected " + wanted.dump() + " at " + c.args[0] + ", found nothing");
+        }
+        const auto& found = lastAnswer_->at(ptr);
+        const bool same = (found.is_number() && wanted.is_number())
+                              ? found.get<double>() == wanted.get<double>()
+                              : found == wanted;
+        if (!same) {
+            fail("expected " + wanted.dump() + " at " + c.args[0] + ", found " + found.dump());
+        }
+    } else {
+        fail("unknown command \"" + c.name + "\"");
+    }
+}
+
+}  // namespace kelvora

@@ -1,0 +1,70 @@
+#include "shell/session/GameSession.h"
+
+#include "combat/Fight.h"
+#include "core/save/PlayerSaveProgress.h"
+#include "core/save/SaveRequest.h"
+
+namespace kelvora {
+
+GameSession::GameSession(ManualHost& host, std::shared_ptr<const Tables> tables,
+                         MainSceneOptions options, SceneSettings settings)
+    : host_(host), tables_(std::move(tables)), options_(options), settings_(settings) {
+    build();
+}
+
+GameSession::~GameSession() {
+    if (scene_) {
+        scene_->finishBackgroundWork();
+    }
+}
+
+void GameSession::build() {
+    scene_ = std::make_unique<Scene>(host_, settings_);
+    buildMainScene(*scene_, tables_, options_);
+    scene_->start();
+}
+
+void GameSession::frame(double dt) {
+    const double scaled = dt * scene_->timeScale();
+    host_.advance(scaled);
+    scene_->frame(dt);
+    played_ += scaled;
+}
+
+void GameSession::play(double gameSeconds, double frameLength) {
+    if (frameLength <= 0) {
+        return;
+    }
+    // Counted in whole frames so a run of N seconds is exactly N / frame frames.
+    const auto frames = static_cast<long long>(gameSeconds / frameLength + 1e-9);
+    for (long long i = 0; i < frames; ++i) {
+        frame(frameLength);
+    }
+}
+
+void GameSession::saveAndWait() {
+    RequestSave(*scene_);
+    scene_->finishBackgroundWork();
+}
+
+GameSession::Counts GameSession::counts() const {
+    Counts total = ofEndedScenes_;
+    if (const auto* saver = scene_->find<PlayerSaveProgress>()) {
+        total.saves += saver->stats().written;
+    }
+    if (const auto* fight = scene_->find<Fight>()) {
+        total.victories += fight->victories;
+        total.defeats += fight->defeats;
+    }
+    return total;
+}
+
+void GameSession::restart() {
+    scene_->finishBackgroundWork();
+    ofEndedScenes_ = counts();
+    scene_.reset();
+    logReader_ = CombatLogReader{};
+    build();
+}
+
+}  // namespace kelvora

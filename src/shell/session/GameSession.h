@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/ManualHost.h"
+#include "engine/Scene.h"
+#include "shell/MainScene.h"
+#include "shell/console/CombatLogLines.h"
+
+namespace kelvora {
+
+// One run of the game on a ManualHost: builds the main scene on the tables,
+// plays frames while moving the host's clock with game time, and can end the
+// scene and start it again from the save file (a new launch).
+class GameSession {
+  public:
+    GameSession(ManualHost& host, std::shared_ptr<const Tables> tables,
+                MainSceneOptions options = {}, SceneSettings settings = {});
+    ~GameSession();
+
+    Scene& scene() { return *scene_; }
+    ManualHost& host() { return host_; }
+    const Tables& tables() const { return *tables_; }
+
+    // One frame of dt seconds; the clock moves by the scaled time.
+    void frame(double dt);
+    // Plays frames of `frameLength` until `gameSeconds` of scaled time passed.
+    void play(double gameSeconds, double frameLength);
+    // Requests a save and waits until the worker has written it.
+    void saveAndWait();
+    // Ends the scene (letting queued saves finish) and builds a fresh one.
+    void restart();
+    double playedSeconds() const { return played_; }
+    // Counts of this session, across restarts.
+    struct Counts {
+        int64_t saves = 0;
+        int64_t victories = 0;
+        int64_t defeats = 0;
+    };
+    Counts counts() const;
+    // Combat-log lines added since the last call (the sim's log printer).
+    std::vector<std::string> takeCombatLogLines() { return logReader_.take(*scene_); }
+
+  private:
+    void build();
+
+    ManualHost& host_;
+    std::shared_ptr<const Tables> tables_;
+    MainSceneOptions options_;
+    SceneSettings settings_;
+    std::unique_ptr<Scene> scene_;
+    double played_ = 0;
+    Counts ofEndedScenes_;
+    CombatLogReader logReader_;
+};
+
+}  // namespace kelvora

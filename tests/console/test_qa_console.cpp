@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/save/PlayerManager.h"
+#include "core/tables/Loader.h"
+#include "engine/ManualHost.h"
+#include "shell/console/QaConsole.h"
+#include "shell/session/GameSession.h"
+#include "support/TempDir.h"
+
+namespace kelvora {
+namespace {
+
+const DateTime kMorning = *DateTime::parse("2026-03-01T08:00:00");
+
+std::shared_ptr<const Tables> shippedTables() {
+    static const auto tables = loadTables(KELVORA_TABLES_DIR);
+    return tables;
+}
+
+// A launch of the game on the shipped tables, in a fresh data directory.
+struct Launch {
+    testing::TempDir dir;
+    ManualHost host{dir.path(), std::make_unique<Pcg32Random>(7), kMorning};
+    GameSession session{host, shippedTables()};
+    std::ostringstream out;
+    QaConsole console{session, out};
+
+    std::vector<std::string> run(const std::string& script) {
+        std::istringstream in(script);
+        console.run(in);
+        std::vector<std::string> lines;
+        std::istringstream answers(out.str());
+        for (std::string line; std::getline(answers, line);) {
+            lines.push_back(line);
+        }
+        out.str("");
+        return lines;
+    }
+};
+
+TEST(QaConsole, SetsAndReadsTheRecordAndKeepsItAcrossARestart) {
+    Launch game;
+    EXPECT_EQ(game.run("get /diTuData/curArea\n"
+                       "set /yongJiuZiYuanData/jinBi 5000\n"
+                       "set /name \"勇者 二号\"\n"
+                       "save\n"
+                       "restart\n"
+                       "get /yongJiuZiYuanData/jinBi\n"
+                       "expect \"\" 5000\n"
+                       "get /name\n"),
+              (std::vector<std::string>{"1", "5000.0", "\"勇者 二号\""}));
+    EXPECT_EQ(game.session.scene().get<PlayerManager>().player.name, "勇者 二号");
+}
+
+TEST(QaConsole, PlaysFightsAndReportsLogAndPanels) {
+    Launch game;
+    const auto answers = game.run("play 10\nlog\npanel Fight\nlog\n");
+    ASSERT_EQ(answers.size(), 3U);
+    const auto log = RecordJson::parse(answers[0]);
+    ASSERT_FALSE(log.empty());
+    // Stamped with the host's clock, which play moved from 08:00:00.
+    EXPECT_EQ(log[0].get<std::string>().rfind("08:00:0", 0), 0U) << log[0];
+    EXPECT_TRUE(RecordJson::parse(answers[1]).contains("curDiDianText"));
+    EXPECT_EQ(answers[2], "[]");  // nothing new since the last call
+    EXPECT_EQ(game.host.localNow(), kMorning.addSeconds(10));
+}
+
+TEST(QaConsole, ActionsAndTheirTips) {
+    Launch game;
+    // Floor 2 stays closed until floor 1 is won: a tip, and no move.
+    const auto refused = game.run("press Maps.nextProgress\ntips\nget /diTuData/curArea\n");
+    ASSERT_EQ(refused.size(), 2U);
+    EXPECT_NE(refused[0], "[]");
+    EXPECT_EQ(refused[1], "1");
+    const auto moved = game.run("play 10\ntips\npress Maps.nextProgress\nget /diTuData/curArea\n");
+    ASSERT_EQ(moved.size(), 2U);
+    EXPECT_EQ(moved[1], "2");
+}
+
+TEST(QaConsole, ErrorsNameTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"get /diTuData/curArea\nbogus\n", "line 2: unknown command \"bogus\""},
+        {"play soon\n", "line 1: play \"soon\" is not a number"},
+        {"get /noSuchField\n", "line 1: the record has nothing at /noSuchField"},
+        {"set /diTuData/curMap \"x\"\n", "line 1: cannot set /diTuData/curMap"},
+        {"press Nobody.nothing\n", "line 1: unknown action Nobody.nothing"},
+        {"get /diTuData/curArea\nexpect \"\" 2\n", "line 2: expected 2 at , found 1"},
+        {"set /name \"open\n", "line 1: unterminated quote"},
+    };
+    for (const auto& c : cases) {
+        Launch game;
+        try {
+            game.run(c.script);
+            ADD_FAILURE() << "no error for " << c.script;
+        } catch (const ConsoleError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0U) << e.what();
+        }
+    }
+}
+
+TEST(GameSession, SameSeedAndClockPlayTheSameGame) {
+    auto playOnce = [] {
+        testing::TempDir dir;
+        ManualHost host(dir.path(), std::make_unique<Pcg32Random>(3), kMorning);
+        MainSceneOptions options;
+        options.autoClimb = true;
+        GameSession session(host, shippedTables(), options);
+        session.play(120, 0.05);
+        session.saveAndWait();
+        const auto& player = session.scene().get<PlayerManager>().player;
+        return std::make_tuple(player.diTuData.curArea, player.playerData.level,
+                               player.playerData.Exp, session.counts().victories,
+                               session.counts().saves);
+    };
+    const auto first = playOnce();
+    EXPECT_EQ(first, playOnce());
+    EXPECT_GT(std::get<3>(first), 0);
+    EXPECT_GT(std::get<4>(first), 0);
+}
+
+}  // namespace
+}  // namespace kelvora
