@@ -162,6 +162,7 @@ void Fight::WinOrLoseJudgment() {
     }
     Maps* maps = scene().find<Maps>();
     if (sum <= 0) {
+        ++victories;
         appendLog(" <color=yellow><size=55>玩家胜利</size></color>\n");
         appendLog(" <color=#75FF00><size=35>该层已通过可手动前往下一层</size></color>\n");
         DiTuJiLu();
@@ -172,6 +173,7 @@ void Fight::WinOrLoseJudgment() {
         }
         VictoryEffect(scene());
     } else if (player->playerData.HP <= 0) {
+        ++defeats;
         appendLog(" <color=red><size=55>玩家寄了怪物胜利</size></color>\n");
         if (maps != nullptr) {
             maps->ZiDongChuangGuan(false);

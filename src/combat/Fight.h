@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,10 @@ class Fight : public Controller {
     std::vector<MonsterPtr> monsters;  // the current group, in creation order
     bool liXianToggle = false;
     bool ziDongFightToggle = false;
+    // Encounters won and lost since the scene started, for reports; never
+    // saved.
+    int64_t victories = 0;
+    int64_t defeats = 0;
 
     float sleepTime;
     float startsleepTime = 0;

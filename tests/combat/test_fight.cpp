@@ -187,6 +187,8 @@ TEST(Fight, AScriptedVictoryRewardsAndStartsTheNextGroupAfterThePause) {
     EXPECT_EQ(s.random().script.remaining(), 0U);
     EXPECT_FALSE(s.fight().fighting);
     EXPECT_TRUE(s.fight().monsters.empty());
+    EXPECT_EQ(s.fight().victories, 1);
+    EXPECT_EQ(s.fight().defeats, 0);
     const std::string hit = " <color=brown>勇者</color>攻击,造成<color=red>20</color>点伤害\n";
     EXPECT_EQ(s.newLines(),
               (std::vector<std::string>{
@@ -233,6 +235,8 @@ TEST(Fight, ADefeatKeepsTheHeroDownUntilThePauseRestoresHimWithoutBuffs) {
                   Stamped(" <color=red><size=55>玩家寄了怪物胜利</size></color>\n"),
                   Stamped(" <color=white><size=55>寻找新一轮怪物中..........</size></color>\n")}));
     EXPECT_FALSE(s.fight().fighting);
+    EXPECT_EQ(s.fight().defeats, 1);
+    EXPECT_EQ(s.fight().victories, 0);
     EXPECT_EQ(s.hero().HP, 0);
     EXPECT_EQ(s.hero().attackInterval, 2);
     EXPECT_FALSE(s.player().diTuData.mapJiLu.get(1, 1, 1));

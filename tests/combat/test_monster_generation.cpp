@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatTestKit.h"
+#include "core/tables/Loader.h"
 
 namespace kelvora {
 namespace {
@@ -225,6 +226,31 @@ TEST(MonsterGeneration, NoTowerBelowOne) {
     FightScene s(TowerTwo());
     EXPECT_EQ(s.scene().get<AllMonsterData>().GetMonster(0, 10, 1).name, "未知??");
     EXPECT_EQ(s.random().ranges.size(), 0U);
+}
+
+// The shipped tables hold a monster for every place, at the lowest and the
+// highest draw alike (a weight sum that rounds below 1 would let a draw of
+// exactly 1 meet the fallback).
+TEST(MonsterGeneration, EveryPlaceOfTheShippedTablesHasItsMonsters) {
+    FightScene s(*loadTables(KELVORA_TABLES_DIR));
+    AllMonsterData& generator = s.scene().get<AllMonsterData>();
+    int fallbacks = 0;
+    for (const float r : {0.0F, 1.0F}) {
+        for (int map = 1; map <= Maps::kMaxMap; ++map) {
+            for (int area = 1; area <= Maps::kMaxArea; ++area) {
+                for (int nanDu = 1; nanDu <= Maps::kMaxNanDu; ++nanDu) {
+                    s.random().then(r).then(1);
+                    const MonsterData m = generator.GetMonster(map, area, nanDu);
+                    if (m.name == "未知??") {
+                        ++fallbacks;
+                        ADD_FAILURE() << "fallback at [" << map << ", " << area << ", " << nanDu
+                                      << "] for a draw of " << r;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(fallbacks, 0);
 }
 
 }  // namespace
