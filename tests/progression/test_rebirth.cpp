@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgressionFixture.h"
+#include "attributes/PlayerAllAttribute.h"
 #include "items/ZhuangBeiPinFen.h"
 #include "progression/RandomSplit.h"
 #include "progression/Reincarnation.h"
@@ -107,6 +108,10 @@ TEST_F(RebirthTest, FirstRebirthBanksThePointsAndRollsFiftyBeforeTheCountRises) 
     EXPECT_TRUE(p.diTuData.mapJiLu.get(3, 7, 2)) << "cleared floors stay";
     EXPECT_EQ(p.linShiZiYuanData->tongBi, 0);
     EXPECT_EQ(p.liXianData.fightCnt, 0);
+    // The banked points enter both attribute recipes.
+    const auto& attributes = scene().add<PlayerAllAttribute>();
+    EXPECT_EQ(attributes.InitPlayerData().STR, 10);
+    EXPECT_EQ(attributes.InitPlayerDataForFuBen().AGI, 20);
 
     // The second rebirth needs level 200; a roll now shares 95 points.
     EXPECT_EQ(rebirth().RequiredLevel(), 200);
