@@ -13,6 +13,7 @@
 #include "core/save/PlayerSaveProgress.h"
 #include "core/start/StartOfPlay.h"
 #include "core/upgrade/GengXin.h"
+#include "economy/EconomyScene.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/offline/OfflinePayout.h"
 #include "economy/shop/ShangDian.h"
@@ -78,6 +79,7 @@ void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
     scene.add<Contribute>();
     scene.add<ShangDian>();
     scene.add<Sign>();
+    AddEconomyControllers(scene);
     auto& fight = scene.add<Fight>(options.sleepTime);
     fight.setLiXianPayout(TryOfflinePayout);
     fight.ziDongFightToggle = options.autoClimb;

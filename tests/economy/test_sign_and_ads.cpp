@@ -88,7 +88,7 @@ BuildSettings AdSettings() {
 
 struct Ads : World {
     explicit Ads(bool configured = true) {
-        provider = std::make_shared<SimulatedAdProvider>(scene.scheduler());
+        provider = std::make_shared<SimulatedAdProvider>(scene.scheduler(), true);
         scene.provide<AdProvider>(provider);
         scene.provide<const BuildSettings>(
             std::make_shared<const BuildSettings>(configured ? AdSettings() : BuildSettings{}));

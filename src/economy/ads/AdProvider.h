@@ -68,6 +68,8 @@ class AdProvider {
     virtual ~AdProvider() = default;
     virtual void init(const AdSdkConfig& config, std::function<void(bool ok)> done) = 0;
     virtual bool initialized() const = 0;
+    // Whether the platform needs the build's ad settings (a real SDK does).
+    virtual bool needsSettings() const { return true; }
     virtual void requestPermissionIfNecessary() {}
     virtual void reportUserAction(int32_t type, int64_t timeMs, int32_t amount,
                                   int32_t winStatus) = 0;

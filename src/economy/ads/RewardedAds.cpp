@@ -25,21 +25,25 @@ void AdsInitializer::init() {
     Scene& s = scene();
     AdProvider* provider = s.find<AdProvider>();
     const BuildSettings* settings = s.find<const BuildSettings>();
-    if (provider == nullptr || settings == nullptr) {
+    if (provider == nullptr) {
         s.log(LogLevel::Warning, "rewarded videos unavailable: no ad platform in this build");
         return;
     }
-    if (const auto missing = settings->missingForAds(); !missing.empty()) {
-        s.log(LogLevel::Warning,
-              fmt::format("rewarded videos unavailable: unset {}", fmt::join(missing, ", ")));
-        return;
+    const BuildSettings none;
+    const BuildSettings& build = settings != nullptr ? *settings : none;
+    if (provider->needsSettings()) {
+        if (const auto missing = build.missingForAds(); !missing.empty()) {
+            s.log(LogLevel::Warning,
+                  fmt::format("rewarded videos unavailable: unset {}", fmt::join(missing, ", ")));
+            return;
+        }
     }
     AdSdkConfig config;
-    config.mediaId = *settings->adMediaId;
-    config.mediaName = settings->adMediaName;
-    config.mediaKey = settings->adMediaKey;
-    config.channel = settings->adChannel;
-    config.clientId = settings->storeClientId;
+    config.mediaId = build.adMediaId.value_or(0);
+    config.mediaName = build.adMediaName;
+    config.mediaKey = build.adMediaKey;
+    config.channel = build.adChannel;
+    config.clientId = build.storeClientId;
     provider->init(config, [](bool) {});
     available_ = true;
     const int64_t nowMs = (s.host().utcNow().ticks() - kUnixEpochTicks) / 10'000;

@@ -66,7 +66,8 @@ class SimulatedAdProvider::Ad final : public RewardedVideoAd {
     bool showing_ = false;
 };
 
-SimulatedAdProvider::SimulatedAdProvider(Scheduler& scheduler) : scheduler_(scheduler) {}
+SimulatedAdProvider::SimulatedAdProvider(Scheduler& scheduler, bool needsSettings)
+    : scheduler_(scheduler), needsSettings_(needsSettings) {}
 
 SimulatedAdProvider::~SimulatedAdProvider() {
     *alive_ = false;

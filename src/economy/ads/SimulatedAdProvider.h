@@ -18,11 +18,14 @@ class SimulatedAdProvider final : public AdProvider {
   public:
     static constexpr double kShowSeconds = 5;
 
-    explicit SimulatedAdProvider(Scheduler& scheduler);
+    // A simulated platform needs no identity; `needsSettings` makes it act
+    // like a real one that does (tests of the unconfigured build).
+    explicit SimulatedAdProvider(Scheduler& scheduler, bool needsSettings = false);
     ~SimulatedAdProvider() override;
 
     void init(const AdSdkConfig& config, std::function<void(bool ok)> done) override;
     bool initialized() const override { return initialized_; }
+    bool needsSettings() const override { return needsSettings_; }
     void reportUserAction(int32_t type, int64_t timeMs, int32_t amount, int32_t winStatus) override;
     std::unique_ptr<RewardedVideoAd> createRewardVideoAd(int32_t spaceId) override;
 
@@ -45,6 +48,7 @@ class SimulatedAdProvider final : public AdProvider {
     class Ad;
     friend class Ad;
     Scheduler& scheduler_;
+    bool needsSettings_;
     bool initialized_ = false;
     int failLoads_ = 0;
     int loads_ = 0;

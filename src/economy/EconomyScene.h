@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kelvora {
+
+class Scene;
+
+// Adds the daily dungeons, rewarded ads and gift codes to the main scene,
+// with the services they read: the build settings, the ad platform (the
+// simulated one unless the caller provided one) and the logged-in account
+// (none unless the caller provided it). The start of play, the offline
+// earnings, the shop and the sign-in are placed by the scene builder itself.
+void AddEconomyControllers(Scene& scene);
+
+}  // namespace kelvora
