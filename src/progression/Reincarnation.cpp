@@ -202,7 +202,11 @@ void Reincarnation::ZhuanSheng() {
     player.playerData = std::move(reborn);
     ProgressionRequestSave(scene());
     ProgressionEndMainLineFight(scene());
+    // The main tab hides the function menu and the rebirth panel with it.
     ProgressionReturnToMainTab(scene());
+    if (view_.visible) {
+        OnDisable();
+    }
     ProgressionTip(scene(), "转生成功");
 }
 
