@@ -180,11 +180,12 @@ void BuffManager::FixedUpdate(float step) {
 }
 
 void BuffManager::Tick() {
+    // Index loops and a held reference: a hook may change the lists.
     for (size_t e = 0; e < entries_.size(); ++e) {
-        const SceneObjectRef owner = entries_[e]->owner;
-        const BuffList buffs = entries_[e]->buffs;
-        for (const BuffPtr& buff : buffs) {
-            if (buff->CurrentLevel() >= 1 && isAlive(owner)) {
+        const Entry& entry = *entries_[e];
+        for (size_t i = 0; i < entry.buffs.size(); ++i) {
+            const BuffPtr buff = entry.buffs[i];
+            if (buff->CurrentLevel() >= 1 && isAlive(entry.owner)) {
                 buff->OnTick();
             }
         }
