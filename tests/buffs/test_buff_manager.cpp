@@ -123,6 +123,15 @@ TEST_F(BuffManagerTest, CoverRemovesTheOldBuffBeforeTheNewOneArrives) {
     EXPECT_EQ(first->CurrentLevel(), 0);
 }
 
+TEST_F(BuffManagerTest, AnUnknownRuleLeavesTheExistingBuffAsItIs) {
+    using Unknown = Probe<static_cast<ConflictResolution>(7), 3>;
+    world.buffs.AddBuff<Unknown>(hero, goblin, "a", 0, 1);
+    journal.clear();
+    world.buffs.AddBuff<Unknown>(hero, goblin2, "b", 0, 1);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(only<Unknown>(hero)->CurrentLevel(), 1);
+}
+
 TEST_F(BuffManagerTest, OnlyBuffsOfTheSameClassConflict) {
     world.buffs.AddBuff<Combine>(hero, goblin, "a", 0, 1);
     world.buffs.AddBuff<OtherCombine>(hero, goblin, "a", 0, 1);
