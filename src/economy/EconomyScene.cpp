@@ -24,4 +24,9 @@ void AddEconomyControllers(Scene& scene) {
     scene.add<LiBao>();
 }
 
+void ProvideBuildSettings(Scene& scene, const std::filesystem::path& file) {
+    scene.provide<const BuildSettings>(std::make_shared<const BuildSettings>(loadBuildSettings(
+        file, [&scene](std::string_view w) { scene.log(LogLevel::Warning, w); })));
+}
+
 }  // namespace kelvora

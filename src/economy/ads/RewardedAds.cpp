@@ -4,6 +4,7 @@
 
 #include "attributes/BonusSources.h"
 #include "economy/EconomyContext.h"
+#include "economy/ads/SimulatedAdProvider.h"
 #include "economy/platform/BuildSettings.h"
 #include "engine/Scene.h"
 
@@ -167,6 +168,10 @@ nlohmann::json RewardedAdsButton::PanelJson() const {
     nlohmann::json j{{"playAdsButtonInteractable", view_.playAdsButtonInteractable},
                      {"hasAd", view_.hasAd},
                      {"guangGaoCnt", EconomyPlayer(scene()).meiRiRenWuData.guangGaoCnt}};
+    // The simulated video is a countdown the window draws.
+    if (const auto* simulated = dynamic_cast<const SimulatedAdProvider*>(Provider())) {
+        j["showingSecondsLeft"] = simulated->showingSecondsLeft();
+    }
     return j;
 }
 
