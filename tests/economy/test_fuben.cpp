@@ -152,6 +152,18 @@ TEST(FuBenFightTest, RewardsFollowRunsAndTheHighestCleared) {
     }
 }
 
+TEST(FuBenFightTest, ALineWithoutBossesPaysNothing) {
+    Dungeon d;
+    d.init(6001, 1);
+    d.random->otherwiseFloat(0.5F);
+    d.frames(40);  // an unfinished run: its boss is still alive
+    d.init(6003, 1);
+    d.frames(40);
+    EXPECT_TRUE(d.fight->monsterDatas().empty());
+    EXPECT_FALSE(d.fight->view().jieSuanVisible);
+    EXPECT_FLOAT_EQ(d.player().yongJiuZiYuanData.yinBi, 0);
+}
+
 TEST(MeiRiFuBenTest, DifficultyStaysWithinOneAboveTheHighestCleared) {
     Dungeon d;
     d.panel->RefreshPanel(6001);

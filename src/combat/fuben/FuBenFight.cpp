@@ -72,7 +72,9 @@ void FuBenFight::Init(const std::vector<const MonsterData*>& monsters, int32_t n
     _nanDu = nanDu;
     _fuBenId = fuBenId;
     InitMonsters();
+    // A line without bosses must not leave the last run's boss to fight.
     hasCurrent_ = false;
+    monstersGO_->monsterData = MonsterData{};
     GetMonster();
     view_.visible = true;
     view_.jieSuanVisible = false;
