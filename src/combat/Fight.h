@@ -127,7 +127,9 @@ class Fight : public Controller {
     // The pause between encounters.
     void Pause(float dt);
     // The per-frame step of each monster: label after a change of HP, the
-    // death effect once.
+    // death effect once. It runs before the fight's own step, so the last
+    // monster of a victory is gone before its death would show; the victory
+    // effect stands for it.
     void MonsterFrames();
     void RegisterActions();
 

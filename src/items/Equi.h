@@ -55,8 +55,6 @@ class Equi : public Controller {
     std::array<int32_t, 7> chuShouValue{};
 
   private:
-    enum class MainButton { ChuanShang, TiHuan, XieXia };
-
     ZhuangBeiPtr newPiece(int32_t dengJie, int32_t pinZhi);
     // Pays a sold piece out; false for a grade outside 0 … 6.
     bool pay(const ZhuangBeiData& piece);

@@ -163,7 +163,10 @@ void QaConsole::execute(const ConsoleCommand& c) {
             fail("expected " + wanted.dump() + " at " + c.args[0] + ", found nothing");
         }
         const auto& found = lastAnswer_->at(ptr);
-        const bool same = (found.is_number() && wanted.is_number())
+        // Panel texts are strings even when they read as numbers ("10050").
+        const bool same = found.is_string()
+                              ? found.get<std::string>() == c.args[1] || found == wanted
+                          : (found.is_number() && wanted.is_number())
                               ? found.get<double>() == wanted.get<double>()
                               : found == wanted;
         if (!same) {
