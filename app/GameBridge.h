@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ListModels.h"
+#include "SoundPlayer.h"
+#include "core/tables/Tables.h"
+#include "engine/Host.h"
+#include "engine/Scene.h"
+#include "shell/effects/HealthBar.h"
+
+// Owns the running game for the window: the start-up (login, loading bar),
+// the scene and its frames, and everything QML reads: panel views by name,
+// the combat log lines, the fighters' bars, floating texts, effects, panel
+// tweens, tutorials and sounds. QML calls the same actions as the console.
+class GameBridge : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString loginText READ loginText NOTIFY startChanged)
+    Q_PROPERTY(double loadProgress READ loadProgress NOTIFY startChanged)
+    Q_PROPERTY(QString loadText READ loadText NOTIFY startChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap panels READ panels NOTIFY panelsChanged)
+    Q_PROPERTY(QVariantMap fight READ fight NOTIFY fightChanged)
+    Q_PROPERTY(QVariantMap shownPanels READ shownPanels NOTIFY shownPanelsChanged)
+    Q_PROPERTY(QVariantMap tutorial READ tutorial NOTIFY tutorialChanged)
+    Q_PROPERTY(double heroFill READ heroFill NOTIFY barsChanged)
+    Q_PROPERTY(double heroTrail READ heroTrail NOTIFY barsChanged)
+    Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
+    Q_PROPERTY(QObject* floaters READ floaters CONSTANT)
+    Q_PROPERTY(QObject* effects READ effects CONSTANT)
+    Q_PROPERTY(QObject* log READ log CONSTANT)
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY shownPanelsChanged)
+
+  public:
+    struct Options {
+        QString tablesDir;
+        QString dataDir;
+        // Frames come from a timer at the display rate; tests and the
+        // screenshot run drive advance() themselves.
+        bool ownClock = true;
+    };
+    GameBridge(kelvora::Host& host, Options options, QObject* parent = nullptr);
+    ~GameBridge() override;
+
+    // One frame of `dt` unscaled seconds.
+    void advance(double dt);
+    // Saves and waits for the write; the window closes after it.
+    void finalSave();
+    void notifyApplicationState(bool active);
+
+    QString state() const { return state_; }
+    QString loginText() const { return loginText_; }
+    double loadProgress() const { return loadProgress_; }
+    QString loadText() const { return loadText_; }
+    QString errorText() const { return errorText_; }
+    QVariantMap panels() const { return panels_; }
+    QVariantMap fight() const { return fight_; }
+    QVariantMap shownPanels() const { return shownPanels_; }
+    QVariantMap tutorial() const { return tutorial_; }
+    double heroFill() const { return heroBar_.fill(); }
+    double heroTrail() const { return heroBar_.trailFill(); }
+    QObject* monsters() { return &monsters_; }
+    QObject* floaters() { return &floaters_; }
+    QObject* effects() { return &effects_; }
+    QObject* log() { return &log_; }
+    LogModel& logModel() { return log_; }
+    RowsModel& monsterModel() { return monsters_; }
+    RowsModel& floaterModel() { return floaters_; }
+    int currentTab() const;
+    kelvora::Scene* scene() { return scene_.get(); }
+    const SoundPlayer& sounds() const { return sounds_; }
+
+    Q_INVOKABLE bool press(const QString& action, const QStringList& args = {});
+    Q_INVOKABLE QVariant panel(const QString& name);
+    Q_INVOKABLE bool hasPanel(const QString& name) const;
+    Q_INVOKABLE bool hasAction(const QString& action) const;
+    Q_INVOKABLE bool renameHero(const QString& name);
+    Q_INVOKABLE void openPanel(const QString& name);
+    Q_INVOKABLE void closePanel(const QString& name);
+    Q_INVOKABLE double panelScale(const QString& name) const;
+
+  Q_SIGNALS:
+    void stateChanged();
+    void startChanged();
+    void panelsChanged();
+    void fightChanged();
+    void shownPanelsChanged();
+    void tutorialChanged();
+    void barsChanged();
+
+  private:
+    void startUpStep(double dt);
+    void loadStep();
+    void fail(const QString& message);
+    void playFrame(double dt);
+    void refreshFight();
+    void refreshPanels();
+    void refreshPresentation();
+    void setLoad(double progress);
+
+    kelvora::Host& host_;
+    Options options_;
+    QString state_ = "start";
+    QString loginText_;
+    double loadProgress_ = 0;
+    QString loadText_ = "0%";
+    QString errorText_;
+    double startElapsed_ = 0;
+    int loadPhase_ = -1;  // -1 waiting for the account
+    std::shared_ptr<const kelvora::Tables> tables_;
+    std::unique_ptr<kelvora::Scene> scene_;
+
+    QVariantMap panels_;
+    QVariantMap fight_;
+    QVariantMap shownPanels_;
+    QVariantMap tutorial_;
+    double panelTimer_ = 0;
+    std::string logSeen_;  // the part of the log text already in the list
+    kelvora::XueTiaoHuanChong heroBar_;
+    QVariantMap heroTarget_;
+    std::map<std::string, kelvora::XueTiaoHuanChong> monsterBars_;
+    std::map<std::string, QVariantMap> monsterTargets_;
+    RowsModel monsters_;
+    RowsModel floaters_;
+    RowsModel effects_;
+    LogModel log_;
+    SoundPlayer sounds_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+};

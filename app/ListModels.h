@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+#include <QVariantMap>
+#include <vector>
+
+// Rows of named values for a QML list (monster cards, floating texts). Rows
+// with the same keys in the same order are updated in place, so delegates
+// live on; a changed set of keys resets the model.
+class RowsModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+  public:
+    RowsModel(QStringList roles, QString keyRole, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void setRows(std::vector<QVariantMap> rows);
+    int count() const { return static_cast<int>(rows_.size()); }
+    const std::vector<QVariantMap>& rows() const { return rows_; }
+
+  Q_SIGNALS:
+    void countChanged();
+
+  private:
+    QStringList roles_;
+    QString keyRole_;
+    std::vector<QVariantMap> rows_;
+};
+
+// The combat log as a list of lines (HTML for a label), so a new line never
+// re-lays out the whole text.
+class LogModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+  public:
+    explicit LogModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void append(const QStringList& lines);
+    void clear();
+    int count() const { return static_cast<int>(lines_.size()); }
+    QStringList plainLines() const;
+
+  Q_SIGNALS:
+    void countChanged();
+
+  private:
+    QStringList lines_;
+};

@@ -1,0 +1,68 @@
+import QtQuick
+import Kelvora
+
+// A top-level panel: shown and scaled as the game's panel tween says,
+// with a title plate and a close button.
+Item {
+    id: frame
+    property string panelName
+    property string title
+    property int panelHeight: 560
+    default property alias content: body.data
+    readonly property var state_: game.shownPanels[panelName]
+    visible: state_ !== undefined && state_.shown
+    anchors.fill: parent
+    z: 20
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#000000"
+        opacity: 0.55
+        MouseArea { anchors.fill: parent }
+    }
+    Rectangle {
+        id: plate
+        width: 480
+        height: frame.panelHeight
+        anchors.centerIn: parent
+        scale: frame.state_ !== undefined ? frame.state_.scale : 1
+        radius: 16
+        color: "#1d1730"
+        border.color: "#d8b25a"
+        border.width: 2
+        Rectangle {
+            id: titleBar
+            height: 52
+            width: parent.width - 24
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 12
+            radius: 10
+            color: "#3a2f58"
+            Text {
+                anchors.centerIn: parent
+                text: frame.title
+                color: "#f6d98c"
+                font.pixelSize: 24
+                font.bold: true
+            }
+        }
+        GameButton {
+            text: "✕"
+            implicitWidth: 44
+            anchors.right: parent.right
+            anchors.rightMargin: 18
+            y: 18
+            tone: "#6b2a3a"
+            onClicked: game.closePanel(frame.panelName)
+        }
+        Item {
+            id: body
+            anchors.top: titleBar.bottom
+            anchors.topMargin: 16
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 20
+        }
+    }
+}

@@ -1,0 +1,70 @@
+import QtQuick
+import Kelvora
+
+// Floating tips, damage numbers and the attack, death and victory effects.
+// Where and how each one moves is the game's (offsets, fade, scale, life).
+Item {
+    id: floatLayer
+    property var fighters
+    // Tips float over the panels; fighters' numbers and effects stay under them.
+    property bool tips: false
+    z: tips ? 40 : 15
+
+    Repeater {
+        model: floatLayer.tips ? null : game.effects
+        Item {
+            readonly property point at: floatLayer.fighters ? floatLayer.fighters.anchorOf(model.target, floatLayer) : Qt.point(270, 480)
+            x: at.x; y: at.y
+            readonly property real t: Math.min(1, model.age / 0.5)
+            Rectangle {
+                anchors.centerIn: parent
+                width: (model.kind === "victory" ? 320 : 90) * (0.6 + 0.6 * parent.t)
+                height: width
+                radius: width / 2
+                color: "transparent"
+                border.width: model.kind === "attack" ? 6 : 10
+                border.color: model.kind === "attack" ? "#ffe08a" : model.kind === "victory" ? "#ffd34d" : "#b26bff"
+                opacity: 1 - parent.t
+            }
+            Text {
+                anchors.centerIn: parent
+                visible: model.kind !== "death"
+                text: model.kind === "victory" ? "★" : "✶"
+                color: "#fff0b0"
+                font.pixelSize: model.kind === "victory" ? 90 : 46
+                opacity: 1 - parent.t
+                scale: 0.8 + parent.t * 0.6
+            }
+        }
+    }
+
+    Repeater {
+        model: game.floaters
+        Text {
+            visible: (model.style === "tip") === floatLayer.tips
+            readonly property point at: model.style === "tip" ? Qt.point(floatLayer.width / 2, floatLayer.height * 0.42)
+                                      : model.style === "rect" ? Qt.point(model.x, floatLayer.height - model.y)
+                                      : (floatLayer.fighters ? floatLayer.fighters.anchorOf(model.target, floatLayer) : Qt.point(270, 480))
+            x: at.x - width / 2
+            // The game's offsets are Y-up; the screen's Y grows downwards.
+            y: at.y - height / 2 - model.dy
+            text: model.text
+            color: model.red ? "#ff2020" : "#ffffff"
+            font.pixelSize: Math.max(1, model.fontSize)
+            font.bold: true
+            style: Text.Outline
+            styleColor: model.style === "tip" ? "#3b1f00" : "#000000"
+            opacity: model.alpha
+            scale: model.scale
+            Rectangle {
+                visible: model.style === "tip"
+                z: -1
+                anchors.centerIn: parent
+                width: parent.width + 40
+                height: parent.height + 14
+                radius: height / 2
+                color: "#c0201830"
+            }
+        }
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Kelvora
+
+// The combat log as a list of lines, always at the newest.
+Rectangle {
+    color: "#120e1c"
+    radius: 10
+    border.color: "#3d3252"
+    ListView {
+        id: list
+        objectName: "combatLog"
+        anchors.fill: parent
+        anchors.margins: 8
+        clip: true
+        model: game.log
+        spacing: 2
+        delegate: Text {
+            width: ListView.view.width
+            text: model.html
+            textFormat: Text.RichText
+            wrapMode: Text.Wrap
+            color: "#d9d0e8"
+            font.pixelSize: 14
+        }
+        onCountChanged: Qt.callLater(positionViewAtEnd)
+    }
+}

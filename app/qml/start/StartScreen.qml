@@ -1,0 +1,58 @@
+import QtQuick
+import Kelvora
+
+// The start scene: title, login status, loading bar and percentage.
+Rectangle {
+    gradient: Gradient {
+        GradientStop { position: 0; color: "#1b1535" }
+        GradientStop { position: 0.6; color: "#2b1d3f" }
+        GradientStop { position: 1; color: "#0b0a14" }
+    }
+    Column {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 250
+        spacing: 14
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "试炼之塔"
+            color: "#f6d98c"
+            font.pixelSize: 64
+            font.bold: true
+            style: Text.Outline
+            styleColor: "#5a3b12"
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "KELVORA"
+            color: "#b9aed0"
+            font.pixelSize: 20
+            font.letterSpacing: 8
+        }
+    }
+    Text {
+        objectName: "loginText"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 700
+        text: game.loginText === "" ? "正在连接…" : game.loginText
+        color: game.loginText === "" ? "#9a90b0" : "#8fe08a"
+        font.pixelSize: 22
+    }
+    ProgressBar {
+        id: load
+        visible: game.loginText !== ""
+        width: 400
+        height: 18
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 760
+        value: game.loadProgress
+    }
+    Text {
+        objectName: "loadText"
+        visible: load.visible
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 788
+        text: game.loadText
+        color: "#f6ead0"
+        font.pixelSize: 20
+    }
+}

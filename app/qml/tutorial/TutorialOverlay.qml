@@ -1,0 +1,78 @@
+import QtQuick
+import Kelvora
+
+// The tutorial overlay: dims the screen, rings the control the step names
+// and shows the step's text with next and previous.
+Item {
+    id: overlay
+    property var fightScreen
+    readonly property var t: game.tutorial
+    visible: t.shown === true
+    z: 50
+    readonly property var control: fightScreen && t.anchor ? fightScreen.controlOf(t.anchor) : null
+    readonly property rect target: control ? Qt.rect(control.mapToItem(overlay, 0, 0).x,
+                                                     control.mapToItem(overlay, 0, 0).y,
+                                                     control.width, control.height)
+                                           : Qt.rect(70, 300, 400, 300)
+
+    Rectangle { anchors.fill: parent; color: "#000000"; opacity: 0.6; MouseArea { anchors.fill: parent } }
+    Rectangle {
+        visible: overlay.control !== null
+        x: overlay.target.x - 6; y: overlay.target.y - 6
+        width: overlay.target.width + 12; height: overlay.target.height + 12
+        radius: 12
+        color: "transparent"
+        border.color: "#ffd34d"; border.width: 4
+        SequentialAnimation on opacity {
+            loops: Animation.Infinite
+            running: overlay.visible
+            NumberAnimation { from: 1; to: 0.4; duration: 600 }
+            NumberAnimation { from: 0.4; to: 1; duration: 600 }
+        }
+    }
+    Rectangle {
+        id: bubble
+        width: 460
+        height: 190
+        x: 40
+        y: overlay.target.y + overlay.target.height + 210 < overlay.height
+           ? overlay.target.y + overlay.target.height + 18
+           : Math.max(20, overlay.target.y - height - 18)
+        radius: 16
+        color: "#2b2146"
+        border.color: "#d8b25a"; border.width: 2
+        Text {
+            id: moduleTitle
+            x: 20; y: 14
+            text: overlay.t.module !== undefined ? overlay.t.module : ""
+            color: "#f6d98c"; font.pixelSize: 18; font.bold: true
+        }
+        Text {
+            anchors.right: parent.right; anchors.rightMargin: 20; y: 16
+            text: overlay.t.stepCount ? (overlay.t.step + 1) + " / " + overlay.t.stepCount : ""
+            color: "#b9aed0"; font.pixelSize: 16
+        }
+        Text {
+            objectName: "tutorialText"
+            x: 20; y: 48
+            width: parent.width - 40
+            wrapMode: Text.Wrap
+            text: overlay.t.text !== undefined ? overlay.t.text : ""
+            color: "#ffffff"; font.pixelSize: 21
+        }
+        Row {
+            anchors.right: parent.right; anchors.rightMargin: 16
+            anchors.bottom: parent.bottom; anchors.bottomMargin: 14
+            spacing: 12
+            GameButton {
+                text: "上一步"; tone: "#2f3f5a"
+                enabled: overlay.t.step > 0
+                onClicked: game.press("TutorialManager.ShowPreviousStep", [])
+            }
+            GameButton {
+                text: overlay.t.step + 1 >= overlay.t.stepCount ? "完成" : "下一步"
+                onClicked: game.press("TutorialManager.ShowNextStep", [])
+            }
+        }
+    }
+}
