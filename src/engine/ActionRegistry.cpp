@@ -12,6 +12,10 @@ void ActionRegistry::addPanel(std::string name, PanelView view) {
     panels_[std::move(name)] = std::move(view);
 }
 
+void ActionRegistry::addList(std::string name, ListSource source) {
+    lists_[std::move(name)] = std::move(source);
+}
+
 void ActionRegistry::addListener(const std::string& name, std::function<void()> listener) {
     listeners_[name].push_back(std::move(listener));
 }
@@ -37,6 +41,33 @@ nlohmann::json ActionRegistry::panel(const std::string& name) const {
     return it->second();
 }
 
+namespace {
+
+const ActionRegistry::ListSource& findList(
+    const std::map<std::string, ActionRegistry::ListSource>& lists, const std::string& name) {
+    const auto it = lists.find(name);
+    if (it == lists.end()) {
+        throw ActionError("unknown list " + name);
+    }
+    return it->second;
+}
+
+}  // namespace
+
+int32_t ActionRegistry::listCount(const std::string& name) const {
+    return findList(lists_, name).count();
+}
+
+nlohmann::json ActionRegistry::listRow(const std::string& name, int32_t index) const {
+    const ListSource& list = findList(lists_, name);
+    const int32_t count = list.count();
+    if (index < 0 || index >= count) {
+        throw ActionError("list " + name + " has no row " + std::to_string(index) + " (it has " +
+                          std::to_string(count) + ")");
+    }
+    return list.row(index);
+}
+
 std::vector<std::string> ActionRegistry::actionNames() const {
     std::vector<std::string> names;
     for (const auto& [name, _] : actions_) {
@@ -48,6 +79,14 @@ std::vector<std::string> ActionRegistry::actionNames() const {
 std::vector<std::string> ActionRegistry::panelNames() const {
     std::vector<std::string> names;
     for (const auto& [name, _] : panels_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> ActionRegistry::listNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, _] : lists_) {
         names.push_back(name);
     }
     return names;

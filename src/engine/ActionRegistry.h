@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -25,17 +26,29 @@ class ActionRegistry {
   public:
     using Action = std::function<void(const ActionArgs&)>;
     using PanelView = std::function<nlohmann::json()>;
+    // A long list read by position, so a window draws only the rows it shows
+    // (a bag of 500 pieces) instead of the whole list every refresh.
+    struct ListSource {
+        std::function<int32_t()> count;
+        std::function<nlohmann::json(int32_t)> row;
+    };
 
     void add(std::string name, Action action);
     void addPanel(std::string name, PanelView view);
+    void addList(std::string name, ListSource source);
     // Runs `listener` every time the named action is pressed, just before the
     // action itself (a button's click sound). The action may be added later.
     void addListener(const std::string& name, std::function<void()> listener);
     void press(const std::string& name, const ActionArgs& args) const;
     nlohmann::json panel(const std::string& name) const;
+    // Rows of a list; a position outside 0 … count-1 is an ActionError.
+    int32_t listCount(const std::string& name) const;
+    nlohmann::json listRow(const std::string& name, int32_t index) const;
+    bool hasList(const std::string& name) const { return lists_.contains(name); }
     bool hasAction(const std::string& name) const { return actions_.contains(name); }
     std::vector<std::string> actionNames() const;
     std::vector<std::string> panelNames() const;
+    std::vector<std::string> listNames() const;
 
     // Argument readers that throw ActionError naming the problem.
     static int argInt(const ActionArgs& args, size_t index);
@@ -45,6 +58,7 @@ class ActionRegistry {
   private:
     std::map<std::string, Action> actions_;
     std::map<std::string, PanelView> panels_;
+    std::map<std::string, ListSource> lists_;
     std::map<std::string, std::vector<std::function<void()>>> listeners_;
 };
 

@@ -56,6 +56,14 @@ BeiBao::BeiBao(Scene& scene)
     actions.add("BeiBao.RefreshCaiLiaoBeiBao",
                 [this](const ActionArgs&) { RefreshCaiLiaoBeiBao(); });
     actions.addPanel("BeiBao", [this] { return PanelJson(); });
+    // The pages as bound at their last refresh, as the list shows them.
+    actions.addList(
+        "BeiBao.ZhuangBei",
+        {[this] { return zhuangBeiScroll_.totalCount(); },
+         [this](int32_t i) { return nlohmann::json(zhuangBeiScroll_.row(i).toJson()); }});
+    actions.addList("BeiBao.CaiLiao",
+                    {[this] { return caiLiaoScroll_.totalCount(); },
+                     [this](int32_t i) { return nlohmann::json(caiLiaoScroll_.row(i).toJson()); }});
 }
 
 void BeiBao::Show() {

@@ -79,6 +79,30 @@ TEST(QaConsole, ActionsAndTheirTips) {
     EXPECT_EQ(moved[1], "2");
 }
 
+TEST(QaConsole, ReadsALongListByPosition) {
+    Launch game;
+    // Three materials in the bag; the page binds its rows when refreshed.
+    const auto answers = game.run(
+        "press CaiLiao.CaiLiaoGeneration 40008 5\n"
+        "press CaiLiao.CaiLiaoGeneration 40009 6\n"
+        "press CaiLiao.CaiLiaoGeneration 40010 7\n"
+        "press BeiBao.RefreshCaiLiaoBeiBao\n"
+        "rows BeiBao.CaiLiao 1 5\n"
+        "rows BeiBao.CaiLiao\n");
+    ASSERT_EQ(answers.size(), 2U);
+    const auto window = RecordJson::parse(answers[0]);
+    EXPECT_EQ(window["count"], 3);
+    ASSERT_EQ(window["rows"].size(), 2U);  // rows 1 and 2: the list ends there
+    EXPECT_EQ(window["rows"][0]["count"], "6");
+    EXPECT_EQ(window["rows"][1]["icon"], "icon/40010");
+    EXPECT_EQ(RecordJson::parse(answers[1])["rows"].size(), 3U);
+
+    const auto& actions = game.session.scene().actions();
+    EXPECT_THROW((void)actions.listRow("BeiBao.CaiLiao", 3), ActionError);
+    EXPECT_THROW((void)actions.listRow("BeiBao.CaiLiao", -1), ActionError);
+    EXPECT_THROW((void)actions.listCount("NoSuchList"), ActionError);
+}
+
 TEST(QaConsole, ErrorsNameTheLine) {
     struct Case {
         const char* script;
@@ -92,6 +116,8 @@ TEST(QaConsole, ErrorsNameTheLine) {
         {"press Nobody.nothing\n", "line 1: unknown action Nobody.nothing"},
         {"get /diTuData/curArea\nexpect \"\" 2\n", "line 2: expected 2 at , found 1"},
         {"set /name \"open\n", "line 1: unterminated quote"},
+        {"rows BeiBao.CaiLiao 0\n", "line 1: rows takes a list name"},
+        {"rows BeiBao.CaiLiao 0 9\nrows NoSuchList\n", "line 2: unknown list NoSuchList"},
     };
     for (const auto& c : cases) {
         Launch game;

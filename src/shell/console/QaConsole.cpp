@@ -136,6 +136,29 @@ void QaConsole::execute(const ConsoleCommand& c) {
         } catch (const std::exception& e) {
             fail("cannot set " + c.args[0] + ": " + e.what());
         }
+    } else if (c.name == "rows") {
+        // rows NAME [FROM COUNT]: rows of a long list, as a window reads them.
+        if (c.args.size() != 1 && c.args.size() != 3) {
+            fail("rows takes a list name, optionally with a first row and a row count");
+        }
+        const int32_t total = scene.actions().listCount(c.args[0]);
+        int32_t from = 0;
+        int32_t count = total;
+        if (c.args.size() == 3) {
+            const double first = number(c.args[1], "first row");
+            const double many = number(c.args[2], "row count");
+            if (first < 0 || many < 0 || first != static_cast<int32_t>(first) ||
+                many != static_cast<int32_t>(many)) {
+                fail("rows takes a whole first row and row count of zero or more");
+            }
+            from = static_cast<int32_t>(first);
+            count = static_cast<int32_t>(many);
+        }
+        RecordJson rows = RecordJson::array();
+        for (int32_t i = from; i < total && i - from < count; ++i) {
+            rows.push_back(RecordJson::parse(scene.actions().listRow(c.args[0], i).dump()));
+        }
+        answer(RecordJson{{"count", total}, {"rows", std::move(rows)}});
     } else if (c.name == "panel") {
         expectArgs(c, 1);
         answer(RecordJson::parse(scene.actions().panel(c.args[0]).dump()));
