@@ -2,6 +2,9 @@
 
 #include <QTextDocumentFragment>
 
+#include "JsonVariant.h"
+#include "engine/ActionRegistry.h"
+
 RowsModel::RowsModel(QStringList roles, QString keyRole, QObject* parent)
     : QAbstractListModel(parent), roles_(std::move(roles)), keyRole_(std::move(keyRole)) {}
 
@@ -91,4 +94,46 @@ QStringList LogModel::plainLines() const {
         plain.append(QTextDocumentFragment::fromHtml(line).toPlainText());
     }
     return plain;
+}
+
+SourceListModel::SourceListModel(const kelvora::ActionRegistry* actions, std::string name,
+                                 QObject* parent)
+    : QAbstractListModel(parent), actions_(actions), name_(std::move(name)) {
+    refresh();
+}
+
+int SourceListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count_;
+}
+
+QVariant SourceListModel::data(const QModelIndex& index, int role) const {
+    if (!actions_ || !index.isValid() || index.row() >= count_ || role != Qt::UserRole) {
+        return {};
+    }
+    try {
+        return toVariant(actions_->listRow(name_, index.row()));
+    } catch (const kelvora::ActionError&) {
+        return {};  // the list shrank since the last refresh
+    }
+}
+
+QHash<int, QByteArray> SourceListModel::roleNames() const {
+    return {{Qt::UserRole, "cell"}};
+}
+
+void SourceListModel::refresh() {
+    const int count = actions_ && actions_->hasList(name_) ? actions_->listCount(name_) : 0;
+    if (count != count_) {
+        beginResetModel();
+        count_ = count;
+        endResetModel();
+        Q_EMIT countChanged();
+    } else if (count_ > 0) {
+        Q_EMIT dataChanged(index(0), index(count_ - 1));
+    }
+}
+
+void SourceListModel::rebind(const kelvora::ActionRegistry* actions) {
+    actions_ = actions;
+    refresh();
 }

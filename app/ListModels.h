@@ -5,6 +5,10 @@
 #include <QVariantMap>
 #include <vector>
 
+namespace kelvora {
+class ActionRegistry;
+}
+
 // Rows of named values for a QML list (monster cards, floating texts). Rows
 // with the same keys in the same order are updated in place, so delegates
 // live on; a changed set of keys resets the model.
@@ -49,4 +53,31 @@ class LogModel : public QAbstractListModel {
 
   private:
     QStringList lines_;
+};
+
+// One of the game's long lists (a bag page, a codex page) read by position:
+// a view asks only for the rows it shows, so a bag of 500 pieces creates and
+// fills only the visible cells. Each row is one role, `cell`, a map.
+class SourceListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+  public:
+    SourceListModel(const kelvora::ActionRegistry* actions, std::string name,
+                    QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return count_; }
+    // Re-reads the row count; the shown rows are asked again.
+    void refresh();
+    // The scene went away (a restart): the list is empty until rebound.
+    void rebind(const kelvora::ActionRegistry* actions);
+
+  Q_SIGNALS:
+    void countChanged();
+
+  private:
+    const kelvora::ActionRegistry* actions_;
+    std::string name_;
+    int count_ = 0;
 };
