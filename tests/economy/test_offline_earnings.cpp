@@ -8,6 +8,7 @@
 #include "core/start/LocalTimeZone.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/offline/OfflinePayout.h"
+#include "items/Equi.h"
 
 namespace kelvora {
 namespace {
@@ -156,6 +157,43 @@ TEST(OfflinePayoutTest, MaterialsJoinAnExistingStack) {
     EXPECT_EQ(bag[1].caiLiaoId, 40001);
     EXPECT_FLOAT_EQ(bag[1].caiLiaoNumb, 1);
     EXPECT_EQ(w.random->remaining(), 0U);
+}
+
+TEST(OfflinePayoutTest, AFullBagStillPaysButGetsNoEquipment) {
+    const struct {
+        size_t pieces;
+        int32_t equiNumb;
+    } cases[] = {{2, 1}, {3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        World w;
+        w.scene.add<Equi>();
+        auto& offline = w.scene.add<CalculateOfflineEarnings>();
+        w.scene.start();
+        PlayerSaveData& p = w.player();
+        p.yongJiuZiYuanData.equiBageCap = 3;
+        for (size_t i = 0; i < c.pieces; ++i) {
+            p.playerZhuangBeiBeiBaoLanData.push_back(std::make_shared<ZhuangBeiData>());
+        }
+        p.liXianData.fightCnt = 1;
+        // Experience 40, copper 2; with room the drop draw 0 wins and the
+        // slot draw follows; a full bag draws neither. Then the material roll.
+        w.random->thenFloat(40).thenFloat(2);
+        if (c.equiNumb > 0) {
+            w.random->thenFloat(0).thenFloat(0.1F);
+        }
+        w.random->thenFloat(0.3F);
+        ASSERT_TRUE(TryOfflinePayout(w.scene, true, Group(1), 1));
+        EXPECT_EQ(w.random->remaining(), 0U);
+        EXPECT_EQ(p.playerZhuangBeiBeiBaoLanData.size(),
+                  c.pieces + static_cast<size_t>(c.equiNumb));
+        EXPECT_FLOAT_EQ(p.playerData.Exp, 40);
+        EXPECT_FLOAT_EQ(p.linShiZiYuanData->tongBi, 2);
+        EXPECT_EQ(
+            offline.summary().liXianShouYiText,
+            fmt::format("累计战斗1次\n获得经验值:40\n获得装备{}个\n获得材料1个\n", c.equiNumb));
+        EXPECT_EQ(p.liXianData.fightCnt, 0);
+    }
 }
 
 TEST(OfflinePayoutTest, WaitsForTheToggleAndAStockOfOne) {
