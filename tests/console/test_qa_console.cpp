@@ -118,6 +118,9 @@ TEST(QaConsole, ErrorsNameTheLine) {
         {"set /name \"open\n", "line 1: unterminated quote"},
         {"rows BeiBao.CaiLiao 0\n", "line 1: rows takes a list name"},
         {"rows BeiBao.CaiLiao 0 9\nrows NoSuchList\n", "line 2: unknown list NoSuchList"},
+        {"play inf\n", "line 1: play \"inf\" is not a number"},
+        {"play nan\n", "line 1: play \"nan\" is not a number"},
+        {"frames 2 inf\n", "line 1: frame length \"inf\" is not a number"},
     };
     for (const auto& c : cases) {
         Launch game;
@@ -127,6 +130,19 @@ TEST(QaConsole, ErrorsNameTheLine) {
         } catch (const ConsoleError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0U) << e.what();
         }
+    }
+}
+
+TEST(QaConsole, AFailingActionStillNamesItsLine) {
+    Launch game;
+    game.session.scene().actions().add(
+        "Test.broken", [](const ActionArgs&) { throw std::out_of_range("no such slot"); });
+    try {
+        game.run("play 1\npress Test.broken\n");
+        ADD_FAILURE() << "no error";
+    } catch (const ConsoleError& e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_NE(std::string(e.what()).find("no such slot"), std::string::npos) << e.what();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/console/QaConsole.h"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 
@@ -24,7 +25,8 @@ void expectArgs(const ConsoleCommand& c, size_t count) {
 double number(const std::string& text, const std::string& what) {
     double value = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) {
+    // from_chars reads "inf" and "nan" too; neither is a time or a count.
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) {
         fail(what + " \"" + text + "\" is not a number");
     }
     return value;
@@ -68,6 +70,9 @@ void QaConsole::runLine(std::string_view line, int lineNumber) {
         throw ConsoleError(lineNumber, e.what());
     } catch (const ActionError& e) {
         throw ConsoleError(lineNumber, e.what());
+    } catch (const std::exception& e) {
+        // Any other failure of a command still names its line and ends the script.
+        throw ConsoleError(lineNumber, std::string("failed: ") + e.what());
     }
 }
 
