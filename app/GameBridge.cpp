@@ -1,10 +1,12 @@
 #include "GameBridge.h"
 
+#include <QQmlEngine>
+
 #include "JsonVariant.h"
+#include "attributes/SavedPlayer.h"
+#include "combat/Fight.h"
 #include "core/save/PlayerManager.h"
 #include "core/save/SaveRequest.h"
-#include "core/tables/Loader.h"
-#include "shell/MainScene.h"
 #include "shell/effects/PanelAnimation.h"
 #include "shell/effects/TeXiaoManager.h"
 #include "shell/panels/PanelSwitching.h"
@@ -14,18 +16,18 @@
 #include "shell/sound/SoundManager.h"
 #include "shell/tutorial/TutorialManager.h"
 
-#include <QDateTime>
+#include <algorithm>
 #include <set>
 
 namespace {
 
-constexpr double kAccountWait = 1.5;
 // Canvas units (a 1080-wide design) to the window's 540-wide logical pixels.
 constexpr float kCanvasToWindow = 0.5F;
 // The log is a small-print list: its size tags read smaller than on the canvas.
 constexpr float kLogScale = 0.36F;
 // Panels other than the fight are read a few times a second.
 constexpr double kPanelInterval = 0.2;
+constexpr double kLongestFrame = 0.5;
 
 const char* styleName(kelvora::FloatStyle style) {
     switch (style) {
@@ -50,36 +52,46 @@ const char* effectName(kelvora::PresentationKind kind) {
     }
 }
 
-bool sameTarget(const QVariantMap& a, const QVariantMap& b) {
-    return a.value("cur") == b.value("cur") && a.value("max") == b.value("max") &&
-           a.value("seconds") == b.value("seconds");
-}
-
 }  // namespace
 
 GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
     : QObject(parent),
       host_(host),
       options_(std::move(options)),
-      monsters_({"name", "hpText", "iconPath", "fill", "trail", "isDead"}, "name"),
+      monsters_({"name", "hpText", "iconPath", "framePath", "quality", "fill", "trail", "isDead"},
+                "name"),
       floaters_(
           {"uid", "text", "style", "target", "x", "y", "dy", "scale", "alpha", "red", "fontSize"},
           "uid"),
       effects_({"uid", "kind", "target", "age"}, "uid") {
-    if (options_.ownClock) {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(16);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            const double dt = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
-            clock_.restart();
-            advance(dt);
+    try {
+        startUp_ = std::make_unique<StartUp>(host_, options_.tablesDir, [this] {
+            host_.log(kelvora::LogLevel::Info, "login refused: quitting");
+            if (options_.quit) {
+                options_.quit();
+            }
         });
-        clock_.start();
-        timer_.start();
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
     }
 }
 
 GameBridge::~GameBridge() = default;
+
+void GameBridge::attach(QQuickWindow* window) {
+    clock_.start();
+    // afterAnimating runs on this thread once per rendered frame; asking for
+    // the next update keeps the loop going at the display's pace.
+    connect(window, &QQuickWindow::afterAnimating, this, [this, window] {
+        const double dt = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+        clock_.restart();
+        // A hidden window renders no frames; the pause notification and the
+        // offline earnings cover that time, not one huge frame.
+        advance(std::min(dt, kLongestFrame));
+        window->update();
+    });
+    window->update();
+}
 
 void GameBridge::advance(double dt) {
     if (state_ == "start") {
@@ -89,67 +101,26 @@ void GameBridge::advance(double dt) {
     }
 }
 
-void GameBridge::setLoad(double progress) {
-    // Once the load is nine-tenths done the bar jumps to full.
-    if (progress >= 0.9) {
-        progress = 1.0;
-    }
-    loadProgress_ = progress;
-    loadText_ = QString::number(static_cast<float>(progress * 100), 'g', 7) + "%";
-    Q_EMIT startChanged();
-}
-
 void GameBridge::startUpStep(double dt) {
-    startElapsed_ += dt;
-    if (loadPhase_ < 0) {
-        if (startElapsed_ < kAccountWait) {
-            return;
-        }
-        // The local account is always logged in.
-        loginText_ = "已登录账号";
-        loadPhase_ = 0;
-        setLoad(0);
-        return;
-    }
-    loadStep();
-}
-
-void GameBridge::loadStep() {
     try {
-        switch (loadPhase_) {
-            case 0:
-                tables_ = kelvora::loadTables(options_.tablesDir.toStdString());
-                setLoad(0.35);
-                break;
-            case 1: {
-                scene_ = std::make_unique<kelvora::Scene>(host_);
-                kelvora::buildMainScene(*scene_, tables_);
-                if (scene_->find<kelvora::PlayerManager>() == nullptr) {
-                    host_.log(kelvora::LogLevel::Warning,
-                              "main scene has no player holder; playing a fresh record");
-                    scene_->add<kelvora::PlayerManager>();
-                }
-                if (scene_->find<kelvora::TutorialManager>() == nullptr) {
-                    kelvora::ShellOptions shell;
-                    shell.cosmeticSeed = static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch());
-                    kelvora::addShellControllers(*scene_, shell);
-                }
-                setLoad(0.7);
-                break;
-            }
-            case 2:
-                scene_->start();
-                setLoad(0.9);
-                break;
-            default:
-                state_ = "main";
-                Q_EMIT stateChanged();
-                refreshFight();
-                refreshPanels();
-                refreshPresentation();
-                return;
+        startUp_->frame(dt);
+        const kelvora::StartMenuView& view = startUp_->view();
+        const QString login = QString::fromStdString(view.dengLuText);
+        const QString text = QString::fromStdString(view.text);
+        if (login != loginText_ || text != loadText_ || view.slider != loadProgress_) {
+            loginText_ = login;
+            loadText_ = view.loadScreenVisible ? text : QString();
+            loadProgress_ = view.slider;
+            Q_EMIT startChanged();
         }
-        ++loadPhase_;
+        if (startUp_->finished()) {
+            scene_ = startUp_->takeMainScene();
+            state_ = "main";
+            Q_EMIT stateChanged();
+            refreshFight();
+            refreshPanels();
+            refreshPresentation();
+        }
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     }
@@ -188,66 +159,96 @@ void GameBridge::playFrame(double dt) {
     }
 }
 
+void GameBridge::refreshLog(const kelvora::CombatLog& log) {
+    std::vector<std::string> fresh = log.linesSince(logCursor_);
+    if (log.length() < logLength_) {
+        // The fight emptied its text: the list follows, keeping only the
+        // lines written since.
+        log_.clear();
+        const auto kept =
+            static_cast<size_t>(std::count(log.text().begin(), log.text().end(), '\n'));
+        if (fresh.size() > kept) {
+            fresh.erase(fresh.begin(), fresh.end() - static_cast<std::ptrdiff_t>(kept));
+        }
+    }
+    logLength_ = log.length();
+    if (fresh.empty()) {
+        return;
+    }
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(fresh.size()));
+    for (const std::string& line : fresh) {
+        lines.append(QString::fromStdString(kelvora::RichTextToHtml(line, kLogScale)));
+    }
+    log_.append(lines);
+}
+
 void GameBridge::refreshFight() {
-    auto& actions = scene_->actions();
-    if (!hasPanel("Fight")) {
+    // Read from the fight itself: its panel view copies the whole log text.
+    auto* fight = scene_->find<kelvora::Fight>();
+    if (fight == nullptr) {
         return;  // the fight screen shows what is missing
     }
-    nlohmann::json view = actions.panel("Fight");
-    // The log goes to the list line by line, never as one label.
-    std::string text = view.value("fightText", std::string());
-    view.erase("fightText");
-    if (text.size() < logSeen_.size() || text.compare(0, logSeen_.size(), logSeen_) != 0) {
-        log_.clear();
-        logSeen_.clear();
-    }
-    const size_t end = text.rfind('\n');
-    if (end != std::string::npos && end + 1 > logSeen_.size()) {
-        QStringList lines;
-        size_t at = logSeen_.size();
-        while (at <= end) {
-            const size_t nl = text.find('\n', at);
-            lines.append(QString::fromStdString(
-                kelvora::RichTextToHtml(std::string_view(text).substr(at, nl - at), kLogScale)));
-            at = nl + 1;
-        }
-        logSeen_.assign(text, 0, end + 1);
-        log_.append(lines);
-    }
+    refreshLog(fight->combatLog());
 
-    const QVariantMap hero =
-        toVariant(view.value("playerHPSlider", nlohmann::json::object())).toMap();
-    if (!sameTarget(hero, heroTarget_)) {
+    const kelvora::HealthBarTarget& hero = fight->playerHPSlider;
+    if (!(hero == heroTarget_)) {
         heroTarget_ = hero;
-        heroBar_.UpdateHealthBar(hero.value("cur").toFloat(), hero.value("max").toFloat(),
-                                 hero.value("seconds").toFloat());
+        heroBar_.UpdateHealthBar(hero.cur, hero.max, hero.seconds);
     }
     std::vector<QVariantMap> rows;
     std::map<std::string, kelvora::XueTiaoHuanChong> bars;
-    std::map<std::string, QVariantMap> targets;
-    for (const auto& m : view.value("monsters", nlohmann::json::array())) {
-        const std::string name = m.value("name", std::string());
-        const QVariantMap target = toVariant(m.value("hpBar", nlohmann::json::object())).toMap();
+    std::map<std::string, kelvora::HealthBarTarget> targets;
+    for (const kelvora::MonsterPtr& m : fight->monsters) {
+        const std::string name = m->name();
         kelvora::XueTiaoHuanChong bar =
-            monsterBars_.count(name) ? monsterBars_[name] : kelvora::XueTiaoHuanChong{};
-        if (!monsterTargets_.count(name) || !sameTarget(monsterTargets_[name], target)) {
-            bar.UpdateHealthBar(target.value("cur").toFloat(), target.value("max").toFloat(),
-                                target.value("seconds").toFloat());
+            monsterBars_.contains(name) ? monsterBars_[name] : kelvora::XueTiaoHuanChong{};
+        if (!monsterTargets_.contains(name) || !(monsterTargets_[name] == m->hpBar)) {
+            bar.UpdateHealthBar(m->hpBar.cur, m->hpBar.max, m->hpBar.seconds);
         }
+        const int32_t frame = m->monsterData.waiKuangId;
         rows.push_back({{"name", QString::fromStdString(name)},
-                        {"hpText", QString::fromStdString(m.value("hpText", std::string()))},
-                        {"iconPath", QString::fromStdString(m.value("iconPath", std::string()))},
+                        {"hpText", QString::fromStdString(m->monsterHPText)},
+                        {"iconPath", QString::fromStdString(m->iconPath)},
+                        {"framePath", frame > 0 ? QString("icon/%1").arg(frame) : QString()},
+                        {"quality", m->monsterData.pinZhi},
                         {"fill", bar.fill()},
                         {"trail", bar.trailFill()},
-                        {"isDead", m.value("isDead", false)}});
+                        {"isDead", m->isDead}});
         bars[name] = bar;
-        targets[name] = target;
+        targets[name] = m->hpBar;
     }
     monsterBars_ = std::move(bars);
     monsterTargets_ = std::move(targets);
     monsters_.setRows(std::move(rows));
-    fight_ = toVariant(view).toMap();
-    Q_EMIT fightChanged();
+
+    QVariantList place;
+    std::string_view rest = fight->curDiDianText;
+    while (!rest.empty()) {
+        const size_t nl = rest.find('\n');
+        place.append(QString::fromStdString(kelvora::RichTextToHtml(rest.substr(0, nl), 1.0F)));
+        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    }
+    const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+    const QVariantMap view{{"curDiDianText", text(fight->curDiDianText)},
+                           {"placeLines", place},
+                           {"nameText", text(fight->nameText)},
+                           {"levelMsg", text(fight->levelMsg)},
+                           {"yinBiText", text(fight->yinBiText)},
+                           {"jinBiText", text(fight->jinBiText)},
+                           {"shenBingDianText", text(fight->shenBingDianText)},
+                           {"playerHPText", text(fight->playerHPText)},
+                           {"playerExpText", text(fight->playerExpText)},
+                           {"playerExpSlider", fight->playerExpSlider},
+                           {"liXianToggle", fight->liXianToggle},
+                           {"ziDongFightToggle", fight->ziDongFightToggle},
+                           {"fighting", fight->fighting}};
+    if (view != fight_) {
+        fight_ = view;
+        const int32_t frame = kelvora::SavedPlayer(*scene_).waiKuangId;
+        heroFrame_ = frame > 0 ? QString("icon/%1").arg(frame) : QString();
+        Q_EMIT fightChanged();
+    }
     Q_EMIT barsChanged();
 }
 
@@ -258,7 +259,7 @@ void GameBridge::refreshPanels() {
                                                  "LiXianShouYi", "SoundManager", "Maps"};
     QVariantMap all;
     for (const auto& name : scene_->actions().panelNames()) {
-        if (!kShown.contains(name)) {
+        if (!kShown.contains(name) && !watched_.contains(name)) {
             continue;
         }
         try {
@@ -269,6 +270,31 @@ void GameBridge::refreshPanels() {
     }
     panels_ = all;
     Q_EMIT panelsChanged();
+    for (auto& [name, model] : lists_) {
+        model->refresh();
+    }
+}
+
+QObject* GameBridge::list(const QString& name) {
+    auto& model = lists_[name.toStdString()];
+    if (!model) {
+        model = std::make_unique<SourceListModel>(scene_ ? &scene_->actions() : nullptr,
+                                                  name.toStdString());
+        // Kept by the bridge: QML's collector must not delete it.
+        QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
+    }
+    return model.get();
+}
+
+void GameBridge::watchPanel(const QString& name, bool watched) {
+    if (watched) {
+        watched_.insert(name.toStdString());
+    } else {
+        watched_.erase(name.toStdString());
+    }
+    if (scene_) {
+        refreshPanels();
+    }
 }
 
 void GameBridge::refreshPresentation() {
@@ -400,7 +426,6 @@ void GameBridge::finalSave() {
     if (!scene_) {
         return;
     }
-    timer_.stop();
     kelvora::RequestSave(*scene_);
     scene_->finishBackgroundWork();
 }

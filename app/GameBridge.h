@@ -2,16 +2,20 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QQuickWindow>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantMap>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ListModels.h"
 #include "SoundPlayer.h"
-#include "core/tables/Tables.h"
+#include "StartUp.h"
+#include "combat/CombatLog.h"
+#include "combat/Fighters.h"
 #include "engine/Host.h"
 #include "engine/Scene.h"
 #include "shell/effects/HealthBar.h"
@@ -33,6 +37,7 @@ class GameBridge : public QObject {
     Q_PROPERTY(QVariantMap tutorial READ tutorial NOTIFY tutorialChanged)
     Q_PROPERTY(double heroFill READ heroFill NOTIFY barsChanged)
     Q_PROPERTY(double heroTrail READ heroTrail NOTIFY barsChanged)
+    Q_PROPERTY(QString heroFrame READ heroFrame NOTIFY fightChanged)
     Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
     Q_PROPERTY(QObject* floaters READ floaters CONSTANT)
     Q_PROPERTY(QObject* effects READ effects CONSTANT)
@@ -43,15 +48,18 @@ class GameBridge : public QObject {
     struct Options {
         QString tablesDir;
         QString dataDir;
-        // Frames come from a timer at the display rate; tests and the
-        // screenshot run drive advance() themselves.
-        bool ownClock = true;
+        // Called when a refused login ends the application.
+        std::function<void()> quit;
     };
     GameBridge(kelvora::Host& host, Options options, QObject* parent = nullptr);
     ~GameBridge() override;
 
-    // One frame of `dt` unscaled seconds.
+    // One frame of `dt` unscaled seconds. Tests and the screenshot run call
+    // it themselves; a shown window gets it from its render loop (attach).
     void advance(double dt);
+    // Drives frames from the window's render loop with the measured frame
+    // time, and keeps frames coming.
+    void attach(QQuickWindow* window);
     // Saves and waits for the write; the window closes after it.
     void finalSave();
     void notifyApplicationState(bool active);
@@ -67,6 +75,7 @@ class GameBridge : public QObject {
     QVariantMap tutorial() const { return tutorial_; }
     double heroFill() const { return heroBar_.fill(); }
     double heroTrail() const { return heroBar_.trailFill(); }
+    QString heroFrame() const { return heroFrame_; }
     QObject* monsters() { return &monsters_; }
     QObject* floaters() { return &floaters_; }
     QObject* effects() { return &effects_; }
@@ -86,6 +95,12 @@ class GameBridge : public QObject {
     Q_INVOKABLE void openPanel(const QString& name);
     Q_INVOKABLE void closePanel(const QString& name);
     Q_INVOKABLE double panelScale(const QString& name) const;
+    // A long list of the game by name ("BeiBao.ZhuangBei"), as a model that
+    // reads only the rows a view shows. The same object for the same name.
+    Q_INVOKABLE QObject* list(const QString& name);
+    // While watched, a panel's texts are part of `panels` and kept fresh
+    // (an open bag); unwatched panels cost nothing per frame.
+    Q_INVOKABLE void watchPanel(const QString& name, bool watched);
 
   Q_SIGNALS:
     void stateChanged();
@@ -98,10 +113,10 @@ class GameBridge : public QObject {
 
   private:
     void startUpStep(double dt);
-    void loadStep();
     void fail(const QString& message);
     void playFrame(double dt);
     void refreshFight();
+    void refreshLog(const kelvora::CombatLog& log);
     void refreshPanels();
     void refreshPresentation();
     void setLoad(double progress);
@@ -111,28 +126,29 @@ class GameBridge : public QObject {
     QString state_ = "start";
     QString loginText_;
     double loadProgress_ = 0;
-    QString loadText_ = "0%";
+    QString loadText_;
     QString errorText_;
-    double startElapsed_ = 0;
-    int loadPhase_ = -1;  // -1 waiting for the account
-    std::shared_ptr<const kelvora::Tables> tables_;
+    std::unique_ptr<StartUp> startUp_;
     std::unique_ptr<kelvora::Scene> scene_;
 
     QVariantMap panels_;
+    std::set<std::string> watched_;
+    std::map<std::string, std::unique_ptr<SourceListModel>> lists_;
     QVariantMap fight_;
     QVariantMap shownPanels_;
     QVariantMap tutorial_;
     double panelTimer_ = 0;
-    std::string logSeen_;  // the part of the log text already in the list
+    uint64_t logCursor_ = 0;  // the newest log line already in the list
+    size_t logLength_ = 0;    // the log text's length when last read
+    QString heroFrame_;
     kelvora::XueTiaoHuanChong heroBar_;
-    QVariantMap heroTarget_;
+    kelvora::HealthBarTarget heroTarget_;
     std::map<std::string, kelvora::XueTiaoHuanChong> monsterBars_;
-    std::map<std::string, QVariantMap> monsterTargets_;
+    std::map<std::string, kelvora::HealthBarTarget> monsterTargets_;
     RowsModel monsters_;
     RowsModel floaters_;
     RowsModel effects_;
     LogModel log_;
     SoundPlayer sounds_;
-    QTimer timer_;
     QElapsedTimer clock_;
 };

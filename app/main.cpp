@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameBridge.h"
+#include "IconProvider.h"
 #include "QtHost.h"
 #include "shell/effects/PanelAnimation.h"
 #include "shell/panels/Profile.h"
@@ -208,10 +209,12 @@ int main(int argc, char** argv) {
         g_previous = qInstallMessageHandler(collectWarnings);
     }
     QtHost host(parser.value(dataOpt));
-    GameBridge bridge(host, {parser.value(tablesOpt), parser.value(dataOpt), !scripted});
+    GameBridge bridge(
+        host, {parser.value(tablesOpt), parser.value(dataOpt), [] { QCoreApplication::exit(1); }});
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
     engine.rootContext()->setContextProperty("game", &bridge);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &bridge,
                      [&bridge](Qt::ApplicationState s) {
@@ -234,5 +237,6 @@ int main(int argc, char** argv) {
     if (parser.isSet(selfTestOpt)) {
         return selfTest(app, bridge, window);
     }
+    bridge.attach(window);
     return QGuiApplication::exec();
 }

@@ -1,0 +1,52 @@
+#include "StartUp.h"
+
+#include <QDateTime>
+
+#include "core/tables/Loader.h"
+#include "shell/MainScene.h"
+
+StartUp::StartUp(kelvora::Host& host, QString tablesDir, std::function<void()> quit)
+    : host_(host),
+      tablesDir_(std::move(tablesDir)),
+      settings_(kelvora::loadBuildSettings(
+          kelvora::defaultBuildSettingsPath(),
+          [&host](std::string_view w) { host.log(kelvora::LogLevel::Warning, w); })),
+      accountStore_(QString::fromStdString((host.dataDir() / "account.ini").string())),
+      accountRandom_(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch())),
+      store_(accountStore_, accountRandom_),
+      scene_(host) {
+    menu_ = &scene_.add<kelvora::StartMenu>(
+        kelvora::StartMenuPlatform{store_, compliance_, *this, nullptr, std::move(quit)},
+        settings_);
+    scene_.start();
+}
+
+StartUp::~StartUp() = default;
+
+void StartUp::frame(double dt) {
+    scene_.frame(dt);
+    if (loading_ && step_ < kSteps) {
+        prepareStep();
+    }
+}
+
+void StartUp::prepareStep() {
+    switch (step_) {
+        case 0:
+            tables_ = kelvora::loadTables(tablesDir_.toStdString());
+            break;
+        case 1:
+            main_ = std::make_unique<kelvora::Scene>(host_);
+            main_->provide<const kelvora::LoggedInAccount>(
+                std::make_shared<const kelvora::LoggedInAccount>(menu_->account()));
+            kelvora::buildMainScene(*main_, tables_);
+            break;
+        default:
+            main_->start();
+            break;
+    }
+    ++step_;
+    // Quarters read as whole percentages on the bar; the last step reaches
+    // 0.9, where the bar shows full.
+    progress_ = step_ >= kSteps ? 0.9F : 0.25F * static_cast<float>(step_);
+}
