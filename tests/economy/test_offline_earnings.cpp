@@ -9,6 +9,7 @@
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/offline/OfflinePayout.h"
 #include "items/Equi.h"
+#include "support/ScriptedGame.h"
 
 namespace kelvora {
 namespace {
@@ -70,6 +71,24 @@ TEST(OfflineStock, AFarBackwardClockStopsAtTheSmallestStock) {
     w.player().liXianData.fightCnt = -5;
     offline.CalOfflineTimeGet();
     EXPECT_EQ(w.player().liXianData.fightCnt, std::numeric_limits<int32_t>::min());
+}
+
+TEST(OfflineStock, AResumeAfterAPauseStoresTheTimeAway) {
+    testing::ScriptedGame game("2026-03-10T08:00:00");
+    Scene& scene = game.session.scene();
+    const int32_t& stock = scene.get<PlayerManager>().player.liXianData.fightCnt;
+    game.session.saveAndWait();
+    const int32_t before = stock;
+    // The launch's own notification is not a return from the background.
+    game.host.advance(600);
+    scene.notifyPause(false);
+    EXPECT_EQ(stock, before);
+    // Going to the background saves; an hour later the return stores 1800.
+    scene.notifyPause(true);
+    game.session.saveAndWait();
+    game.host.advance(3600);
+    scene.notifyPause(false);
+    EXPECT_EQ(stock, before + 1800);
 }
 
 std::vector<MonsterPtr> Group(int count) {
