@@ -4,8 +4,6 @@
 // data directory and a structural comparison that reports the first field
 // that differs (pieces compared by content, floats by their bits).
 
-#include <stdlib.h>
-
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -19,31 +17,13 @@
 #include "core/records/PlayerSaveData.h"
 #include "core/save/RecordWalk.h"
 #include "core/tables/Tables.h"
+#include "support/TempDir.h"
 
 namespace kelvora::savetest {
 
 inline const DateTime kCreated = DateTime::fromTicks(639'030'000'001'234'567);
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-save-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using kelvora::testing::TempDir;
 
 inline std::vector<char> readBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
