@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ProgressionFixture.h"
 #include "progression/LunHui.h"
+#include "progression/SaveBackup.h"
 
 namespace kelvora::testing {
 namespace {
@@ -50,6 +53,26 @@ TEST_F(SamsaraTest, TheDrawDecidesAndTheMaterialsAreSpentEitherWay) {
         EXPECT_EQ(bagCount(40001), 2);
         EXPECT_EQ(panel("LunHui")["visible"], !c.success);
     }
+}
+
+TEST_F(SamsaraTest, AnAttemptKeepsABackupARefusalDoesNot) {
+    tables.lunHuiDiaoLuoPinZhiGaiLvExcelData = {Row(0, 0, 0.01F), Row(1, 0, 0.02F)};
+    const std::filesystem::path save = dataDir_ / "myData.kelvora";
+    std::ofstream(save, std::ios::binary) << "before the attempt";
+    player().playerCaiLiaoBeiBaoLanData = {Stack(40001, 4)};
+    press("LunHui.StartLunHui");
+    EXPECT_EQ(tips(), std::vector<std::string>{"材料不足"});
+    EXPECT_TRUE(SaveBackup::List(save).empty());
+
+    player().playerCaiLiaoBeiBaoLanData = {Stack(40001, 5)};
+    random_->thenFloat(0.5F);
+    press("LunHui.StartLunHui");
+    EXPECT_EQ(tips(), std::vector<std::string>{"轮回失败"});
+    const std::vector<std::filesystem::path> kept = SaveBackup::List(save);
+    ASSERT_EQ(kept.size(), 1U);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "before the attempt");
 }
 
 TEST_F(SamsaraTest, TooFewMaterialsSpendNothingAndAZeroTierNeverBlocks) {
