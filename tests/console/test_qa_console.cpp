@@ -121,6 +121,7 @@ TEST(QaConsole, ErrorsNameTheLine) {
         {"play inf\n", "line 1: play \"inf\" is not a number"},
         {"play nan\n", "line 1: play \"nan\" is not a number"},
         {"frames 2 inf\n", "line 1: frame length \"inf\" is not a number"},
+        {"pause soon\n", "line 1: pause takes on or off, got \"soon\""},
     };
     for (const auto& c : cases) {
         Launch game;
@@ -144,6 +145,21 @@ TEST(QaConsole, AFailingActionStillNamesItsLine) {
         EXPECT_EQ(e.line(), 2);
         EXPECT_NE(std::string(e.what()).find("no such slot"), std::string::npos) << e.what();
     }
+}
+
+TEST(QaConsole, PauseAndFocusReachTheSaveRules) {
+    Launch game;
+    const auto written = [&] {
+        game.session.scene().finishBackgroundWork();
+        return game.session.counts().saves;
+    };
+    const int64_t before = written();
+    game.run("pause on\n");  // the launch's own notification
+    EXPECT_EQ(written(), before);
+    game.run("pause off\npause on\n");
+    EXPECT_EQ(written(), before + 1);
+    game.run("focus on\nfocus off\n");
+    EXPECT_EQ(written(), before + 2);
 }
 
 TEST(GameSession, SameSeedAndClockPlayTheSameGame) {

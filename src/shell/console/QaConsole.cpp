@@ -32,6 +32,16 @@ double number(const std::string& text, const std::string& what) {
     return value;
 }
 
+bool onOff(const std::string& text, const std::string& what) {
+    if (text == "on") {
+        return true;
+    }
+    if (text == "off") {
+        return false;
+    }
+    fail(what + " takes on or off, got \"" + text + "\"");
+}
+
 RecordJson::json_pointer pointer(const std::string& text) {
     try {
         return RecordJson::json_pointer(text);
@@ -173,6 +183,15 @@ void QaConsole::execute(const ConsoleCommand& c) {
     } else if (c.name == "log") {
         expectArgs(c, 0);
         answer(RecordJson(logReader_.take(scene)));
+    } else if (c.name == "pause" || c.name == "focus") {
+        // The application's lifecycle, as the window's host reports it.
+        expectArgs(c, 1);
+        const bool on = onOff(c.args[0], c.name);
+        if (c.name == "pause") {
+            scene.notifyPause(on);
+        } else {
+            scene.notifyFocus(on);
+        }
     } else if (c.name == "save") {
         expectArgs(c, 0);
         session_.saveAndWait();
