@@ -59,6 +59,10 @@ void OpenLimit::zhengZhanOpen() {
     view_.gongNengZhuJieMian = true;
     view_.zhengZhanJieMian = true;
     ProgressionPanelEvent(scene(), "zhengZhanJieMian", true);
+    // The campaign panel has no controller of its own; its tutorial starts here.
+    ProgressionTutorialOnce(
+        scene(), ProgressionPlayer(scene()).xinShouJiaoChengData.zhengZhanJieMianJiaoCheng,
+        "征战界面教程");
 }
 
 Contribute::Contribute(Scene& scene) : Controller(scene) {

@@ -58,6 +58,16 @@ TEST_F(GateTest, OpeningTheRebirthAndArtifactPanelsDrawsThem) {
     EXPECT_TRUE(player().xinShouJiaoChengData.shenQiJieMianJiaoCheng);
 }
 
+TEST_F(GateTest, TheCampaignTutorialWaitsForTheOpenedPanel) {
+    bool& flag = player().xinShouJiaoChengData.zhengZhanJieMianJiaoCheng;
+    player().zhuanShengData.reincarnationCnt = 4;
+    press("OpenLimit.zhengZhanOpen");
+    EXPECT_FALSE(flag);
+    player().zhuanShengData.reincarnationCnt = 5;
+    press("OpenLimit.zhengZhanOpen");
+    EXPECT_TRUE(flag);
+}
+
 TEST_F(GateTest, ContributionPanelShowsThePointsAndRefreshesTheRank) {
     GongXianDengJiData low;
     GongXianDengJiData high;
