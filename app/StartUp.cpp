@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "core/start/LocalTimeZone.h"
 #include "core/tables/Loader.h"
 #include "shell/MainScene.h"
 
@@ -37,6 +38,9 @@ void StartUp::prepareStep() {
             break;
         case 1:
             main_ = std::make_unique<kelvora::Scene>(host_);
+            // Offline time is measured in real time across daylight-saving changes.
+            main_->provide<const kelvora::LocalTimeZone>(
+                std::make_shared<const kelvora::SystemTimeZone>());
             main_->provide<const kelvora::LoggedInAccount>(
                 std::make_shared<const kelvora::LoggedInAccount>(menu_->account()));
             kelvora::buildMainScene(*main_, tables_);
