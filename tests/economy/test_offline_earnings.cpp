@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 
 #include "Fixture.h"
@@ -62,6 +64,26 @@ TEST(OfflineStock, MeasuresRealTimeAcrossADaylightSavingChange) {
     offline.CalOfflineTimeGet();
     EXPECT_EQ(offline.offlineTime, 3600);
     EXPECT_EQ(w.player().liXianData.fightCnt, 1800);
+}
+
+TEST(OfflineStock, TheDeviceZoneKnowsBothOffsetsOfTheChangeNight) {
+    // A rule string needs no zone database: Central European time.
+    const char* old = std::getenv("TZ");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    ::tzset();
+    const SystemTimeZone zone;
+    EXPECT_EQ(zone.utcOffsetSeconds(At("2026-03-29T01:30:00")), 3600);
+    EXPECT_EQ(zone.utcOffsetSeconds(At("2026-03-29T03:30:00")), 7200);
+    World w(At("2026-03-29T03:30:00"));
+    w.scene.provide<const LocalTimeZone>(std::make_shared<SystemTimeZone>());
+    EXPECT_EQ(RealSecondsBetween(w.scene, At("2026-03-29T01:30:00"), w.host.localNow()), 3600);
+    if (old != nullptr) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 TEST(OfflineStock, AFarBackwardClockStopsAtTheSmallestStock) {
