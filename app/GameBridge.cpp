@@ -148,6 +148,7 @@ void GameBridge::playFrame(double dt) {
             bar.tick(step);
         }
         refreshFight();
+        refreshBuffs();
         panelTimer_ += dt;
         if (panelTimer_ >= kPanelInterval) {
             panelTimer_ = 0;
@@ -252,11 +253,25 @@ void GameBridge::refreshFight() {
     Q_EMIT barsChanged();
 }
 
+void GameBridge::refreshBuffs() {
+    // The icons follow their buffs every frame (the mask darkens smoothly).
+    if (!hasPanel("ShowBuff")) {
+        return;
+    }
+    const QVariantList icons =
+        toVariant(scene_->actions().panel("ShowBuff").value("icons", nlohmann::json::array()))
+            .toList();
+    if (icons != buffs_) {
+        buffs_ = icons;
+        Q_EMIT buffsChanged();
+    }
+}
+
 void GameBridge::refreshPanels() {
     // Only the panels these screens draw: the long lists of other panels are
     // read through panel(name) when they open.
-    static const std::set<std::string> kShown = {"ShowBuff",     "Setting",      "GeRenXinXi",
-                                                 "LiXianShouYi", "SoundManager", "Maps"};
+    static const std::set<std::string> kShown = {"Setting", "GeRenXinXi", "LiXianShouYi",
+                                                 "SoundManager", "Maps"};
     QVariantMap all;
     for (const auto& name : scene_->actions().panelNames()) {
         if (!kShown.contains(name) && !watched_.contains(name)) {

@@ -14,8 +14,12 @@ Item {
     anchors.fill: parent
     z: 20
 
+    // The bottom tabs stay reachable under every panel: a tab switch is how
+    // the player leaves one.
     Rectangle {
-        anchors.fill: parent
+        id: dim
+        width: parent.width
+        height: parent.height - 70
         color: "#000000"
         opacity: 0.55
         MouseArea { anchors.fill: parent }
@@ -24,7 +28,7 @@ Item {
         id: plate
         width: 480
         height: frame.panelHeight
-        anchors.centerIn: parent
+        anchors.centerIn: dim
         scale: frame.state_ !== undefined ? frame.state_.scale : 1
         radius: 16
         color: "#1d1730"

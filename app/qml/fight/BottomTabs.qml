@@ -12,6 +12,7 @@ Rectangle {
         Repeater {
             model: ["战斗", "背包", "属性", "功能", "商城"]
             Rectangle {
+                objectName: "tab" + (index + 1)
                 readonly property bool current: game.currentTab === index + 1
                 width: 104
                 height: 58

@@ -6,7 +6,7 @@ Rectangle {
     id: screen
     readonly property var f: game.fight
     readonly property bool hasFight: f.curDiDianText !== undefined
-    readonly property var buffs: game.panels.ShowBuff !== undefined ? game.panels.ShowBuff.icons : []
+    readonly property var buffs: game.buffs
 
     gradient: Gradient {
         GradientStop { position: 0; color: "#231a3d" }
@@ -21,19 +21,26 @@ Rectangle {
         height: 92
         color: "#15102a"
         border.color: "#3d3252"
-        Rectangle {
+        Item {
             id: avatar
-            x: 12; y: 12
-            width: 68; height: 68
-            radius: 34
-            color: "#40598f"
-            border.color: "#d8b25a"
-            border.width: 3
-            Text { anchors.centerIn: parent; text: "勇"; color: "#fff4dc"; font.pixelSize: 32; font.bold: true }
+            x: 12; y: 10
+            width: 74; height: 74
+            Rectangle { anchors.fill: parent; anchors.margins: 4; radius: 10; color: "#2a3558" }
+            Image {
+                anchors.fill: parent
+                anchors.margins: 12
+                source: "image://icons/hero"
+                sourceSize: Qt.size(128, 128)
+            }
+            Image {
+                anchors.fill: parent
+                source: game.heroFrame !== "" ? "image://icons/" + game.heroFrame : ""
+                sourceSize: Qt.size(128, 128)
+            }
             MouseArea { anchors.fill: parent; onClicked: game.openPanel("GeRenXinXi") }
         }
         Column {
-            x: 92; y: 12
+            x: 98; y: 10
             spacing: 4
             Text {
                 text: screen.f.nameText !== undefined ? screen.f.nameText : ""
@@ -66,33 +73,37 @@ Rectangle {
         }
     }
 
-    // Place: tower and floor, the difficulty in its colour.
+    // Place: tower and floor, the difficulty in the game's own colour.
     Rectangle {
         id: placePlate
-        y: 100
+        y: 102
         width: 360; height: 64
         anchors.horizontalCenter: parent.horizontalCenter
         radius: 12
-        color: "#2b2146"
         border.color: "#d8b25a"
-        readonly property var lines: (screen.f.curDiDianText !== undefined ? screen.f.curDiDianText : "").split("\n")
-        Text {
-            objectName: "placeText"
-            visible: false
-            text: screen.f.curDiDianText !== undefined ? screen.f.curDiDianText : ""
+        border.width: 1.5
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#3a2c5c" }
+            GradientStop { position: 1; color: "#211936" }
         }
+        readonly property var lines: screen.f.placeLines !== undefined ? screen.f.placeLines : []
         Column {
             anchors.centerIn: parent
             Text {
+                objectName: "placeText"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: screen.hasFight ? placePlate.lines[0] : "战斗尚未开始"
+                text: placePlate.lines.length > 0 ? placePlate.lines[0] : ""
+                textFormat: Text.RichText
                 color: "#f6ead0"; font.pixelSize: 22; font.bold: true
             }
             Text {
+                objectName: "difficultyText"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: placePlate.lines.length > 1
                 text: placePlate.lines.length > 1 ? placePlate.lines[1] : ""
-                color: "#ff9f43"; font.pixelSize: 16; font.bold: true
+                textFormat: Text.RichText
+                color: "#f6ead0"; font.pixelSize: 17; font.bold: true
+                style: Text.Outline; styleColor: "#d9cfe6"
             }
         }
     }
@@ -103,7 +114,7 @@ Rectangle {
         objectName: "shuaGuaiQuYuGo"
         y: 172
         width: parent.width
-        height: 270
+        height: 278
         Grid {
             id: monsterGrid
             anchors.centerIn: parent
@@ -115,6 +126,9 @@ Rectangle {
                 FighterCard {
                     name: model.name
                     hpText: model.hpText
+                    iconPath: model.iconPath
+                    framePath: model.framePath
+                    quality: model.quality
                     fill: model.fill
                     trail: model.trail
                     dead: model.isDead
@@ -129,55 +143,69 @@ Rectangle {
         }
     }
 
-    // The hero, with the buff row under it.
+    // The hero, with its buffs and the two switches beside it.
     FighterCard {
         id: heroCard
         hero: true
-        y: 448
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: 12
+        y: 456
         name: screen.f.nameText !== undefined ? screen.f.nameText : ""
         hpText: screen.f.playerHPText !== undefined ? screen.f.playerHPText : ""
+        iconPath: "hero"
+        framePath: game.heroFrame
         fill: game.heroFill
         trail: game.heroTrail
     }
-    Row {
-        id: buffRow
-        y: 600
-        spacing: 6
-        anchors.horizontalCenter: parent.horizontalCenter
-        height: 40
-        Repeater {
-            model: screen.buffs
-            Rectangle {
-                width: 38; height: 38
-                radius: 6
-                color: "#241d33"
-                border.width: 3
-                border.color: Qt.rgba(modelData.frame[0], modelData.frame[1], modelData.frame[2], modelData.frame[3])
-                Text {
-                    anchors.centerIn: parent
-                    text: "✦"
-                    color: "#f0e6ff"
-                    font.pixelSize: 20
+    Rectangle {
+        id: statusPlate
+        x: heroCard.x + heroCard.width + 10
+        y: heroCard.y
+        width: parent.width - x - 12
+        height: heroCard.height
+        radius: 12
+        color: "#cc140f22"
+        border.color: "#3d3252"
+        Text {
+            x: 12; y: 8
+            text: "状态"
+            color: "#b9aed0"; font.pixelSize: 14; font.bold: true
+        }
+        Flow {
+            id: buffRow
+            objectName: "buffRow"
+            x: 10; y: 30
+            width: parent.width - 20
+            height: 84
+            spacing: 6
+            Repeater {
+                id: buffIcons
+                model: screen.buffs
+                BuffIcon {
+                    iconPath: modelData.icon
+                    frame: modelData.frame
+                    level: modelData.level !== undefined ? modelData.level : ""
+                    mask: modelData.mask !== undefined ? modelData.mask : -1
                 }
-                Rectangle {
-                    visible: modelData.mask !== undefined
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 3
-                    x: 3
-                    width: parent.width - 6
-                    height: (parent.height - 6) * (modelData.mask !== undefined ? modelData.mask : 0)
-                    color: "#000000"
-                    opacity: 0.55
-                }
-                Text {
-                    visible: modelData.level !== undefined
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 2
-                    text: modelData.level !== undefined ? modelData.level : ""
-                    color: "#ffffff"; font.pixelSize: 12; font.bold: true
-                    style: Text.Outline; styleColor: "#000000"
+            }
+        }
+        Column {
+            id: toggles
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 8
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 6
+            Repeater {
+                model: [
+                    { label: "离线收益", key: "liXianToggle", action: "Fight.liXianToggle" },
+                    { label: "自动闯关", key: "ziDongFightToggle", action: "Fight.ziDongFightToggle" }
+                ]
+                GameToggle {
+                    objectName: modelData.key
+                    width: statusPlate.width - 20
+                    label: modelData.label
+                    on: screen.f[modelData.key] === true
+                    enabled: game.hasAction(modelData.action)
+                    onToggled: game.press(modelData.action, [on ? "off" : "on"])
                 }
             }
         }
@@ -186,10 +214,10 @@ Rectangle {
     // Experience.
     Item {
         id: expRow
-        y: 646
-        x: 20
-        width: parent.width - 40
-        height: 22
+        y: 632
+        x: 12
+        width: parent.width - 24
+        height: 20
         ProgressBar {
             anchors.fill: parent
             value: screen.f.playerExpSlider !== undefined ? screen.f.playerExpSlider : 0
@@ -197,56 +225,24 @@ Rectangle {
         }
         Text {
             anchors.centerIn: parent
-            text: screen.f.playerExpText !== undefined ? "经验 " + screen.f.playerExpText : ""
-            color: "#ffffff"; font.pixelSize: 13
+            text: screen.f.playerExpText !== undefined ? "EXP  " + screen.f.playerExpText : ""
+            color: "#ffffff"; font.pixelSize: 13; font.bold: true
             style: Text.Outline; styleColor: "#1a1424"
-        }
-    }
-
-    // Offline payout and automatic climbing.
-    Row {
-        id: toggles
-        y: 676
-        anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 16
-        Repeater {
-            model: [
-                { label: "离线收益", key: "liXianToggle", action: "Fight.liXianToggle" },
-                { label: "自动闯关", key: "ziDongFightToggle", action: "Fight.ziDongFightToggle" }
-            ]
-            Rectangle {
-                readonly property bool on: screen.f[modelData.key] === true
-                width: 150; height: 36
-                radius: 18
-                color: on ? "#2f5a3a" : "#2a2238"
-                border.color: on ? "#8fe08a" : "#5b4c73"
-                Text {
-                    anchors.centerIn: parent
-                    text: (parent.on ? "☑ " : "☐ ") + modelData.label
-                    color: parent.on ? "#c8ffc0" : "#b9aed0"
-                    font.pixelSize: 17
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    enabled: game.hasAction(modelData.action)
-                    onClicked: game.press(modelData.action, [parent.on ? "off" : "on"])
-                }
-            }
         }
     }
 
     NavigationBar {
         id: nav
-        y: 720
+        y: 660
         anchors.horizontalCenter: parent.horizontalCenter
     }
 
     CombatLogView {
         id: logView
         x: 10
-        y: 770
+        y: 710
         width: parent.width - 20
-        height: 112
+        height: 172
     }
 
     BottomTabs {

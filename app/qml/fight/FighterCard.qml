@@ -1,63 +1,87 @@
 import QtQuick
 import Kelvora
 
-// A fighter: portrait in its frame, name, HP bar with trail and HP text.
+// A fighter's card: picture in its frame, name, HP bar with the damage
+// trail and the HP text. Pictures come by the game's own paths.
 Item {
     id: card
     property string name
     property string hpText
+    property string iconPath
+    property string framePath
+    property int quality: 0
     property real fill: 1
     property real trail: 1
     property bool dead: false
     property bool hero: false
-    property color frameColor: hero ? "#d8b25a" : "#8a7aa8"
-    property int portraitSize: hero ? 88 : 64
-    width: hero ? 200 : 118
-    height: hero ? 150 : 126
-    opacity: dead ? 0.35 : 1
+    readonly property color accent: hero ? "#e0b654" : ["#a49cb4", "#4f8fe8", "#b06ae0", "#f08a3a"][Math.max(0, Math.min(3, quality))]
+    readonly property int portraitSize: hero ? 92 : 70
+    width: hero ? 230 : 122
+    height: hero ? 168 : 132
+    opacity: dead ? 0.38 : 1
     Behavior on opacity { NumberAnimation { duration: 300 } }
 
     Rectangle {
+        anchors.fill: parent
+        radius: 12
+        border.width: card.hero ? 2 : 1.5
+        border.color: Qt.darker(card.accent, card.hero ? 1.0 : 1.3)
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(card.accent.r * 0.28, card.accent.g * 0.22, card.accent.b * 0.32, 0.92) }
+            GradientStop { position: 1; color: "#e0120e1c" }
+        }
+    }
+    Item {
         id: portrait
+        y: 6
         width: card.portraitSize
         height: width
-        radius: width / 2
         anchors.horizontalCenter: parent.horizontalCenter
-        border.width: 3
-        border.color: card.frameColor
-        gradient: Gradient {
-            GradientStop { position: 0; color: card.hero ? "#40598f" : Qt.hsla(card.hue(), 0.45, 0.42, 1) }
-            GradientStop { position: 1; color: card.hero ? "#1d2540" : Qt.hsla(card.hue(), 0.5, 0.2, 1) }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 4
+            radius: 10
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.lighter(card.accent, 0.55) }
+                GradientStop { position: 1; color: "#0d0a14" }
+            }
         }
-        Text {
-            anchors.centerIn: parent
-            text: card.hero ? "勇" : card.name.substring(0, 1)
-            color: "#fff4dc"
-            font.pixelSize: parent.width * 0.5
-            font.bold: true
-            style: Text.Outline
-            styleColor: "#000000"
+        Image {
+            anchors.fill: parent
+            anchors.margins: parent.width * 0.14
+            source: card.iconPath !== "" ? "image://icons/" + card.iconPath : ""
+            sourceSize: Qt.size(128, 128)
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+        }
+        Image {
+            anchors.fill: parent
+            source: card.framePath !== "" ? "image://icons/" + card.framePath : ""
+            sourceSize: Qt.size(128, 128)
+            smooth: true
         }
     }
     Text {
         id: nameLabel
         anchors.top: portrait.bottom
-        anchors.topMargin: 2
+        anchors.topMargin: 1
         anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width
+        width: parent.width - 8
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: card.name
-        color: card.hero ? "#f6d98c" : "#f0e6ff"
-        font.pixelSize: card.hero ? 18 : 14
+        color: card.hero ? "#f6d98c" : Qt.lighter(card.accent, 1.35)
+        font.pixelSize: card.hero ? 19 : 14
         font.bold: true
+        style: Text.Outline
+        styleColor: "#0a0710"
     }
     HealthBar {
         id: hpBar
         anchors.top: nameLabel.bottom
         anchors.topMargin: 3
         anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width - 10
+        width: parent.width - 16
         height: card.hero ? 14 : 10
         fill: card.fill
         trail: card.trail
@@ -66,17 +90,13 @@ Item {
     Text {
         objectName: card.hero ? "heroHpText" : ""
         anchors.top: hpBar.bottom
+        anchors.topMargin: 1
         anchors.horizontalCenter: parent.horizontalCenter
         text: card.hpText
         color: "#e8dcc8"
         font.pixelSize: card.hero ? 14 : 11
     }
 
-    function hue() {
-        var h = 0
-        for (var i = 0; i < name.length && i < 2; ++i)
-            h = (h * 31 + name.charCodeAt(i)) % 360
-        return h / 360
-    }
-    function centre(target) { return card.mapToItem(target, width / 2, portrait.height / 2) }
+    // Where the fighter's floating texts and effects start.
+    function centre(target) { return portrait.mapToItem(target, portrait.width / 2, portrait.height / 2) }
 }

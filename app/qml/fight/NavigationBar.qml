@@ -14,6 +14,7 @@ Row {
             { label: "下一塔", action: "Maps.nextMap" }
         ]
         GameButton {
+            objectName: "nav " + modelData.action
             implicitWidth: 82
             implicitHeight: 42
             fontSize: 16

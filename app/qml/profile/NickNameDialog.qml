@@ -41,7 +41,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 20
                 GameButton { text: "取消"; tone: "#4a2a3a"; onClicked: game.closePanel("NickName") }
-                GameButton { text: "确定"; onClicked: game.renameHero(input.text) }
+                GameButton { objectName: "nickConfirm"; text: "确定"; onClicked: game.renameHero(input.text) }
             }
         }
     }

@@ -30,6 +30,7 @@ PanelFrame {
             color: "#e8dcc8"; font.pixelSize: 19
         }
         GameButton {
+            objectName: "renameButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "修改昵称"
             onClicked: game.openPanel("NickName")

@@ -70,6 +70,7 @@ Item {
                 onClicked: game.press("TutorialManager.ShowPreviousStep", [])
             }
             GameButton {
+                objectName: "tutorialNext"
                 text: overlay.t.step + 1 >= overlay.t.stepCount ? "完成" : "下一步"
                 onClicked: game.press("TutorialManager.ShowNextStep", [])
             }

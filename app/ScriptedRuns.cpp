@@ -1,0 +1,443 @@
+#include "ScriptedRuns.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "GameBridge.h"
+#include "attributes/SavedPlayer.h"
+#include "buffs/BuffManager.h"
+#include "buffs/TalentBuffs.h"
+#include "combat/Fight.h"
+#include "shell/console/CombatLogLines.h"
+#include "shell/sound/SoundManager.h"
+#include "shell/tutorial/TutorialManager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        g_warnings.append(message);
+    }
+    if (g_previous != nullptr) {
+        g_previous(type, context, message);
+    }
+}
+
+void play(ScriptedRun& run, double seconds) {
+    const auto frames = std::max(1L, std::lround(seconds / kFrame));
+    for (long i = 0; i < frames; ++i) {
+        run.bridge.advance(kFrame);
+        run.app.processEvents();
+    }
+}
+
+bool startToMain(ScriptedRun& run) {
+    for (int i = 0; i < 600 && run.bridge.state() == "start"; ++i) {
+        play(run, kFrame);
+    }
+    return run.bridge.state() == "main";
+}
+
+void allItems(QQuickItem* root, std::vector<QQuickItem*>& out) {
+    out.push_back(root);
+    for (QQuickItem* child : root->childItems()) {
+        allItems(child, out);
+    }
+}
+
+// The shown control of that name (several screens reuse a name).
+QQuickItem* findItem(QQuickWindow* window, const QString& name) {
+    std::vector<QQuickItem*> items;
+    allItems(window->contentItem(), items);
+    for (QQuickItem* item : items) {
+        if (item->objectName() == name && item->isVisible()) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+// A label showing exactly this text where the player can see it.
+bool showsText(QQuickWindow* window, const QString& text) {
+    std::vector<QQuickItem*> items;
+    allItems(window->contentItem(), items);
+    return std::any_of(items.begin(), items.end(), [&](QQuickItem* item) {
+        return item->isVisible() && item->opacity() > 0 &&
+               item->property("text").toString() == text;
+    });
+}
+
+QString textOf(QQuickWindow* window, const QString& name) {
+    QQuickItem* item = findItem(window, name);
+    return item == nullptr ? QString() : item->property("text").toString();
+}
+
+// The place as the two labels show it, tags and all stripped, one line each.
+QString shownPlace(QQuickWindow* window) {
+    QStringList lines;
+    for (const char* name : {"placeText", "difficultyText"}) {
+        const QString html = textOf(window, name);
+        if (!html.isEmpty()) {
+            lines.append(QTextDocumentFragment::fromHtml(html).toPlainText());
+        }
+    }
+    return lines.join('\n');
+}
+
+QString plainPlace(const std::string& place) {
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(place).split('\n')) {
+        lines.append(QString::fromStdString(kelvora::stripRichText(line.toStdString())));
+    }
+    return lines.join('\n');
+}
+
+bool click(ScriptedRun& run, const QString& name) {
+    QQuickItem* item = findItem(run.window, name);
+    if (item == nullptr) {
+        std::cout << "  no shown control " << name.toStdString() << '\n';
+        return false;
+    }
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(run.window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    run.app.processEvents();
+    return true;
+}
+
+void closeTutorial(ScriptedRun& run) {
+    auto& tutorials = run.bridge.scene()->get<kelvora::TutorialManager>();
+    for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
+        run.bridge.press("TutorialManager.ShowNextStep");
+    }
+}
+
+std::vector<std::string> plainLogLines(const kelvora::CombatLog& log) {
+    std::vector<std::string> lines;
+    std::string_view rest = log.text();
+    while (!rest.empty()) {
+        const size_t nl = rest.find('\n');
+        lines.push_back(kelvora::stripRichText(rest.substr(0, nl)));
+        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    }
+    return lines;
+}
+
+class Checks {
+  public:
+    void operator()(bool ok, const std::string& what) {
+        std::cout << (ok ? "ok   " : "FAIL ") << what << '\n';
+        (ok ? passed_ : failed_) += 1;
+    }
+    int finish() const {
+        std::printf("%d passed, %d failed\n", passed_, failed_);
+        return failed_ == 0 ? 0 : 1;
+    }
+
+  private:
+    int passed_ = 0;
+    int failed_ = 0;
+};
+
+bool shoot(ScriptedRun& run, const QString& dir, const QString& name) {
+    const QImage image = run.window->grabWindow();
+    const QString path = QDir(dir).filePath(name + ".png");
+    const bool ok = image.save(path);
+    std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << '\n';
+    return ok;
+}
+
+}  // namespace
+
+void collectWarnings() {
+    g_previous = qInstallMessageHandler(onMessage);
+}
+
+QStringList collectedWarnings() {
+    return g_warnings;
+}
+
+int ScriptedRun::selfTest() {
+    Checks check;
+    check(startToMain(*this), "start scene reaches the main screen");
+    check(bridge.loadText() == "100%" && bridge.loginText() == "已登录账号",
+          "login status and the full loading bar");
+    if (bridge.state() != "main") {
+        return check.finish() + 1;
+    }
+    kelvora::Scene& scene = *bridge.scene();
+    check(bridge.tutorial().value("shown").toBool() &&
+              showsText(window, textOf(window, "tutorialText")),
+          "the main screen's tutorial shows on the first start");
+    closeTutorial(*this);
+
+    // 60 game seconds of the real screen against the fight's own state.
+    play(*this, 60.0);
+    auto& fight = scene.get<kelvora::Fight>();
+    check(textOf(window, "heroHpText") == QString::fromStdString(fight.playerHPText),
+          "HP label shows the fight's HP");
+    check(!fight.curDiDianText.empty() && shownPlace(window) == plainPlace(fight.curDiDianText),
+          "place labels show the fight's place");
+    const std::vector<std::string> expected = plainLogLines(fight.combatLog());
+    const QStringList shown = bridge.logModel().plainLines();
+    bool same = !expected.empty() && static_cast<size_t>(shown.size()) == expected.size();
+    for (size_t i = 0; same && i < expected.size(); ++i) {
+        same = shown[static_cast<qsizetype>(i)].toStdString() == expected[i];
+    }
+    check(same, "combat log list holds the fight's log text line by line (" +
+                    std::to_string(expected.size()) + " lines)");
+    QQuickItem* logView = findItem(window, "combatLog");
+    check(logView != nullptr && logView->property("atYEnd").toBool(),
+          "combat log is scrolled to the newest line");
+
+    // The navigation buttons, pressed on the screen.
+    const kelvora::DiTuData& place = kelvora::SavedPlayer(scene).diTuData;
+    click(*this, "nav Maps.nextNanDu");
+    check(place.curNanDu == 2 && showsText(window, "选择难度2"),
+          "升难度 moves to difficulty 2 and shows its tip");
+    play(*this, 0.6);
+    check(textOf(window, "difficultyText").contains("简单"),
+          "the place label names the new difficulty");
+    click(*this, "nav Maps.beforeNanDu");
+    play(*this, 0.1);
+    click(*this, "nav Maps.beforeNanDu");
+    check(place.curNanDu == 1 && showsText(window, "最低难度"),
+          "降难度 at difficulty 1 stays and shows 最低难度");
+    const bool cleared = place.mapJiLu.get(1, 1, 1);
+    click(*this, "nav Maps.nextProgress");
+    check(cleared ? place.curArea == 2 && showsText(window, "前往2层")
+                  : place.curArea == 1 && showsText(window, "需通关该层难度1"),
+          "下一层 follows the cleared-floor grid and says so");
+    play(*this, 0.6);
+    check(shownPlace(window) == plainPlace(fight.curDiDianText) &&
+              shownPlace(window).startsWith(cleared ? "初始之塔2层" : "初始之塔1层"),
+          "the place label follows the move");
+
+    // The tabs, pressed on the screen: away from the fight the death sound is muted.
+    auto& sound = scene.get<kelvora::SoundManager>();
+    click(*this, "tab2");
+    check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 2,
+          "tab 2 mutes the death sound");
+    click(*this, "tab4");
+    check(sound.sourceMuted(kelvora::AudioSource::Death), "tab 4 keeps it muted");
+    click(*this, "tab1");
+    check(!sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 1,
+          "tab 1 unmutes it");
+    play(*this, 0.6);
+
+    // The nickname editor, typed into: lengths count UTF-16 units.
+    bridge.openPanel("GeRenXinXi");
+    play(*this, 0.6);
+    click(*this, "renameButton");
+    play(*this, 0.6);
+    struct NameCase {
+        QString text;
+        bool taken;
+    };
+    const std::vector<NameCase> names = {
+        {QString::fromUtf8("七个字的名字啊"), true},
+        {QString::fromUtf8("八个字的名字啊啊"), false},
+        {QString::fromUtf8("勇者\U0001F525一号二"), true},     // 7 units, 6 characters
+        {QString::fromUtf8("勇者\U0001F525一号二三"), false},  // 8 units, 7 characters
+        {QString(), false},
+    };
+    for (const NameCase& c : names) {
+        const std::string before = kelvora::SavedPlayer(scene).name;
+        if (findItem(window, "nickInput") == nullptr) {
+            click(*this, "renameButton");
+            play(*this, 0.6);
+        }
+        QQuickItem* input = findItem(window, "nickInput");
+        if (input != nullptr) {
+            input->setProperty("text", c.text);
+        }
+        click(*this, "nickConfirm");
+        play(*this, 0.3);
+        const std::string now = kelvora::SavedPlayer(scene).name;
+        const bool ok = c.taken
+                            ? now == c.text.toStdString() && textOf(window, "profileName") == c.text
+                            : now == before && showsText(window, "昵称需1-7位");
+        check(input != nullptr && ok, "nickname \"" + c.text.toStdString() + "\" " +
+                                          (c.taken ? "is taken" : "is refused with 昵称需1-7位"));
+        play(*this, 0.6);
+    }
+    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    play(*this, 0.6);
+
+    // Every QML file of the window loads on its own without a warning.
+    auto* holder = new QQuickItem(window->contentItem());
+    holder->setSize(QSizeF(540, 960));
+    holder->setVisible(false);
+    QDirIterator files(":/Kelvora/qml", {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
+    int loaded = 0;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const qsizetype before = g_warnings.size();
+        QQmlComponent component(&engine, QUrl("qrc" + file));
+        QObject* object =
+            file.endsWith("/Main.qml")
+                ? nullptr  // the window itself, already shown
+                : component.createWithInitialProperties({{"parent", QVariant::fromValue(holder)}});
+        play(*this, kFrame * 2);
+        const bool ok = component.isReady() && (object != nullptr || file.endsWith("/Main.qml")) &&
+                        g_warnings.size() == before;
+        if (!ok) {
+            check(false, "QML file loads without a warning: " + file.toStdString() + " " +
+                             component.errorString().toStdString());
+        }
+        delete object;
+        ++loaded;
+    }
+    delete holder;
+    check(loaded > 0, "every QML file of the window loads (" + std::to_string(loaded) + " files)");
+
+    check(g_warnings.isEmpty(), "no Qt warnings");
+    for (const auto& w : g_warnings) {
+        std::cout << "  warning: " << w.toStdString() << '\n';
+    }
+    return check.finish();
+}
+
+int ScriptedRun::expectErrorScreen() {
+    Checks check;
+    for (int i = 0; i < 600 && bridge.state() == "start"; ++i) {
+        play(*this, kFrame);
+    }
+    check(bridge.state() == "error", "a start that cannot load ends on the error screen");
+    check(!bridge.errorText().isEmpty() && textOf(window, "errorText") == bridge.errorText(),
+          "the error screen shows the reason: " + bridge.errorText().toStdString());
+    check(g_warnings.isEmpty(), "no Qt warnings");
+    return check.finish();
+}
+
+int ScriptedRun::screenshots(const QString& dir) {
+    QDir().mkpath(dir);
+    while (bridge.state() == "start" && bridge.loadText() != "50%") {
+        play(*this, kFrame);
+    }
+    shoot(*this, dir, "01-start");
+    if (!startToMain(*this)) {
+        shoot(*this, dir, "00-error");
+        return 1;
+    }
+    kelvora::Scene& scene = *bridge.scene();
+    play(*this, 1.0);
+    shoot(*this, dir, "08-tutorial");
+    closeTutorial(*this);
+
+    // A few floors up at difficulty 3: a group of three mid-fight.
+    play(*this, 20.0);
+    bridge.press("Fight.ziDongFightToggle", {"on"});
+    play(*this, 20.0);
+    bridge.press("Fight.ziDongFightToggle", {"off"});
+    bridge.press("Maps.nextNanDu");
+    bridge.press("Maps.nextNanDu");
+    auto& fight = scene.get<kelvora::Fight>();
+    for (int i = 0; i < 600 && !(fight.fighting && fight.player->playerData.HP <
+                                                       fight.player->playerData.maxHP * 0.8F);
+         ++i) {
+        play(*this, kFrame);
+    }
+    play(*this, 0.7);
+    shoot(*this, dir, "02-main-fight");
+
+    // Three monster talents on the hero.
+    auto& buffs = scene.get<kelvora::BuffManager>();
+    const kelvora::SceneObjectPtr hero = fight.player;
+    const kelvora::SceneObjectPtr from =
+        fight.monsters.empty() ? hero : kelvora::SceneObjectPtr(fight.monsters.front());
+    buffs.AddBuff<kelvora::Buff21001>(hero, from, from->name(), 0, 1);
+    play(*this, 1.5);
+    buffs.AddBuff<kelvora::Buff21006>(hero, from, from->name(), 0, 1);
+    play(*this, 1.0);
+    buffs.AddBuff<kelvora::Buff21011>(hero, from, from->name(), 0, 1);
+    play(*this, 0.4);
+    shoot(*this, dir, "03-buff-row");
+
+    bridge.press("Maps.beforeNanDu");
+    bridge.press("Maps.beforeNanDu");
+    bridge.press("Maps.beforeNanDu");
+    play(*this, 0.3);
+    shoot(*this, dir, "04-tip");
+
+    // Stored offline fights paid out at the next victory.
+    kelvora::SavedPlayer(scene).liXianData.fightCnt = 5400;
+    bridge.press("Fight.liXianToggle", {"on"});
+    for (int i = 0; i < 3600 && !bridge.panel("LiXianShouYi").toMap().value("visible").toBool();
+         ++i) {
+        play(*this, kFrame);
+    }
+    play(*this, 0.7);
+    shoot(*this, dir, "05-offline-summary");
+    bridge.press("CalculateOfflineEarnings.CloseSummary");
+    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    play(*this, 0.7);
+
+    bridge.openPanel("SheZhi");
+    bridge.press("Setting.refreshSetting");
+    play(*this, 0.7);
+    shoot(*this, dir, "06-settings");
+    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    bridge.openPanel("GeRenXinXi");
+    play(*this, 0.7);
+    shoot(*this, dir, "07-profile");
+    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    play(*this, 0.7);
+    return g_warnings.isEmpty() ? 0 : 1;
+}
+
+int ScriptedRun::measureFrames() {
+    if (!startToMain(*this)) {
+        std::cerr << "the game did not start\n";
+        return 1;
+    }
+    closeTutorial(*this);
+    for (int i = 0; i < 7; ++i) {
+        bridge.press("Maps.nextNanDu");
+    }
+    int rendered = 0;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&rendered] { ++rendered; },
+        Qt::DirectConnection);
+    std::vector<double> costs;
+    const int frames = static_cast<int>(std::lround(60.0 / kFrame));
+    costs.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        bridge.advance(kFrame);
+        window->update();
+        app.processEvents();
+        costs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count());
+    }
+    std::sort(costs.begin(), costs.end());
+    const auto at = [&](double q) {
+        return costs[std::min(costs.size() - 1,
+                              static_cast<size_t>(q * static_cast<double>(costs.size())))];
+    };
+    std::printf(
+        "difficulty %d, %zu frames of 1/60 s (%d rendered), %zu log lines shown\n"
+        "frame cost p50 %.3f ms  p99 %.3f ms  max %.3f ms (budget at 60 Hz: 16.7 ms)\n",
+        kelvora::SavedPlayer(*bridge.scene()).diTuData.curNanDu, costs.size(), rendered,
+        static_cast<size_t>(bridge.logModel().count()), at(0.5), at(0.99), costs.back());
+    return 0;
+}
