@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "core/save/Codec.h"
 #include "core/save/SaveFile.h"
+#include "core/save/SaveRequest.h"
 #include "core/save/Snapshot.h"
 // The sample records the save tests use; one definition of "maximal".
-#include "../tests/save/SaveTestKit.h"
+#include "save/SaveTestKit.h"
 
 namespace kelvora {
 namespace {
@@ -49,6 +51,23 @@ void memcpyOf(benchmark::State& state, size_t n) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
     state.counters["bytes"] = static_cast<double>(n);
 }
+
+// Everything the main thread pays for one save request in the running game:
+// the queue, the snapshot and the hand-over to the worker. The worker's own
+// time (encode, write, fsync) is left out of the timing.
+void BM_SaveRequestMainThread(benchmark::State& state) {
+    bench::World world(3);
+    world.player() = snapshotPlayer(maximal());
+    Scene& scene = world.session.scene();
+    for (auto _ : state) {
+        RequestSave(scene);
+        state.PauseTiming();
+        scene.finishBackgroundWork();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(msgpackBytes());
+}
+BENCHMARK(BM_SaveRequestMainThread)->Unit(benchmark::kMicrosecond);
 
 // Main thread, per served request: the deep copy the worker writes from.
 void BM_Snapshot(benchmark::State& state) {
@@ -114,6 +133,7 @@ void BM_FullWrite(benchmark::State& state) {
         files.replace(encodeSaveFile(root));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes()));
+    state.counters["fileBytes"] = static_cast<double>(fileBytes());
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FullWrite)->Unit(benchmark::kMillisecond);

@@ -8,3 +8,10 @@ target_compile_options(kelvora_options INTERFACE
 if(KELVORA_WERROR)
   target_compile_options(kelvora_options INTERFACE -Werror)
 endif()
+# GCC 12 reports string concatenation as overlapping copies once it inlines at
+# -O2 and above (a false positive), which would break every optimised build.
+# Its null-dereference check only runs when optimising, and there it also
+# fires inside GoogleTest's own headers: kept as a warning, not an error.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(kelvora_options INTERFACE -Wno-restrict -Wno-error=null-dereference)
+endif()

@@ -1,7 +1,10 @@
 #include "SimReport.h"
 
 #include <cmath>
+#include <fstream>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "core/save/PlayerManager.h"
 #include "shell/console/CombatLogLines.h"
@@ -35,8 +38,30 @@ nlohmann::json simReport(GameSession& session, std::optional<SimTiming> timing) 
         report["wallSeconds"] = timing->wallSeconds;
         report["gameSecondsPerWallSecond"] =
             timing->wallSeconds > 0 ? session.playedSeconds() / timing->wallSeconds : 0.0;
+        if (timing->startSeconds) {
+            report["startSeconds"] = *timing->startSeconds;
+        }
+        report["rssKiB"] = timing->rssKiB;
+        report["peakRssKiB"] = timing->peakRssKiB;
+        report["savesFolded"] = counts.folded;
     }
     return report;
+}
+
+SimTiming residentMemory(SimTiming timing) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        std::istringstream fields(line);
+        std::string key;
+        int64_t kib = 0;
+        fields >> key >> kib;
+        if (key == "VmRSS:") {
+            timing.rssKiB = kib;
+        } else if (key == "VmHWM:") {
+            timing.peakRssKiB = kib;
+        }
+    }
+    return timing;
 }
 
 SimLogPrinter::SimLogPrinter(GameSession& session, bool enabled, std::ostream& out)

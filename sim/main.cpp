@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SimReport.h"
+#include "combat/Fight.h"
 #include "core/tables/Loader.h"
 #include "engine/ManualHost.h"
 #include "shell/console/QaConsole.h"
@@ -52,6 +53,7 @@ kelvora::DateTime systemLocalNow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto wallStart = std::chrono::steady_clock::now();
     CLI::App app{"Kelvora without a window: plays the game headless, runs QA console scripts."};
     std::string dataDir = defaultDataDir().string();
     std::string tablesDir = KELVORA_TABLES_DIR;
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     bool printLog = false;
     bool timing = false;
     std::string autoClimb = "off";
+    std::optional<double> saveIntervalWall;
     app.add_option("--data-dir", dataDir, "Where the save file lives");
     app.add_option("--tables", tablesDir, "Folder of the design tables");
     app.add_option("--game-seconds", gameSeconds,
@@ -76,6 +79,11 @@ int main(int argc, char** argv) {
     app.add_option("--script", script, "Run a QA console script (- for standard input)");
     app.add_option("--auto-climb", autoClimb, "Climb automatically after victories (on|off)")
         ->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--save-interval-wall", saveIntervalWall,
+                   "Long balance runs: write the save at most once per this many wall-clock "
+                   "seconds; requests in between fold into the next write, the last save is "
+                   "always written")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--log", printLog, "Print the combat log (rich-text tags stripped)");
     app.add_flag("--timing", timing,
                  "Add wall-clock figures to the report (they differ from run to run)");
@@ -115,11 +123,31 @@ int main(int argc, char** argv) {
         }
     });
 
-    const auto wallStart = std::chrono::steady_clock::now();
     kelvora::MainSceneOptions options;
     options.autoClimb = autoClimb == "on";
     kelvora::GameSession session(host, tables, options);
     kelvora::SimLogPrinter logPrinter(session, printLog, std::cout);
+    if (saveIntervalWall) {
+        session.setSavePacing(kelvora::SavePacing{
+            [] {
+                return std::chrono::duration<double>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            },
+            *saveIntervalWall});
+    }
+    // The first frame that runs a logic step is the one that begins in a fight.
+    std::optional<double> startSeconds;
+    const auto* fight = session.scene().find<kelvora::Fight>();
+    const auto playFrame = [&] {
+        const bool stepping = fight != nullptr && fight->fighting;
+        session.frame(frame);
+        if (stepping && !startSeconds) {
+            startSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
+                    .count();
+        }
+    };
 
     try {
         if (!script.empty()) {
@@ -134,10 +162,14 @@ int main(int argc, char** argv) {
                 }
                 console.run(in);
             }
+        }
+        // A script with --game-seconds sets the scene up for the play below.
+        if (!script.empty() && !gameSeconds) {
+            // The script was the whole run.
         } else if (gameSeconds) {
             const auto frames = static_cast<long long>(*gameSeconds / frame + 1e-9);
             for (long long i = 0; i < frames; ++i) {
-                session.frame(frame);
+                playFrame();
                 logPrinter.flush();
             }
         } else {
@@ -166,7 +198,10 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::optional<kelvora::SimTiming> wallFigures;
         if (timing) {
-            wallFigures = kelvora::SimTiming{wall};
+            kelvora::SimTiming figures;
+            figures.wallSeconds = wall;
+            figures.startSeconds = startSeconds;
+            wallFigures = kelvora::residentMemory(figures);
         }
         std::cout << kelvora::simReport(session, wallFigures).dump() << '\n';
     }

@@ -107,25 +107,27 @@ void Fight::PlayerFightLogic() {
 
 void Fight::MonsterFightLogic() {
     PlayerData& hero = player->playerData;
-    const std::string& heroName = SavedPlayer(scene()).name;
     Random& random = scene().random();
     // Indexed, holding the attacker: a buff hook run by a hit must not pull
-    // the list or the monster from under the walk.
+    // the list or the monster from under the walk. Most steps only move the
+    // timers, so the attacker is held (and the hero's name looked up) only
+    // for an attack.
     for (size_t i = 0; i < monsters.size(); ++i) {
+        MonsterData& waiting = monsters[i]->monsterData;
+        if (waiting.HP <= 0) {
+            continue;
+        }
+        waiting.attackTiming += 0.05F;
+        if (waiting.attackTiming < waiting.attackInterval) {
+            continue;
+        }
         const MonsterPtr monster = monsters[i];
         MonsterData& m = monster->monsterData;
-        if (m.HP <= 0) {
-            continue;
-        }
-        m.attackTiming += 0.05F;
-        if (m.attackTiming < m.attackInterval) {
-            continue;
-        }
         const float r = random.rangeFloat(0, 1);
         if (r > m.hitRate - hero.dodgeRate) {
             appendLog(fmt::format(
                 " <color=green>{}</color>攻击,{}<color=red><size=50>Miss</size></color>\n", m.name,
-                heroName));
+                SavedPlayer(scene()).name));
             FloatMiss(scene(), player->name());
         } else {
             const bool critical = random.rangeFloat(0, 1) <= m.criticalRate;
@@ -160,7 +162,6 @@ void Fight::WinOrLoseJudgment() {
     for (const MonsterPtr& m : monsters) {
         sum += static_cast<double>(m->monsterData.HP);
     }
-    Maps* maps = scene().find<Maps>();
     if (sum <= 0) {
         ++victories;
         appendLog(" <color=yellow><size=55>玩家胜利</size></color>\n");
@@ -168,14 +169,14 @@ void Fight::WinOrLoseJudgment() {
         DiTuJiLu();
         TongJi(scene(), monsters, 1);
         AwardGeneration();
-        if (maps != nullptr) {
+        if (Maps* maps = scene().find<Maps>()) {
             maps->ZiDongChuangGuan(true);
         }
         VictoryEffect(scene());
     } else if (player->playerData.HP <= 0) {
         ++defeats;
         appendLog(" <color=red><size=55>玩家寄了怪物胜利</size></color>\n");
-        if (maps != nullptr) {
+        if (Maps* maps = scene().find<Maps>()) {
             maps->ZiDongChuangGuan(false);
         }
     } else {
@@ -217,7 +218,9 @@ void Fight::MonsterTianFu(const PlayerPtr& hero, const MonsterPtr& monster) {
 }
 
 void Fight::appendLog(std::string_view text) {
-    log_.append(scene().host().localNow().timeOfDay() + std::string(text));
+    std::string line = scene().host().localNow().timeOfDay();
+    line += text;
+    log_.append(std::move(line));
 }
 
 void Fight::Pause(float dt) {

@@ -78,12 +78,11 @@ std::string WholeText(float value) {
 
 size_t Utf16Length(const std::string& utf8) {
     size_t units = 0;
+    // Without branches, so the loop vectorises: it runs over every log line.
     for (const char ch : utf8) {
         const auto byte = static_cast<unsigned char>(ch);
-        if ((byte & 0xC0U) == 0x80U) {
-            continue;  // continuation byte
-        }
-        units += byte >= 0xF0U ? 2 : 1;  // four-byte sequences need a surrogate pair
+        units += static_cast<size_t>((byte & 0xC0U) != 0x80U);  // not a continuation byte
+        units += static_cast<size_t>(byte >= 0xF0U);  // four-byte sequences need a surrogate pair
     }
     return units;
 }

@@ -130,8 +130,15 @@ std::string DateTime::toString() const {
 }
 
 std::string DateTime::timeOfDay() const {
-    const CalendarFields f = fields();
-    return fmt::format("{:02}:{:02}:{:02}", f.hour, f.minute, f.second);
+    // Every combat-log line starts with it: digits by hand, no format parse.
+    const auto second = static_cast<int>(ticks_ % kTicksPerDay / kTicksPerSecond);
+    const int parts[] = {second / 3600, second / 60 % 60, second % 60};
+    std::string text = "00:00:00";
+    for (size_t i = 0; i < 3; ++i) {
+        text[i * 3] = static_cast<char>('0' + parts[i] / 10);
+        text[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
+    }
+    return text;
 }
 
 bool IsOneDay(DateTime t1, DateTime t2) {

@@ -33,12 +33,13 @@ void Scene::frame(double unscaledDt) {
     fixedAccumulator_ += dt;
     while (settings_.fixedStep > 0 && fixedAccumulator_ >= settings_.fixedStep) {
         fixedAccumulator_ -= settings_.fixedStep;
-        for (size_t i = 0; i < controllers_.size(); ++i) {
-            controllers_[i]->FixedUpdate(static_cast<float>(settings_.fixedStep));
+        // Indexed: a hook may add a controller.
+        for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+            fixedUpdaters_[i]->FixedUpdate(static_cast<float>(settings_.fixedStep));
         }
     }
-    for (size_t i = 0; i < controllers_.size(); ++i) {
-        controllers_[i]->Update(static_cast<float>(dt));
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        updaters_[i]->Update(static_cast<float>(dt));
     }
     scheduler_.advance(dt);
     tasks_.pollCompleted();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,14 @@ class Scene {
         auto owned = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *owned;
         registerAs<T>(&ref);
+        // Most controllers keep the empty per-frame hooks; the frame loop
+        // only calls the ones that have their own.
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Controller::*)(float)>) {
+            updaters_.push_back(&ref);
+        }
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Controller::*)(float)>) {
+            fixedUpdaters_.push_back(&ref);
+        }
         controllers_.push_back(std::move(owned));
         if (started_) {
             ref.Start();
@@ -126,6 +135,9 @@ class Scene {
     // the controllers are destroyed first, then the worker drains.
     TaskRunner tasks_;
     std::vector<std::unique_ptr<Controller>> controllers_;
+    // The controllers with their own Update / FixedUpdate, in creation order.
+    std::vector<Controller*> updaters_;
+    std::vector<Controller*> fixedUpdaters_;
 };
 
 }  // namespace kelvora

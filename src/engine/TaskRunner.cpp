@@ -22,6 +22,14 @@ void TaskRunner::run(std::function<void()> work, Completion then) {
 }
 
 void TaskRunner::pollCompleted() {
+    // Called every frame and nearly always empty: an empty std::deque still
+    // allocates, so none is made then.
+    {
+        std::lock_guard lock(mutex_);
+        if (done_.empty()) {
+            return;
+        }
+    }
     std::deque<Done> ready;
     {
         std::lock_guard lock(mutex_);

@@ -42,6 +42,9 @@ TEST(RichText, StripsTagsKeepsText) {
     EXPECT_EQ(stripRichText("a < b"), "a < b");
     EXPECT_EQ(stripRichText("<>"), "<>");
     EXPECT_EQ(stripRichText("no tags"), "no tags");
+    EXPECT_EQ(stripRichText("a<b>c<"), "ac<");
+    EXPECT_EQ(stripRichText("x <b"), "x <b");
+    EXPECT_EQ(stripRichText(""), "");
 }
 
 }  // namespace

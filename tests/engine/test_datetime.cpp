@@ -44,6 +44,19 @@ TEST(DateTime, IsOneDayComparesTheCalendarDayOnly) {
     EXPECT_EQ(at("2026-03-05T08:07:06").timeOfDay(), "08:07:06");
 }
 
+TEST(DateTime, TimeOfDayIsTheLocalClockTruncatedToTheSecond) {
+    const std::pair<DateTime, const char*> cases[] = {
+        {at("2026-03-05T00:00:00"), "00:00:00"},
+        {at("2026-03-05T23:59:59").addSeconds(0.9999999), "23:59:59"},
+        {at("2026-03-05T12:34:56"), "12:34:56"},
+        {at("0001-01-01T00:00:00"), "00:00:00"},
+        {DateTime::fromTicks(DateTime::kMaxTicks), "23:59:59"},
+    };
+    for (const auto& [t, text] : cases) {
+        EXPECT_EQ(t.timeOfDay(), text) << t.ticks();
+    }
+}
+
 TEST(Pcg32Random, SameSeedSameDrawsAndRangesHold) {
     Pcg32Random a(42);
     Pcg32Random b(42);

@@ -71,6 +71,36 @@ TEST(Scene, FixedStepsFollowScaledTime) {
     EXPECT_NEAR(scene.time(), 0.5, 1e-9);
 }
 
+// Frames call only the controllers with hooks of their own, so a hook that
+// comes from a base class must still count, in creation order.
+TEST(Scene, FrameHooksReachInheritedOverridesInCreationOrder) {
+    auto host = makeHost();
+    Scene scene(host);
+    auto journal = std::make_shared<Journal>();
+    scene.provide(journal);
+    struct Quiet : Controller {
+        using Controller::Controller;
+    };
+    struct Updating : Controller {
+        Updating(Scene& s, std::string name) : Controller(s), name_(std::move(name)) {}
+        void Update(float) override { scene().get<Journal>().lines.push_back(name_); }
+        std::string name_;
+    };
+    struct Inherited : Updating {
+        explicit Inherited(Scene& s) : Updating(s, "inherited") {}
+    };
+    scene.add<Updating>("first");
+    scene.add<Quiet>();
+    auto& second = scene.add<Second>();
+    scene.add<Inherited>();
+    scene.start();
+    journal->lines.clear();
+    scene.frame(0.05);
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"first", "inherited"}));
+    EXPECT_EQ(second.updates, 1);
+    EXPECT_EQ(second.fixedSteps, 2);
+}
+
 TEST(Scene, WorkerCompletionResumesOnTheMainThreadAtTheNextFrame) {
     auto host = makeHost();
     Scene scene(host);

@@ -179,8 +179,46 @@ std::optional<std::string> PlayerSaveProgress::SaveDataWithTempFile(const SaveFi
 }
 
 void PlayerSaveProgress::UpdateSaveData() {
+    if (pacing_) {
+        const double now = pacing_->clock();
+        if (folded_ || isProcessing_ ||
+            (lastPacedWrite_ && now - *lastPacedWrite_ < pacing_->interval)) {
+            folded_ = true;
+            ++stats_.folded;
+            return;
+        }
+        lastPacedWrite_ = now;
+    }
+    enqueue();
+}
+
+void PlayerSaveProgress::enqueue() {
     saveQueue_.push_back([this] { return SaveData(); });
     ProcessSaveQueue();
+}
+
+void PlayerSaveProgress::Update(float /*dt*/) {
+    if (!folded_ || !pacing_ || isProcessing_) {
+        return;
+    }
+    const double now = pacing_->clock();
+    if (lastPacedWrite_ && now - *lastPacedWrite_ < pacing_->interval) {
+        return;
+    }
+    folded_ = false;
+    lastPacedWrite_ = now;
+    enqueue();
+}
+
+void PlayerSaveProgress::saveFoldedNow() {
+    if (!folded_) {
+        return;
+    }
+    folded_ = false;
+    if (pacing_) {
+        lastPacedWrite_ = pacing_->clock();
+    }
+    enqueue();
 }
 
 void PlayerSaveProgress::ProcessSaveQueue() {

@@ -19,6 +19,17 @@ struct SaveStats {
     int written = 0;
     int failed = 0;
     int refused = 0;
+    int folded = 0;  // requests merged into a later write by the pacing
+};
+
+// Long balance runs play days in seconds, and the disk would set their pace.
+// With pacing, a request that comes within `interval` seconds of `clock` after
+// the last write began (or while one runs) is folded into one later write of
+// the newest record, made once the interval is over. Without it, every request
+// is one full save.
+struct SavePacing {
+    std::function<double()> clock;  // monotonic seconds
+    double interval = 1;
 };
 
 // Reads the save file when the main scene creates it (the player holder must
@@ -41,6 +52,13 @@ class PlayerSaveProgress : public Controller {
     void UpdateSaveData();
     // Starts the runner unless it is serving already; returns at once.
     void ProcessSaveQueue();
+    // Checks whether a folded request is due.
+    void Update(float dt) override;
+
+    void setPacing(std::optional<SavePacing> pacing) { pacing_ = std::move(pacing); }
+    // Queues a folded request now, whatever the pacing: a run's last save.
+    void saveFoldedNow();
+    bool hasFolded() const { return folded_; }
 
     // The integrity checks' say before a queued save writes; a refusal writes
     // nothing and leaves logoutTime alone. Asked on the main thread.
@@ -72,6 +90,7 @@ class PlayerSaveProgress : public Controller {
     using SaveAction = std::function<std::shared_ptr<PendingSave>()>;
 
     std::shared_ptr<PendingSave> SaveData();
+    void enqueue();
     void serveNext();
     void finished(const std::optional<std::string>& failure);
     std::optional<SystemData> tryLoad(const std::filesystem::path& path);
@@ -86,6 +105,9 @@ class PlayerSaveProgress : public Controller {
     bool isProcessing_ = false;
     bool savingBlocked_ = false;
     SaveStats stats_;
+    std::optional<SavePacing> pacing_;
+    std::optional<double> lastPacedWrite_;
+    bool folded_ = false;
 };
 
 }  // namespace kelvora

@@ -103,11 +103,15 @@ void RewardedAdsButton::WaitForInit() {
 }
 
 void RewardedAdsButton::StartLoad() {
+    AdProvider* provider = Provider();
+    if (provider == nullptr) {
+        return;
+    }
     if (_tapRewardAd) {
         _tapRewardAd->dispose();
         _tapRewardAd.reset();
     }
-    _tapRewardAd = Provider()->createRewardVideoAd(_adId);
+    _tapRewardAd = provider->createRewardVideoAd(_adId);
     view_.hasAd = true;
     _tapRewardAd->load(this);
 }

@@ -22,18 +22,23 @@ std::vector<std::string> CombatLogReader::take(Scene& scene) {
 std::string stripRichText(std::string_view line) {
     std::string plain;
     plain.reserve(line.size());
+    // Copied in runs between tags: the simulator strips every log line.
     size_t i = 0;
     while (i < line.size()) {
-        if (line[i] == '<') {
-            const size_t close = line.find('>', i);
-            // Only a well-formed tag is markup; a lone '<' is text.
-            if (close != std::string_view::npos && close > i + 1) {
-                i = close + 1;
-                continue;
-            }
+        const size_t open = line.find('<', i);
+        if (open == std::string_view::npos) {
+            plain.append(line.substr(i));
+            break;
         }
-        plain.push_back(line[i]);
-        ++i;
+        plain.append(line.substr(i, open - i));
+        const size_t close = line.find('>', open);
+        // Only a well-formed tag is markup; a lone '<' is text.
+        if (close != std::string_view::npos && close > open + 1) {
+            i = close + 1;
+        } else {
+            plain.push_back('<');
+            i = open + 1;
+        }
     }
     return plain;
 }

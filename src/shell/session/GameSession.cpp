@@ -14,6 +14,7 @@ GameSession::GameSession(ManualHost& host, std::shared_ptr<const Tables> tables,
 
 GameSession::~GameSession() {
     if (scene_) {
+        writeFolded();
         scene_->finishBackgroundWork();
     }
 }
@@ -21,7 +22,23 @@ GameSession::~GameSession() {
 void GameSession::build() {
     scene_ = std::make_unique<Scene>(host_, settings_);
     buildMainScene(*scene_, tables_, options_);
+    if (auto* saver = scene_->find<PlayerSaveProgress>()) {
+        saver->setPacing(pacing_);
+    }
     scene_->start();
+}
+
+void GameSession::setSavePacing(std::optional<SavePacing> pacing) {
+    pacing_ = std::move(pacing);
+    if (auto* saver = scene_->find<PlayerSaveProgress>()) {
+        saver->setPacing(pacing_);
+    }
+}
+
+void GameSession::writeFolded() {
+    if (auto* saver = scene_->find<PlayerSaveProgress>()) {
+        saver->saveFoldedNow();
+    }
 }
 
 void GameSession::frame(double dt) {
@@ -44,6 +61,7 @@ void GameSession::play(double gameSeconds, double frameLength) {
 
 void GameSession::saveAndWait() {
     RequestSave(*scene_);
+    writeFolded();
     scene_->finishBackgroundWork();
 }
 
@@ -51,6 +69,7 @@ GameSession::Counts GameSession::counts() const {
     Counts total = ofEndedScenes_;
     if (const auto* saver = scene_->find<PlayerSaveProgress>()) {
         total.saves += saver->stats().written;
+        total.folded += saver->stats().folded;
     }
     if (const auto* fight = scene_->find<Fight>()) {
         total.victories += fight->victories;
@@ -60,6 +79,7 @@ GameSession::Counts GameSession::counts() const {
 }
 
 void GameSession::restart() {
+    writeFolded();
     scene_->finishBackgroundWork();
     ofEndedScenes_ = counts();
     scene_.reset();

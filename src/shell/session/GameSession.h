@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/save/PlayerSaveProgress.h"
 #include "engine/ManualHost.h"
 #include "engine/Scene.h"
 #include "shell/MainScene.h"
@@ -27,8 +28,11 @@ class GameSession {
     void frame(double dt);
     // Plays frames of `frameLength` until `gameSeconds` of scaled time passed.
     void play(double gameSeconds, double frameLength);
-    // Requests a save and waits until the worker has written it.
+    // Requests a save and waits until the worker has written it; a request
+    // folded by the save pacing is written too.
     void saveAndWait();
+    // Paces the writes of this and every restarted scene (long balance runs).
+    void setSavePacing(std::optional<SavePacing> pacing);
     // Ends the scene (letting queued saves finish) and builds a fresh one.
     void restart();
     double playedSeconds() const { return played_; }
@@ -37,6 +41,7 @@ class GameSession {
         int64_t saves = 0;
         int64_t victories = 0;
         int64_t defeats = 0;
+        int64_t folded = 0;  // save requests merged by the pacing
     };
     Counts counts() const;
     // Combat-log lines added since the last call (the sim's log printer).
@@ -44,11 +49,14 @@ class GameSession {
 
   private:
     void build();
+    // A request the pacing folded is queued now rather than lost.
+    void writeFolded();
 
     ManualHost& host_;
     std::shared_ptr<const Tables> tables_;
     MainSceneOptions options_;
     SceneSettings settings_;
+    std::optional<SavePacing> pacing_;
     std::unique_ptr<Scene> scene_;
     double played_ = 0;
     Counts ofEndedScenes_;
