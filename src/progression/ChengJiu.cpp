@@ -93,15 +93,19 @@ int32_t CountUnlocked(const PlayerSaveData& p, int32_t pinZhi) {
 
 }  // namespace
 
+nlohmann::json ToJson(const ChengJiuShuJu& c) {
+    return {{"index", c.index},
+            {"chengJiuNameText", c.chengJiuNameText},
+            {"wanChengTiaoJianText", c.wanChengTiaoJianText},
+            {"wanChengJiangLiText", c.wanChengJiangLiText},
+            {"yiWanChengTuPian", c.yiWanChengTuPian},
+            {"pinZhiColor", c.pinZhiColor}};
+}
+
 nlohmann::json ToJson(const ChengJiuPanelView& v) {
     nlohmann::json cells = nlohmann::json::array();
     for (const ChengJiuShuJu& c : v.cells) {
-        cells.push_back({{"index", c.index},
-                         {"chengJiuNameText", c.chengJiuNameText},
-                         {"wanChengTiaoJianText", c.wanChengTiaoJianText},
-                         {"wanChengJiangLiText", c.wanChengJiangLiText},
-                         {"yiWanChengTuPian", c.yiWanChengTuPian},
-                         {"pinZhiColor", c.pinZhiColor}});
+        cells.push_back(ToJson(c));
     }
     return {{"visible", v.visible}, {"chengJiuCntText", v.chengJiuCntText}, {"cells", cells}};
 }
@@ -151,6 +155,11 @@ ChengJiu::ChengJiu(Scene& scene) : Controller(scene) {
     scene.actions().add("ChengJiu.RefreshChengJiuPanel",
                         [this](const ActionArgs&) { RefreshChengJiuPanel(); });
     scene.actions().addPanel("ChengJiu", [this] { return ToJson(view_); });
+    // The list as filled at the last refresh, for the window's recycling view.
+    scene.actions().addList(
+        "ChengJiu",
+        {[this] { return static_cast<int32_t>(list_.cells().size()); },
+         [this](int32_t i) { return ToJson(list_.cells().at(static_cast<size_t>(i))); }});
 }
 
 void ChengJiu::RefreshChengJiuPanel() {

@@ -32,6 +32,7 @@ struct ChengJiuPanelView {
     std::vector<ChengJiuShuJu> cells;
 };
 
+nlohmann::json ToJson(const ChengJiuShuJu& cell);
 nlohmann::json ToJson(const ChengJiuPanelView& view);
 
 // The list source of the achievement list: one cell per table row, marked

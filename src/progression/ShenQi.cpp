@@ -81,6 +81,9 @@ ShenQi::ShenQi(Scene& scene) : Controller(scene) {
     });
     actions.add("ShenQi.ShenQiShengJi", [this](const ActionArgs&) { ShenQiShengJi(); });
     actions.addPanel("ShenQi", [this] { return ToJson(view_); });
+    // The owned artifacts as listed at the last refresh.
+    actions.addList("ShenQi", {[this] { return static_cast<int32_t>(list_.cells().size()); },
+                               [this](int32_t i) { return CellJson(list_.ProvideData(i)); }});
 }
 
 void ShenQi::RefreshPanel() {

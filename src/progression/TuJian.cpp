@@ -100,6 +100,16 @@ TuJian::TuJian(Scene& scene) : Controller(scene) {
                 [this](const ActionArgs& args) { XiangQing(ActionRegistry::argInt(args, 0)); });
     actions.add("TuJian.TuJianShengJi", [this](const ActionArgs&) { TuJianShengJi(); });
     actions.addPanel("TuJian", [this] { return ToJson(view_); });
+    // Each page as bound at its last Init, each cell drawn from its entry now.
+    for (int32_t n = 1; n <= kPages; ++n) {
+        const auto page = static_cast<size_t>(n - 1);
+        actions.addList("TuJian." + std::to_string(n),
+                        {[this, page] { return pages_[page].totalCount(); },
+                         [this, page](int32_t i) {
+                             return CellJson(pages_[page].ProvideData(
+                                 ProgressionPlayer(this->scene()).playerTuJianData, i));
+                         }});
+    }
 }
 
 void TuJian::OnEnable() {

@@ -102,6 +102,14 @@ ShangDian::ShangDian(Scene& scene) : Controller(scene) {
           [this](const ActionArgs& args) { gouMaiShangPin(ActionRegistry::argInt(args, 0)); });
     a.add("ShangDian.CloseHuoDeKuang", [this](const ActionArgs&) { CloseHuoDeKuang(); });
     a.addPanel("ShangDian", [this] { return PanelJson(); });
+    // The silver, gold and divine tabs as filled when last shown.
+    const ShangDianPackageScroll* tabs[] = {&yinBi_, &jinBi_, &shenBingDian_};
+    for (int n = 1; n <= 3; ++n) {
+        const ShangDianPackageScroll* tab = tabs[n - 1];
+        a.addList("ShangDian." + std::to_string(n),
+                  {[tab] { return static_cast<int32_t>(tab->cells().size()); },
+                   [tab](int32_t i) { return ToJson(tab->cells().at(static_cast<size_t>(i))); }});
+    }
 }
 
 void ShangDian::Start() {
