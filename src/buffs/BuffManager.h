@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "buffs/BuffBase.h"
@@ -86,14 +87,27 @@ class BuffManager : public Controller {
 // negative level (which the setter would turn into 0, ending the buff).
 int32_t AddLevels(int32_t level, int32_t more);
 
+// Whether a buff is a T. A failed dynamic_cast walks the whole class tree, and
+// every monster hit asks this of every buff the hero carries; a final T is
+// told by its exact type instead.
+template <class T>
+bool IsBuffOf(const BuffBase& buff) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(buff) == typeid(T);
+    } else {
+        return dynamic_cast<const T*>(&buff) != nullptr;
+    }
+}
+
 template <class T>
 void BuffManager::AddBuff(const SceneObjectPtr& target, const SceneObjectPtr& target2,
                           const std::string& provider, int32_t x, int32_t level) {
     static_assert(std::is_base_of_v<BuffBase, T>);
     Entry& entry = EntryFor(target);
     BuffList same;
+    same.reserve(entry.buffs.size());
     for (const BuffPtr& buff : entry.buffs) {
-        if (dynamic_cast<const T*>(buff.get()) != nullptr) {
+        if (IsBuffOf<T>(*buff)) {
             same.push_back(buff);
         }
     }

@@ -61,28 +61,28 @@ class DamageOverTimeBuff : public TalentBuff {
 };
 
 // 流血: 1 % of the hero's maxHP per second.
-class Buff21001 : public DamageOverTimeBuff {
+class Buff21001 final : public DamageOverTimeBuff {
   public:
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
 };
 
 // 中毒: 2 % of the monster's maxHP per second.
-class Buff21002 : public DamageOverTimeBuff {
+class Buff21002 final : public DamageOverTimeBuff {
   public:
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
 };
 
 // 燃烧: 10 % of the monster's attack per second.
-class Buff21003 : public DamageOverTimeBuff {
+class Buff21003 final : public DamageOverTimeBuff {
   public:
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
 };
 
 // 冰缓: doubles the hero's attack interval.
-class Buff21006 : public TalentBuff {
+class Buff21006 final : public TalentBuff {
   public:
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
@@ -95,7 +95,7 @@ class Buff21006 : public TalentBuff {
 };
 
 // 失明: lowers the hero's hit rate.
-class Buff21007 : public TalentBuff {
+class Buff21007 final : public TalentBuff {
   public:
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
@@ -108,7 +108,7 @@ class Buff21007 : public TalentBuff {
 };
 
 // 破甲: cuts the hero's physical defence until the fight rebuilds it.
-class Buff21008 : public TalentBuff {
+class Buff21008 final : public TalentBuff {
   public:
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
@@ -117,7 +117,7 @@ class Buff21008 : public TalentBuff {
 };
 
 // 魔抗损毁: cuts the hero's magic defence until the fight rebuilds it.
-class Buff21009 : public TalentBuff {
+class Buff21009 final : public TalentBuff {
   public:
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
@@ -126,7 +126,7 @@ class Buff21009 : public TalentBuff {
 };
 
 // 减速: lowers the hero's dodge rate.
-class Buff21011 : public TalentBuff {
+class Buff21011 final : public TalentBuff {
   public:
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
@@ -139,7 +139,7 @@ class Buff21011 : public TalentBuff {
 };
 
 // 武器损毁: cuts the hero's attack until the fight rebuilds it.
-class Buff21012 : public TalentBuff {
+class Buff21012 final : public TalentBuff {
   public:
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;

@@ -1,5 +1,6 @@
 #include "combat/Effects.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "combat/Texts.h"
@@ -8,8 +9,8 @@
 namespace kelvora {
 
 void FloatDamage(Scene& scene, const std::string& fighter, float damage) {
-    scene.presentation().emit(
-        {PresentationKind::FloatingDamage, fmt::format("-{}", Trunc64(damage)), fighter});
+    scene.presentation().emit({PresentationKind::FloatingDamage,
+                               fmt::format(FMT_COMPILE("-{}"), Trunc64(damage)), fighter});
 }
 
 void FloatMiss(Scene& scene, const std::string& fighter) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "attributes/PlayerAllAttribute.h"
@@ -79,19 +80,23 @@ void Fight::PlayerFightLogic() {
     const float r = random.rangeFloat(0, 1);
     if (r > hero.hitRate - target->monsterData.dodgeRate) {
         appendLog(fmt::format(
-            " <color=brown>{}</color>攻击,怪物<color=red><size=50>Miss</size></color>\n", name));
+            FMT_COMPILE(
+                " <color=brown>{}</color>攻击,怪物<color=red><size=50>Miss</size></color>\n"),
+            name));
         FloatMiss(scene(), target->name());
     } else {
         const bool critical = random.rangeFloat(0, 1) <= hero.criticalRate;
         const float damage = PlayerDmg(random, critical, hero, target->monsterData);
         if (critical) {
             appendLog(fmt::format(
-                " <color=brown>{}</color>攻击发生<color=red><size=50>暴击!</size></color>,"
-                "造成<color=red><size=50>{}</size></color>点伤害\n",
+                FMT_COMPILE(
+                    " <color=brown>{}</color>攻击发生<color=red><size=50>暴击!</size></color>,"
+                    "造成<color=red><size=50>{}</size></color>点伤害\n"),
                 name, Trunc64(damage)));
         } else {
-            appendLog(fmt::format(" <color=brown>{}</color>攻击,造成<color=red>{}</color>点伤害\n",
-                                  name, Trunc64(damage)));
+            appendLog(fmt::format(
+                FMT_COMPILE(" <color=brown>{}</color>攻击,造成<color=red>{}</color>点伤害\n"), name,
+                Trunc64(damage)));
         }
         FloatDamage(scene(), target->name(), damage);
         target->monsterData.HP -= damage;
@@ -126,21 +131,23 @@ void Fight::MonsterFightLogic() {
         const float r = random.rangeFloat(0, 1);
         if (r > m.hitRate - hero.dodgeRate) {
             appendLog(fmt::format(
-                " <color=green>{}</color>攻击,{}<color=red><size=50>Miss</size></color>\n", m.name,
-                SavedPlayer(scene()).name));
+                FMT_COMPILE(
+                    " <color=green>{}</color>攻击,{}<color=red><size=50>Miss</size></color>\n"),
+                m.name, SavedPlayer(scene()).name));
             FloatMiss(scene(), player->name());
         } else {
             const bool critical = random.rangeFloat(0, 1) <= m.criticalRate;
             const float damage = MonsterDmg(random, critical, hero, m);
             if (critical) {
                 appendLog(fmt::format(
-                    " <color=green>{}</color>攻击发生<color=red><size=50>暴击!</size></color>,"
-                    "造成<color=red><size=50>{}</size></color>点伤害\n",
+                    FMT_COMPILE(
+                        " <color=green>{}</color>攻击发生<color=red><size=50>暴击!</size></color>,"
+                        "造成<color=red><size=50>{}</size></color>点伤害\n"),
                     m.name, Trunc64(damage)));
             } else {
-                appendLog(
-                    fmt::format(" <color=green>{}</color>攻击,造成<color=red>{}</color>点伤害\n",
-                                m.name, Trunc64(damage)));
+                appendLog(fmt::format(
+                    FMT_COMPILE(" <color=green>{}</color>攻击,造成<color=red>{}</color>点伤害\n"),
+                    m.name, Trunc64(damage)));
             }
             MonsterTianFu(player, monster);
             hero.HP -= damage;

@@ -1,3 +1,4 @@
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "attributes/SavedPlayer.h"
@@ -29,7 +30,7 @@ bool ToggleArg(const ActionArgs& args) {
 
 void Fight::PlayerHPUI(float interval) {
     const PlayerData& hero = player->playerData;
-    playerHPText = fmt::format("{} / {}", Trunc64(hero.HP), Trunc64(hero.maxHP));
+    playerHPText = fmt::format(FMT_COMPILE("{} / {}"), Trunc64(hero.HP), Trunc64(hero.maxHP));
     playerHPSlider = {hero.HP, hero.maxHP, interval};
 }
 

@@ -318,5 +318,22 @@ TEST_F(BuffManagerTest, MissingBindingsAreRefused) {
     EXPECT_TRUE(world.buffs.FindAllBuff(hero).empty());
 }
 
+// Final kinds are told apart by their exact type, the others by their class
+// tree: a buff of a derived kind still counts as its base's kind.
+TEST(BuffKinds, FinalKindsMatchExactlyOthersThroughTheirBase) {
+    struct Derived : Combine {};
+    struct Leaf final : Combine {};
+    const Combine base;
+    const Derived derived;
+    const Leaf leaf;
+    EXPECT_TRUE(IsBuffOf<Combine>(base));
+    EXPECT_TRUE(IsBuffOf<Combine>(derived));
+    EXPECT_TRUE(IsBuffOf<Combine>(leaf));
+    EXPECT_TRUE(IsBuffOf<Leaf>(leaf));
+    EXPECT_FALSE(IsBuffOf<Leaf>(base));
+    EXPECT_FALSE(IsBuffOf<Leaf>(derived));
+    EXPECT_FALSE(IsBuffOf<Derived>(leaf));
+}
+
 }  // namespace
 }  // namespace kelvora
