@@ -60,7 +60,8 @@ QVariant LogModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= lines_.size() || role != Qt::UserRole) {
         return {};
     }
-    return lines_[index.row()];
+    // Newest first: the view grows upwards from the bottom line.
+    return lines_[lines_.size() - 1 - index.row()];
 }
 
 QHash<int, QByteArray> LogModel::roleNames() const {
@@ -71,8 +72,7 @@ void LogModel::append(const QStringList& lines) {
     if (lines.isEmpty()) {
         return;
     }
-    const int first = static_cast<int>(lines_.size());
-    beginInsertRows({}, first, first + static_cast<int>(lines.size()) - 1);
+    beginInsertRows({}, 0, static_cast<int>(lines.size()) - 1);
     lines_.append(lines);
     endInsertRows();
     Q_EMIT countChanged();

@@ -34,7 +34,8 @@ class RowsModel : public QAbstractListModel {
 };
 
 // The combat log as a list of lines (HTML for a label), so a new line never
-// re-lays out the whole text.
+// re-lays out the whole text. Rows run newest first, for a view that lays
+// them out from the bottom up and so always shows the newest line.
 class LogModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)

@@ -20,8 +20,10 @@
 #include "GameBridge.h"
 #include "attributes/SavedPlayer.h"
 #include "buffs/BuffManager.h"
+#include "buffs/StackBuffs.h"
 #include "buffs/TalentBuffs.h"
 #include "combat/Fight.h"
+#include "panels/collectionEconomyRuns.h"
 #include "shell/console/CombatLogLines.h"
 #include "shell/sound/SoundManager.h"
 #include "shell/tutorial/TutorialManager.h"
@@ -233,11 +235,17 @@ int ScriptedRun::selfTest() {
 
     // The tabs, pressed on the screen: away from the fight the death sound is muted.
     auto& sound = scene.get<kelvora::SoundManager>();
+    // A panel's first opening may start its tutorial; the player reads it.
     click(*this, "tab2");
     check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 2,
           "tab 2 mutes the death sound");
+    play(*this, 0.6);
+    closeTutorial(*this);
     click(*this, "tab4");
-    check(sound.sourceMuted(kelvora::AudioSource::Death), "tab 4 keeps it muted");
+    check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 4,
+          "tab 4 keeps it muted");
+    play(*this, 0.6);
+    closeTutorial(*this);
     click(*this, "tab1");
     check(!sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 1,
           "tab 1 unmutes it");
@@ -281,6 +289,27 @@ int ScriptedRun::selfTest() {
     }
     bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     play(*this, 0.6);
+
+    // The about box credits the pictures' authors and licence.
+    bridge.openPanel("SheZhi");
+    play(*this, 0.6);
+    click(*this, "aboutButton");
+    play(*this, 0.6);
+    QQuickItem* credits = findItem(window, "aboutCredits");
+    const QString creditText = credits == nullptr || credits->childItems().isEmpty()
+                                   ? QString()
+                                   : credits->property("contentItem")
+                                         .value<QQuickItem*>()
+                                         ->childItems()
+                                         .value(0)
+                                         ->property("text")
+                                         .toString();
+    check(creditText.contains("CC BY 3.0") && creditText.contains("Game Icons"),
+          "the about box credits the icon set and its licence");
+    click(*this, "tab1");
+    play(*this, 0.6);
+    check(!bridge.shownPanels().value("GuanYu").toMap().value("shown").toBool(),
+          "leaving the settings closes the about box with them");
 
     // Every QML file of the window loads on its own without a warning.
     auto* holder = new QQuickItem(window->contentItem());
@@ -343,37 +372,45 @@ int ScriptedRun::screenshots(const QString& dir) {
     shoot(*this, dir, "08-tutorial");
     closeTutorial(*this);
 
-    // A few floors up at difficulty 3: a group of three mid-fight.
+    // Difficulty 2 on the first floor, caught while both sides are hurt.
     play(*this, 20.0);
-    bridge.press("Fight.ziDongFightToggle", {"on"});
-    play(*this, 20.0);
-    bridge.press("Fight.ziDongFightToggle", {"off"});
-    bridge.press("Maps.nextNanDu");
     bridge.press("Maps.nextNanDu");
     auto& fight = scene.get<kelvora::Fight>();
-    for (int i = 0; i < 600 && !(fight.fighting && fight.player->playerData.HP <
-                                                       fight.player->playerData.maxHP * 0.8F);
-         ++i) {
+    const auto midFight = [&fight] {
+        const kelvora::PlayerData& hero = fight.player->playerData;
+        const bool monstersHurt =
+            std::any_of(fight.monsters.begin(), fight.monsters.end(), [](const auto& m) {
+                return m->monsterData.HP > 0 && m->monsterData.HP < m->monsterData.maxHP;
+            });
+        return fight.fighting && fight.monsters.size() >= 2 && monstersHurt &&
+               hero.HP < hero.maxHP * 0.9F && hero.HP > hero.maxHP * 0.3F;
+    };
+    for (int i = 0; i < 3600 && !midFight(); ++i) {
         play(*this, kFrame);
     }
-    play(*this, 0.7);
+    play(*this, kFrame * 6);
     shoot(*this, dir, "02-main-fight");
 
-    // Three monster talents on the hero.
+    // Three monster talents on the hero at the start of an easy encounter,
+    // and one stacking buff of its own.
+    bridge.press("Maps.beforeNanDu");
+    for (int i = 0; i < 600 && fight.fighting; ++i) {
+        play(*this, kFrame);
+    }
+    for (int i = 0; i < 600 && !fight.fighting; ++i) {
+        play(*this, kFrame);
+    }
     auto& buffs = scene.get<kelvora::BuffManager>();
-    const kelvora::SceneObjectPtr hero = fight.player;
-    const kelvora::SceneObjectPtr from =
-        fight.monsters.empty() ? hero : kelvora::SceneObjectPtr(fight.monsters.front());
-    buffs.AddBuff<kelvora::Buff21001>(hero, from, from->name(), 0, 1);
-    play(*this, 1.5);
-    buffs.AddBuff<kelvora::Buff21006>(hero, from, from->name(), 0, 1);
-    play(*this, 1.0);
-    buffs.AddBuff<kelvora::Buff21011>(hero, from, from->name(), 0, 1);
-    play(*this, 0.4);
+    const kelvora::SceneObjectPtr from = fight.monsters.front();
+    buffs.AddBuff<kelvora::Buff21006>(fight.player, from, from->name(), 0, 1);
+    play(*this, 1.6);
+    buffs.AddBuff<kelvora::Buff21007>(fight.player, from, from->name(), 0, 1);
+    play(*this, 0.8);
+    buffs.AddBuff<kelvora::Buff21008>(fight.player, from, from->name(), 0, 1);
+    buffs.AddBuff<kelvora::Buff002>(fight.player, fight.player, fight.player->name(), 0, 3);
+    play(*this, 0.3);
     shoot(*this, dir, "03-buff-row");
 
-    bridge.press("Maps.beforeNanDu");
-    bridge.press("Maps.beforeNanDu");
     bridge.press("Maps.beforeNanDu");
     play(*this, 0.3);
     shoot(*this, dir, "04-tip");
@@ -395,12 +432,17 @@ int ScriptedRun::screenshots(const QString& dir) {
     bridge.press("Setting.refreshSetting");
     play(*this, 0.7);
     shoot(*this, dir, "06-settings");
+    bridge.openPanel("GuanYu");
+    play(*this, 0.7);
+    shoot(*this, dir, "09-about");
     bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     bridge.openPanel("GeRenXinXi");
     play(*this, 0.7);
     shoot(*this, dir, "07-profile");
     bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     play(*this, 0.7);
+    // The collection, dungeon and shop panels over a mid-game save.
+    shootPanelsB(*this, dir);
     return g_warnings.isEmpty() ? 0 : 1;
 }
 

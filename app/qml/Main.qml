@@ -37,6 +37,7 @@ Window {
                 MissingPanel { panelName: "ShangDian"; title: "商城" }
                 OfflineSummary {}
                 SettingsPanel {}
+                AboutDialog {}
                 ProfilePanel {}
                 NickNameDialog {}
                 FloatLayer { anchors.fill: parent; fighters: fightScreen }

@@ -22,6 +22,7 @@ Rectangle {
             color: "#d9d0e8"
             font.pixelSize: 14
         }
-        onCountChanged: Qt.callLater(positionViewAtEnd)
+        // Row 0 is the newest line, kept at the bottom edge.
+        verticalLayoutDirection: ListView.BottomToTop
     }
 }

@@ -1,28 +1,60 @@
 import QtQuick
 import Kelvora
 
-// What the stored offline fights brought, as the game wrote it.
+// What the stored offline fights brought, as the game wrote it, one line a row.
 PanelFrame {
     id: summary
     panelName: "LiXianShouYi"
     title: "离线收益"
-    panelHeight: 440
+    panelHeight: 400
     readonly property var v: game.panels.LiXianShouYi !== undefined ? game.panels.LiXianShouYi : ({})
+    readonly property string text_: v.liXianShouYiText !== undefined ? v.liXianShouYiText : ""
+    readonly property var lines: text_.split("\n").filter(function (l) { return l !== "" })
     visible: v.visible === true || (state_ !== undefined && state_.shown)
+
     Text {
         objectName: "offlineText"
-        anchors.fill: parent
-        anchors.bottomMargin: 60
-        wrapMode: Text.Wrap
-        textFormat: Text.PlainText
-        text: summary.v.liXianShouYiText !== undefined && summary.v.liXianShouYiText !== ""
-              ? summary.v.liXianShouYiText
-              : (game.hasPanel("LiXianShouYi") ? "暂无离线收益" : "离线收益尚未开放")
-        color: "#f6ead0"; font.pixelSize: 20
+        visible: false
+        text: summary.text_
+    }
+    Column {
+        width: parent.width
+        spacing: 10
+        Repeater {
+            model: summary.lines
+            Rectangle {
+                width: parent.width
+                height: 46
+                radius: 10
+                color: index % 2 === 0 ? "#2a2142" : "#241c38"
+                border.color: "#4a3d66"
+                Rectangle {
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 8; height: 8; radius: 4
+                    color: "#e0b654"
+                }
+                Text {
+                    x: 30
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData
+                    color: "#f6ead0"; font.pixelSize: 20
+                }
+            }
+        }
+        Text {
+            visible: summary.lines.length === 0
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: game.hasPanel("LiXianShouYi") ? "暂无离线收益" : "离线收益尚未开放"
+            color: "#9a90b0"; font.pixelSize: 18
+        }
     }
     GameButton {
+        objectName: "offlineCollect"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
+        implicitWidth: 160
         text: "领取"
         onClicked: {
             game.press("CalculateOfflineEarnings.CloseSummary", [])

@@ -10,12 +10,21 @@ PanelFrame {
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 16
-        Rectangle {
+        Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 110; height: 110; radius: 55
-            color: "#40598f"
-            border.color: "#d8b25a"; border.width: 4
-            Text { anchors.centerIn: parent; text: "勇"; color: "#fff4dc"; font.pixelSize: 54; font.bold: true }
+            width: 116; height: 116
+            Rectangle { anchors.fill: parent; anchors.margins: 6; radius: 14; color: "#2a3558" }
+            Image {
+                anchors.fill: parent
+                anchors.margins: 18
+                source: "image://icons/hero"
+                sourceSize: Qt.size(128, 128)
+            }
+            Image {
+                anchors.fill: parent
+                source: game.heroFrame !== "" ? "image://icons/" + game.heroFrame : ""
+                sourceSize: Qt.size(128, 128)
+            }
         }
         Text {
             objectName: "profileName"

@@ -5,16 +5,26 @@ import Kelvora
 PanelFrame {
     panelName: "SheZhi"
     title: "设置"
-    panelHeight: 420
+    panelHeight: 470
     readonly property var s: game.panels.Setting !== undefined ? game.panels.Setting : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 18
+        spacing: 10
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "全部声音"
+            color: "#b9aed0"; font.pixelSize: 15
+        }
         GameButton {
             objectName: "soundSwitch"
             implicitWidth: 300; implicitHeight: 54; fontSize: 22
             text: s.yinXiaoKaiGuanText !== undefined ? s.yinXiaoKaiGuanText : ""
             onClicked: game.press("SoundManager.MuteAllSounds", [])
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "战斗音效"
+            color: "#b9aed0"; font.pixelSize: 15
         }
         GameButton {
             objectName: "voiceSwitch"
@@ -29,10 +39,13 @@ PanelFrame {
             text: s.cntText !== undefined ? s.cntText : ""
             color: "#f6ead0"; font.pixelSize: 20
         }
-        Text {
+        GameButton {
+            objectName: "aboutButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Kelvora " + Qt.application.version
-            color: "#8f84a8"; font.pixelSize: 14
+            implicitWidth: 160
+            tone: "#2f3f5a"
+            text: "关于"
+            onClicked: game.openPanel("GuanYu")
         }
     }
 }

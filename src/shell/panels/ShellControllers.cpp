@@ -32,7 +32,7 @@ std::vector<std::string> DefaultGoList() {
 }
 
 std::map<std::string, std::vector<std::string>> DefaultSubPanels() {
-    return {{"GeRenXinXi", {"NickName"}}};
+    return {{"GeRenXinXi", {"NickName"}}, {"SheZhi", {"GuanYu"}}};
 }
 
 std::vector<std::string> DefaultClickButtons() {
