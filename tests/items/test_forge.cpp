@@ -81,7 +81,9 @@ TEST_F(ForgeTest, LastStepGrowsARandomAffixThenTheCapRefuses) {
     press("DaZao.QiangHua");
     EXPECT_EQ(tips(), std::vector<std::string>{"已达强化上限"});
     EXPECT_EQ(p->zhuangBeiQiangHuaLv, 15);
-    for (const auto& slot : view()["caiLiaoSlots"]) {
+    const nlohmann::json panel = view();
+    ASSERT_EQ(panel["caiLiaoSlots"].size(), 5U);
+    for (const auto& slot : panel["caiLiaoSlots"]) {
         EXPECT_EQ(slot, (nlohmann::json{{"shown", true}, {"count", "∞"}}));
     }
 }
