@@ -429,6 +429,12 @@ double GameBridge::panelScale(const QString& name) const {
     return scene_ ? scene_->get<kelvora::PanelAnimation>().scale(name.toStdString()) : 1.0;
 }
 
+void GameBridge::setBuildSettings(const kelvora::BuildSettings& settings) {
+    if (startUp_ && state_ == "start") {
+        startUp_->setBuildSettings(settings);
+    }
+}
+
 void GameBridge::notifyApplicationState(bool active) {
     if (!scene_) {
         return;

@@ -64,6 +64,9 @@ class GameBridge : public QObject {
     // Saves and waits for the write; the window closes after it.
     void finalSave();
     void notifyApplicationState(bool active);
+    // Settings for the main scene in place of the build's file; only while
+    // the start scene runs.
+    void setBuildSettings(const kelvora::BuildSettings& settings);
 
     QString state() const { return state_; }
     QString loginText() const { return loginText_; }

@@ -41,6 +41,9 @@ void StartUp::prepareStep() {
             // Offline time is measured in real time across daylight-saving changes.
             main_->provide<const kelvora::LocalTimeZone>(
                 std::make_shared<const kelvora::SystemTimeZone>());
+            // The main scene's gift codes and ads read the build's settings.
+            main_->provide<const kelvora::BuildSettings>(
+                std::make_shared<const kelvora::BuildSettings>(settings_));
             main_->provide<const kelvora::LoggedInAccount>(
                 std::make_shared<const kelvora::LoggedInAccount>(menu_->account()));
             kelvora::buildMainScene(*main_, tables_);

@@ -32,6 +32,9 @@ class StartUp final : public kelvora::SceneLoader {
     void startLoad() override { loading_ = true; }
     float progress() const override { return progress_; }
     void allowActivation() override { activation_ = true; }
+    // Other settings for the main scene, before it is made (a test's local
+    // gift-code service).
+    void setBuildSettings(kelvora::BuildSettings settings) { settings_ = std::move(settings); }
     bool done() const override { return activation_ && step_ >= kSteps; }
 
   private:

@@ -9,6 +9,7 @@
 #include "IconProvider.h"
 #include "QtHost.h"
 #include "ScriptedRuns.h"
+#include "panels/collectionEconomyRuns.h"
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -24,14 +25,17 @@ int main(int argc, char** argv) {
     QCommandLineOption selfTestOpt("self-test", "Run the window's offscreen checks.");
     QCommandLineOption errorOpt("expect-error-screen",
                                 "Check that a start which cannot load shows the error screen.");
+    QCommandLineOption panelsBOpt("self-test-panels-b",
+                                  "Run the checks of the collection, dungeon and shop panels.");
     QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
     QCommandLineOption tablesOpt("tables", "Read the design tables from DIR.", "DIR",
                                  KELVORA_TABLES_DIR);
-    parser.addOptions({shotsOpt, measureOpt, selfTestOpt, errorOpt, dataOpt, tablesOpt});
+    parser.addOptions({shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
     parser.process(app);
 
     const bool scripted = parser.isSet(shotsOpt) || parser.isSet(measureOpt) ||
-                          parser.isSet(selfTestOpt) || parser.isSet(errorOpt);
+                          parser.isSet(selfTestOpt) || parser.isSet(errorOpt) ||
+                          parser.isSet(panelsBOpt);
     if (scripted) {
         collectWarnings();
     }
@@ -66,6 +70,9 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(selfTestOpt)) {
         return run.selfTest();
+    }
+    if (parser.isSet(panelsBOpt)) {
+        return panelsBSelfTest(run);
     }
     if (parser.isSet(errorOpt)) {
         return run.expectErrorScreen();

@@ -34,7 +34,16 @@ Window {
                 MissingPanel { panelName: "BeiBao"; title: "背包" }
                 MissingPanel { panelName: "ShuXing"; title: "属性" }
                 MissingPanel { panelName: "GongNeng"; title: "功能" }
-                MissingPanel { panelName: "ShangDian"; title: "商城" }
+                ShopPanel {}
+                CodexPanel {}
+                AchievementPanel {}
+                ArtifactPanel {}
+                CampaignPanel {}
+                DailyDungeonPanel {}
+                DungeonFightScreen {}
+                SignPanel {}
+                AdsPanel {}
+                GiftCodePanel {}
                 OfflineSummary {}
                 SettingsPanel {}
                 AboutDialog {}

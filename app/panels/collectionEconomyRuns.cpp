@@ -1,0 +1,813 @@
+#include "panels/collectionEconomyRuns.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameBridge.h"
+#include "ScriptedRuns.h"
+#ifdef KELVORA_PANELS_B_RUNS
+#include "TlsTestServer.h"
+#endif
+#include "core/records/PlayerSaveData.h"
+#include "core/save/PlayerManager.h"
+#include "core/tables/Tables.h"
+#include "shell/console/CombatLogLines.h"
+#include "shell/tutorial/TutorialManager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+kelvora::PlayerSaveData& record(ScriptedRun& run) {
+    return run.bridge.scene()->get<kelvora::PlayerManager>().player;
+}
+
+void play(ScriptedRun& run, double seconds) {
+    const auto frames = std::max(1L, std::lround(seconds / kFrame));
+    for (long i = 0; i < frames; ++i) {
+        run.bridge.advance(kFrame);
+        run.app.processEvents();
+    }
+}
+
+void allItems(QQuickItem* root, std::vector<QQuickItem*>& out) {
+    out.push_back(root);
+    for (QQuickItem* child : root->childItems()) {
+        allItems(child, out);
+    }
+}
+
+// Shown items of that name, in scene order.
+std::vector<QQuickItem*> shownItems(ScriptedRun& run, const QString& name) {
+    std::vector<QQuickItem*> items;
+    allItems(run.window->contentItem(), items);
+    std::vector<QQuickItem*> out;
+    for (QQuickItem* item : items) {
+        if (item->objectName() == name && item->isVisible()) {
+            out.push_back(item);
+        }
+    }
+    return out;
+}
+
+QQuickItem* shown(ScriptedRun& run, const QString& name) {
+    const auto items = shownItems(run, name);
+    return items.empty() ? nullptr : items.front();
+}
+
+QString textOf(ScriptedRun& run, const QString& name) {
+    QQuickItem* item = shown(run, name);
+    return item == nullptr ? QStringLiteral("<not shown>") : item->property("text").toString();
+}
+
+QString plainTextOf(ScriptedRun& run, const QString& name) {
+    return QTextDocumentFragment::fromHtml(textOf(run, name)).toPlainText();
+}
+
+bool clickItem(ScriptedRun& run, QQuickItem* item) {
+    if (item == nullptr) {
+        return false;
+    }
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(run.window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    run.app.processEvents();
+    return true;
+}
+
+bool click(ScriptedRun& run, const QString& name) {
+    QQuickItem* item = shown(run, name);
+    if (item == nullptr) {
+        std::cout << "  no shown control " << name.toStdString() << '\n';
+    }
+    return clickItem(run, item);
+}
+
+// A floating tip with exactly this text is up.
+bool tipShown(ScriptedRun& run, const QString& text) {
+    const auto& rows = run.bridge.floaterModel().rows();
+    return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap& row) {
+        return row.value("style") == "tip" && row.value("text").toString() == text;
+    });
+}
+
+// Lets every tip fade, so the next check sees only new ones.
+void clearTips(ScriptedRun& run) {
+    for (int i = 0; i < 600 && run.bridge.floaterModel().count() > 0; ++i) {
+        play(run, kFrame);
+    }
+}
+
+void closeTutorial(ScriptedRun& run) {
+    auto& tutorials = run.bridge.scene()->get<kelvora::TutorialManager>();
+    for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
+        run.bridge.press("TutorialManager.ShowNextStep");
+    }
+}
+
+std::string tutorialShown(ScriptedRun& run) {
+    const auto* module = run.bridge.scene()->get<kelvora::TutorialManager>().currentModule();
+    return module == nullptr ? std::string() : module->moduleName;
+}
+
+QVariantMap view(ScriptedRun& run, const QString& name) {
+    return run.bridge.panel(name).toMap();
+}
+
+void open(ScriptedRun& run, const QString& panel) {
+    run.bridge.openPanel(panel);
+    play(run, 0.7);
+}
+
+void closeAll(ScriptedRun& run) {
+    for (const char* name :
+         {"TuJian", "ChengJiu", "shenQiJieMian", "zhengZhanJieMian", "MeiRiFuBen", "FuBenFight",
+          "Sign", "RewardedAdsButton", "LiBao", "HuoDeKuang"}) {
+        run.bridge.scene()->actions().press("Const.PlayCloseAnimation", {name});
+    }
+    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    play(run, 0.7);
+}
+
+class Checks {
+  public:
+    void operator()(bool ok, const std::string& what) {
+        std::cout << (ok ? "ok   " : "FAIL ") << what << '\n';
+        (ok ? passed_ : failed_) += 1;
+    }
+    template <class A, class B>
+    void equal(const A& shownValue, const B& expected, const std::string& what) {
+        const bool ok = shownValue == expected;
+        (*this)(ok, what);
+        if (!ok) {
+            std::cout << "  shown:    " << QVariant(shownValue).toString().toStdString() << '\n'
+                      << "  expected: " << QVariant(expected).toString().toStdString() << '\n';
+        }
+    }
+    int finish() const {
+        std::printf("%d passed, %d failed\n", passed_, failed_);
+        return failed_ == 0 ? 0 : 1;
+    }
+
+  private:
+    int passed_ = 0;
+    int failed_ = 0;
+};
+
+// The codex ids of page 1 in codex order.
+std::vector<int32_t> pageOne(ScriptedRun& run) {
+    std::vector<int32_t> ids;
+    for (const auto& [id, entry] : record(run).playerTuJianData) {
+        if (entry.Id >= 1010001 && entry.Id <= 1020000) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+QQuickItem* codexCell(ScriptedRun& run, int32_t id) {
+    for (QQuickItem* cell : shownItems(run, "codexCell")) {
+        if (cell->property("c").toMap().value("id").toInt() == id) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+void codexChecks(ScriptedRun& run, Checks& check) {
+    const auto ids = pageOne(run);
+    if (ids.size() < 2) {
+        check(false, "codex page 1 has entries");
+        return;
+    }
+    // One entry killed with proficiency past its first level, one locked.
+    kelvora::MonsterData& unlocked = *record(run).playerTuJianData.find(ids[0]);
+    unlocked.killCnt = 12;
+    unlocked.shuLianDuExp = unlocked.meiJiShuLianDuNeedKillCnt + 1;
+    record(run).playerTuJianData.find(ids[1])->killCnt = 0;
+    record(run).diTuData.mapJiLu.set(1, 1, 1, true);
+
+    open(run, "TuJian");
+    check(tutorialShown(run) == "图鉴界面教程", "the codex's first opening starts its tutorial");
+    closeTutorial(run);
+    const QVariantMap v = view(run, "TuJian");
+    check(shown(run, "codexGrid") != nullptr &&
+              shownItems(run, "codexCell").size() <= static_cast<size_t>(ids.size()) &&
+              !shownItems(run, "codexCell").empty(),
+          "the codex grid shows page 1's cells");
+    QQuickItem* locked = codexCell(run, ids[1]);
+    QQuickItem* open1 = codexCell(run, ids[0]);
+    check(locked != nullptr && locked->findChild<QQuickItem*>("codexMask")->isVisible(),
+          "a locked entry is masked");
+    check(open1 != nullptr && !open1->findChild<QQuickItem*>("codexMask")->isVisible() &&
+              open1->findChild<QQuickItem*>("codexUpMarker")->isVisible(),
+          "an unlocked entry with enough proficiency shows the level-up marker");
+    clickItem(run, locked);
+    play(run, 0.2);
+    check(shown(run, "codexDetail") == nullptr, "a locked entry does not open its detail");
+    clickItem(run, open1);
+    play(run, 0.3);
+    check(tutorialShown(run) == "图鉴详情界面教程", "the first detail view starts its tutorial");
+    closeTutorial(run);
+    const QVariantMap x = view(run, "TuJian").value("xiangQing").toMap();
+    check(shown(run, "codexDetail") != nullptr, "an unlocked entry opens its detail");
+    check.equal(textOf(run, "codexDetailName"), x.value("nameText").toString(),
+                "the detail shows the entry's name");
+    check.equal(plainTextOf(run, "codexDetailQuality"),
+                QString::fromStdString(
+                    kelvora::stripRichText(x.value("pinZhiText").toString().toStdString())),
+                "the detail shows the quality text");
+    check.equal(textOf(run, "codexDetailSlider"), x.value("sliderText").toString(),
+                "the detail shows the proficiency");
+    check.equal(textOf(run, "codexDetailKills"), x.value("killCntText").toString(),
+                "the detail shows the kills");
+    clearTips(run);
+    click(run, "codexLevelUp");
+    play(run, 0.2);
+    check(tipShown(run, QString::fromUtf8("图鉴升级成功")), "the level-up answers with its tip");
+    check.equal(textOf(run, "codexDetailLevel"), QString("Lv:1"), "the detail shows level 1");
+    clearTips(run);
+    click(run, "codexLevelUp");
+    play(run, 0.2);
+    check(tipShown(run, QString::fromUtf8("熟练度不足无法升级")),
+          "a level-up without the proficiency is refused");
+    check(v.value("curX").toInt() == 1, "the codex opened on page 1");
+    closeAll(run);
+    open(run, "TuJian");
+    check(tutorialShown(run).empty(), "the codex tutorial comes once per save");
+    closeAll(run);
+}
+
+void achievementChecks(ScriptedRun& run, Checks& check) {
+    record(run).zhuanShengData.reincarnationCnt = 1;  // 3019
+    const float gold = record(run).yongJiuZiYuanData.jinBi;
+    open(run, "ChengJiu");
+    const QVariantMap v = view(run, "ChengJiu");
+    check.equal(textOf(run, "achievementCount"), v.value("chengJiuCntText").toString(),
+                "the achievement count is the view's");
+    check(record(run).yongJiuZiYuanData.jinBi > gold, "a newly met achievement pays gold");
+    // Scroll to the first finished row; the rows around it show the stamp
+    // exactly where the view says finished.
+    const QVariantList cells = v.value("cells").toList();
+    int first = -1;
+    for (int i = 0; i < cells.size() && first < 0; ++i) {
+        first = cells[i].toMap().value("yiWanChengTuPian").toBool() ? i : -1;
+    }
+    if (QQuickItem* list = shown(run, "achievementList"); list != nullptr && first >= 0) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, first), Q_ARG(int, 0));
+        play(run, 0.1);
+    }
+    int stamped = 0;
+    int finishedShown = 0;
+    int agree = 0;
+    const auto shownCells = shownItems(run, "achievementCell");
+    for (QQuickItem* cell : shownCells) {
+        const int index = cell->property("c").toMap().value("index").toInt();
+        const bool finished = cells.value(index).toMap().value("yiWanChengTuPian").toBool();
+        const bool stamp = cell->findChild<QQuickItem*>("achievementDone")->isVisible();
+        finishedShown += finished;
+        stamped += stamp;
+        agree += finished == stamp;
+    }
+    check(first >= 0 && finishedShown > 0 && agree == static_cast<int>(shownCells.size()),
+          "finished achievements carry the stamp, the others do not");
+    closeAll(run);
+}
+
+void shopChecks(ScriptedRun& run, Checks& check) {
+    kelvora::PlayerSaveData& p = record(run);
+    run.bridge.press("UIQieHuan.SwitchTab", {"5"});
+    play(run, 0.7);
+    check(shown(run, "copperTab") != nullptr, "the shop opens on the copper tab");
+    if (!p.linShiZiYuanData) {
+        p.linShiZiYuanData = kelvora::LinShiZiYuanData{};
+    }
+    p.linShiZiYuanData->tongBi = 9999;
+    clearTips(run);
+    click(run, "copperBuy1");
+    play(run, 0.2);
+    check(tipShown(run, QString::fromUtf8("铜币不足")), "copper below the price is refused");
+    p.linShiZiYuanData->tongBi = 10000;
+    const float attack = p.playerData.attack;
+    click(run, "copperBuy1");
+    play(run, 0.3);
+    check(tipShown(run, QString::fromUtf8("提升1000点攻击力")) &&
+              p.playerData.attack == attack + 1000,
+          "10000 copper buys the attack increase");
+    check.equal(textOf(run, "copperText"), view(run, "ShangDian").value("TongBiText").toString(),
+                "the copper label follows the purchase");
+
+    run.bridge.press("ShangDian.ShowJinBiLan");
+    play(run, 0.3);
+    float price = 0;
+    for (const auto& row : run.bridge.scene()->get<const kelvora::Tables>().shangPinExcelData) {
+        if (row.shangPinId == 50204) {
+            price = row.shangPinMoney;
+        }
+    }
+    QQuickItem* buy = nullptr;
+    QString name;
+    for (QQuickItem* cell : shownItems(run, "goodsCell")) {
+        const QVariantMap c = cell->property("c").toMap();
+        if (c.value("shangPinId").toInt() == 50204) {
+            buy = cell->findChild<QQuickItem*>("goodsBuy");
+            name = cell->findChild<QQuickItem*>("goodsName")->property("text").toString();
+        }
+    }
+    check(buy != nullptr && !name.isEmpty(), "the gold tab lists the random artifact");
+    p.yongJiuZiYuanData.jinBi = price - 1;
+    clearTips(run);
+    clickItem(run, buy);
+    play(run, 0.2);
+    check(tipShown(run, QString::fromUtf8("金币不足")) && p.playerShenQiData.empty() &&
+              p.yongJiuZiYuanData.jinBi == price - 1,
+          "one gold short is refused and costs nothing");
+    p.yongJiuZiYuanData.jinBi = price;
+    clickItem(run, buy);
+    play(run, 0.7);
+    check(p.playerShenQiData.size() == 1 && p.yongJiuZiYuanData.jinBi == 0,
+          "the exact price buys one artifact");
+    check(shown(run, "rewardBox") != nullptr, "the reward box opens");
+    check.equal(textOf(run, "rewardText"),
+                view(run, "ShangDian").value("huoDeKuangText").toString(),
+                "the reward box shows the reward text");
+    closeAll(run);
+}
+
+void artifactChecks(ScriptedRun& run, Checks& check) {
+    kelvora::PlayerSaveData& p = record(run);
+    // The function menu's gated button opens the artifact panel.
+    run.bridge.press("OpenLimit.shenQiOpen");
+    play(run, 0.7);
+    check(shown(run, "artifactList") != nullptr, "owning an artifact opens the artifact panel");
+    closeTutorial(run);
+    check.equal(textOf(run, "artifactCount"), view(run, "ShenQi").value("shenQiCntText").toString(),
+                "the owned count is the view's");
+    QQuickItem* cell = shown(run, "artifactCell");
+    check(cell != nullptr, "the owned artifact has a cell");
+    if (cell == nullptr) {
+        return;
+    }
+    clickItem(run, cell->findChild<QQuickItem*>("artifactMore"));
+    play(run, 0.3);
+    closeTutorial(run);
+    check(shown(run, "artifactDetail") != nullptr, "the detail view opens");
+    QVariantMap x = view(run, "ShenQi").value("xiangQing").toMap();
+    check.equal(textOf(run, "artifactCost0"), x.value("shenQiCaiLiaoText").toList().value(0),
+                "the silver cost is the view's");
+    p.yongJiuZiYuanData.yinBi = 0;
+    p.yongJiuZiYuanData.shenYunSuiPian = 0;
+    clearTips(run);
+    click(run, "artifactUpgrade");
+    play(run, 0.2);
+    check(tipShown(run, QString::fromUtf8("升级所需材料不足")),
+          "an upgrade without the materials is refused");
+    p.yongJiuZiYuanData.yinBi = 1e9F;
+    p.yongJiuZiYuanData.shenYunSuiPian = 1e6F;
+    const QString before = textOf(run, "artifactDetailLevel");
+    click(run, "artifactUpgrade");
+    play(run, 0.2);
+    x = view(run, "ShenQi").value("xiangQing").toMap();
+    check(tipShown(run, QString::fromUtf8("神器升级成功")) &&
+              textOf(run, "artifactDetailLevel") == x.value("shenQiLvText").toString() &&
+              before != x.value("shenQiLvText").toString(),
+          "an upgrade raises the level shown");
+    closeAll(run);
+}
+
+void signChecks(ScriptedRun& run, Checks& check) {
+    kelvora::PlayerSaveData& p = record(run);
+    p.yongJiuZiYuanData.qianDaoCnt = 0;
+    p.meiRiRenWuData.qianDaoCnt = 1;
+    open(run, "Sign");
+    check(textOf(run, "signMark0").isEmpty(), "a fresh cycle marks no day");
+    const float gold = p.yongJiuZiYuanData.jinBi;
+    clearTips(run);
+    click(run, "signButton");
+    play(run, 0.3);
+    check(tipShown(run, QString::fromUtf8("第1天签到成功")), "the first sign-in pays day 1");
+    check(p.yongJiuZiYuanData.jinBi == gold + 300, "day 1 pays 300 gold");
+    check.equal(textOf(run, "signMark0"), QString::fromUtf8("√"), "day 1 is marked");
+    check.equal(textOf(run, "signDetailText"), view(run, "Sign").value("xiangXiText").toString(),
+                "the reward detail shows what was paid");
+    clearTips(run);
+    click(run, "signButton");
+    play(run, 0.3);
+    check(tipShown(run, QString::fromUtf8("今日已经签到过了")) &&
+              p.yongJiuZiYuanData.jinBi == gold + 300 && textOf(run, "signMark1").isEmpty(),
+          "a second sign-in the same day is refused");
+    closeAll(run);
+}
+
+void adChecks(ScriptedRun& run, Checks& check) {
+    kelvora::PlayerSaveData& p = record(run);
+    p.meiRiRenWuData.guangGaoCnt = 1;
+    open(run, "RewardedAdsButton");
+    for (int i = 0;
+         i < 120 && !view(run, "RewardedAdsButton").value("playAdsButtonInteractable").toBool();
+         ++i) {
+        play(run, kFrame);
+    }
+    check(shown(run, "adsPlay") != nullptr && shown(run, "adsPlay")->property("enabled").toBool(),
+          "a loaded video enables the play button");
+    const float gold = p.yongJiuZiYuanData.jinBi;
+    clearTips(run);
+    click(run, "adsPlay");
+    play(run, 0.5);
+    check(shown(run, "adsVideo") != nullptr && !textOf(run, "adsCountdown").isEmpty(),
+          "the simulated video plays with its countdown");
+    for (int i = 0; i < 600 && shown(run, "adsVideo") != nullptr; ++i) {
+        play(run, kFrame);
+    }
+    check(shown(run, "adsVideo") == nullptr &&
+              tipShown(run, QString::fromUtf8("获得60金币,1点贡献")) &&
+              p.yongJiuZiYuanData.jinBi == gold + 60,
+          "closing the video pays 60 gold");
+    check.equal(textOf(run, "adsLeft"), QString("0"), "no video left today");
+    for (int i = 0;
+         i < 120 && !view(run, "RewardedAdsButton").value("playAdsButtonInteractable").toBool();
+         ++i) {
+        play(run, kFrame);
+    }
+    play(run, 0.3);  // the panel's texts follow a few times a second
+    click(run, "adsPlay");
+    for (int i = 0; i < 600 && !tipShown(run, QString::fromUtf8("今日已达次数上限")); ++i) {
+        play(run, kFrame);
+    }
+    check(tipShown(run, QString::fromUtf8("今日已达次数上限")) &&
+              p.yongJiuZiYuanData.jinBi == gold + 60,
+          "a video past the day's count pays nothing");
+    closeAll(run);
+}
+
+#ifdef KELVORA_PANELS_B_RUNS
+void giftChecks(ScriptedRun& run, Checks& check, const kelvora::testing::TlsTestServer& server) {
+    kelvora::PlayerSaveData& p = record(run);
+    open(run, "LiBao");
+    const auto redeem = [&](const QString& code) {
+        QQuickItem* input = shown(run, "giftCodeInput");
+        if (input != nullptr) {
+            input->setProperty("text", code);
+        }
+        click(run, "giftCodeRedeem");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            play(run, kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (view(run, "LiBao").value("busy").toBool() &&
+                 std::chrono::steady_clock::now() < deadline);
+        play(run, 0.3);
+    };
+    const float gold = p.yongJiuZiYuanData.jinBi;
+    redeem("GOLD");
+    check.equal(textOf(run, "giftCodeResult"), QString::fromUtf8("兑换成功"),
+                "a valid code reads as redeemed");
+    check(p.yongJiuZiYuanData.jinBi == gold + 1000000, "activity A pays a million gold");
+    redeem("USED");
+    check.equal(textOf(run, "giftCodeResult"), QString::fromUtf8("由于神秘原因兑换失败"),
+                "a code the service refuses reads as failed");
+    check(p.yongJiuZiYuanData.jinBi == gold + 1000000, "a refused code pays nothing");
+    check.equal(textOf(run, "giftCodeResult"), view(run, "LiBao").value("tipText").toString(),
+                "the result text is the view's");
+    check(server.requests().size() == 2, "each redeem sent one request to the local service");
+    closeAll(run);
+}
+#endif
+
+void dungeonChecks(ScriptedRun& run, Checks& check) {
+    kelvora::PlayerSaveData& p = record(run);
+    p.zhuanShengData.reincarnationCnt = 5;
+    p.playerFuBenData.yinBiFuBenMaxNanDu = 0;
+    p.meiRiRenWuData.yinBiFuBenAwardCnt = 3;
+    // Strong enough that difficulty 1 is a sure win.
+    p.zhuanShengData.zhuanShengSTR = 1e7F;
+    p.zhuanShengData.zhuanShengCON = 1e7F;
+    run.bridge.press("OpenLimit.zhengZhanOpen");
+    play(run, 0.7);
+    closeTutorial(run);
+    check(shown(run, "campaignEntry6001") != nullptr, "five rebirths open the campaign");
+    click(run, "campaignEntry6001");
+    play(run, 0.7);
+    closeTutorial(run);
+    const QVariantMap d = view(run, "MeiRiFuBen");
+    check.equal(textOf(run, "dungeonName"), d.value("fuBenNameText").toString(),
+                "the daily dungeon shows its name");
+    check.equal(textOf(run, "dungeonRuns"), d.value("cntText").toString(),
+                "the daily dungeon shows the runs left");
+    clearTips(run);
+    click(run, "dungeonUp");
+    play(run, 0.2);
+    check(tipShown(run, QString::fromUtf8("需通关当前难度")) &&
+              textOf(run, "dungeonDifficulty") == "1",
+          "difficulty 2 is refused before difficulty 1 is cleared");
+    const float silver = p.yongJiuZiYuanData.yinBi;
+    click(run, "dungeonStart");
+    play(run, 0.1);
+    check(shown(run, "dungeonFight") != nullptr, "the start opens the dungeon fight");
+    check.equal(textOf(run, "FuBenBossHP"),
+                view(run, "FuBenFight").value("monsterHPText").toString(),
+                "the boss HP label is the view's");
+    check.equal(textOf(run, "FuBenPlayerHP"),
+                view(run, "FuBenFight").value("playerHPText").toString(),
+                "the hero HP label is the view's");
+    bool numbers = false;
+    for (int i = 0; i < 60 * 60 && !view(run, "FuBenFight").value("jieSuanVisible").toBool(); ++i) {
+        play(run, kFrame);
+        if (!numbers) {
+            for (QQuickItem* portrait : shownItems(run, "FuBenBossPortrait")) {
+                for (QQuickItem* child : portrait->childItems()) {
+                    numbers = numbers ||
+                              (child->isVisible() &&
+                               QTextDocumentFragment::fromHtml(child->property("text").toString())
+                                   .toPlainText()
+                                   .startsWith('-'));
+                }
+            }
+        }
+    }
+    play(run, 0.3);
+    const QVariantMap f = view(run, "FuBenFight");
+    check(numbers, "damage numbers rise inside the boss portrait");
+    check(shown(run, "dungeonResult") != nullptr, "the run ends on the result panel");
+    check.equal(textOf(run, "dungeonResultText"), QString::fromUtf8("战斗胜利"),
+                "difficulty 1 is won");
+    check.equal(textOf(run, "dungeonRewardText"), f.value("jiangLiText").toString(),
+                "the reward text is the view's");
+    check(p.yongJiuZiYuanData.yinBi > silver && p.playerFuBenData.yinBiFuBenMaxNanDu == 1,
+          "the win pays silver and clears difficulty 1");
+    closeAll(run);
+}
+
+// Frame cost of opening, scrolling and closing these panels.
+void measure(ScriptedRun& run) {
+    std::vector<double> costs;
+    const auto frame = [&] {
+        const auto begin = std::chrono::steady_clock::now();
+        run.bridge.advance(kFrame);
+        run.window->update();
+        run.app.processEvents();
+        costs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count());
+    };
+    for (const char* name : {"TuJian", "ChengJiu", "shenQiJieMian", "zhengZhanJieMian",
+                             "MeiRiFuBen", "Sign", "RewardedAdsButton", "LiBao"}) {
+        run.bridge.openPanel(name);
+        for (int i = 0; i < 40; ++i) {
+            frame();
+        }
+        for (const char* list : {"achievementList", "codexGrid"}) {
+            if (QQuickItem* view = shown(run, list)) {
+                for (int i = 0; i < 60; ++i) {
+                    view->setProperty("contentY", i * 20);
+                    frame();
+                }
+            }
+        }
+        run.bridge.closePanel(name);
+        for (int i = 0; i < 40; ++i) {
+            frame();
+        }
+    }
+    run.bridge.press("UIQieHuan.SwitchTab", {"5"});
+    run.bridge.press("ShangDian.ShowJinBiLan");
+    for (int i = 0; i < 60; ++i) {
+        frame();
+    }
+    run.bridge.press("UIQieHuan.SwitchTab", {"1"});
+    std::sort(costs.begin(), costs.end());
+    const auto at = [&](double q) {
+        return costs[std::min(costs.size() - 1,
+                              static_cast<size_t>(q * static_cast<double>(costs.size())))];
+    };
+    std::printf("panels B: %zu frames, cost p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", costs.size(),
+                at(0.5), at(0.99), costs.back());
+}
+
+#ifdef KELVORA_PANELS_B_RUNS
+kelvora::testing::TestResponse giftService(const kelvora::testing::TestRequest& request) {
+    if (request.body.find(R"("gift_code":"GOLD")") != std::string::npos) {
+        return {200, R"({"activity_id":"act-A"})"};
+    }
+    return {403, R"({"error":"used"})"};
+}
+
+}  // namespace
+
+#endif
+
+int panelsBSelfTest(ScriptedRun& run) {
+#ifndef KELVORA_PANELS_B_RUNS
+    (void)run;
+    std::cerr << "the panel checks come with the tests (KELVORA_BUILD_TESTS)\n";
+    return 1;
+#else
+    Checks check;
+    const QString dir = QDir::temp().filePath(
+        QString("kelvora-panels-b-%1").arg(QCoreApplication::applicationPid()));
+    kelvora::testing::TlsTestServer server(dir.toStdString(), giftService, 4,
+                                           std::chrono::seconds(120));
+    kelvora::BuildSettings settings;
+    settings.storeClientId = "testclientid000000";
+    settings.giftCodeNonce = "n0nc3";
+    settings.giftCodeUrl = server.url();
+    settings.giftCodeCaFile = server.caFile();
+    settings.giftCodeConnectTimeoutMs = 2000;
+    settings.giftCodeTotalTimeoutMs = 3000;
+    for (size_t i = 0; i < kelvora::kGiftActivityCount; ++i) {
+        settings.giftActivityIds[i] = std::string("act-") + static_cast<char>('A' + i);
+    }
+    run.bridge.setBuildSettings(settings);
+    for (int i = 0; i < 600 && run.bridge.state() == "start"; ++i) {
+        play(run, kFrame);
+    }
+    check(run.bridge.state() == "main", "the game reaches its main screen");
+    if (run.bridge.state() != "main") {
+        return check.finish();
+    }
+    closeTutorial(run);
+    play(run, 1.0);
+
+    codexChecks(run, check);
+    achievementChecks(run, check);
+    shopChecks(run, check);
+    artifactChecks(run, check);
+    signChecks(run, check);
+    adChecks(run, check);
+    giftChecks(run, check, server);
+    dungeonChecks(run, check);
+    measure(run);
+
+    const QStringList warnings = collectedWarnings();
+    check(warnings.isEmpty(), "no QML warnings");
+    for (const auto& w : warnings) {
+        std::cout << "  warning: " << w.toStdString() << '\n';
+    }
+    QDir(dir).removeRecursively();
+    return check.finish();
+#endif
+}
+
+namespace {
+
+bool shoot(ScriptedRun& run, const QString& dir, const QString& name) {
+    const QImage image = run.window->grabWindow();
+    const QString path = QDir(dir).filePath(name + ".png");
+    const bool ok = image.save(path);
+    std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << '\n';
+    return ok;
+}
+
+// A hero some weeks in: five rebirths, three towers with first victories,
+// codex progress on the first pages, a few artifacts, twelve sign-ins.
+void midGame(ScriptedRun& run) {
+    kelvora::PlayerSaveData& p = record(run);
+    p.zhuanShengData.reincarnationCnt = 6;
+    p.yongJiuZiYuanData.yinBi = 2'480'000;
+    p.yongJiuZiYuanData.jinBi = 20'000;
+    p.yongJiuZiYuanData.shenBingDian = 3'200;
+    p.yongJiuZiYuanData.shenYunSuiPian = 640;
+    p.yongJiuZiYuanData.qianDaoCnt = 12;
+    p.meiRiRenWuData.qianDaoCnt = 1;
+    p.playerFuBenData.yinBiFuBenMaxNanDu = 3;
+    p.playerFuBenData.shenQiFuBenMaxNanDu = 2;
+    if (!p.linShiZiYuanData) {
+        p.linShiZiYuanData = kelvora::LinShiZiYuanData{};
+    }
+    p.linShiZiYuanData->tongBi = 86'000;
+    for (int map = 1; map <= 3; ++map) {
+        p.diTuData.mapJiLu.set(map, 1, 1, true);
+    }
+    int n = 0;
+    for (auto& [id, e] : p.playerTuJianData) {
+        if (e.Id > 1030000) {
+            continue;
+        }
+        // Most of the first two towers met; some ready to level up.
+        if (n % 5 != 4) {
+            e.killCnt = static_cast<float>(20 + 37 * n % 400);
+            e.shuLianDuLv = n % 4;
+            e.shuLianDuExp = e.meiJiShuLianDuNeedKillCnt * static_cast<float>(e.shuLianDuLv + 1) *
+                             (n % 3 == 0 ? 1.2F : 0.45F);
+        }
+        ++n;
+    }
+    // Four artifacts bought in the shop, one of them raised a few levels.
+    for (int i = 0; i < 4; ++i) {
+        p.yongJiuZiYuanData.jinBi += 10'000;
+        run.bridge.press("ShangDian.gouMaiShangPin", {"50204"});
+    }
+    run.bridge.press("ShangDian.CloseHuoDeKuang");
+    if (!p.playerShenQiData.empty()) {
+        p.playerShenQiData.front().shenQiLv = 3;
+    }
+}
+
+}  // namespace
+
+void shootPanelsB(ScriptedRun& run, const QString& dir) {
+    QDir().mkpath(dir);
+    midGame(run);
+    closeAll(run);
+    const auto settle = [&] {
+        play(run, 0.8);
+        closeTutorial(run);
+        play(run, 0.2);
+    };
+
+    open(run, "TuJian");
+    settle();
+    shoot(run, dir, "b01-codex");
+    if (QQuickItem* cell = shown(run, "codexCell")) {
+        clickItem(run, cell);
+        settle();
+        shoot(run, dir, "b02-codex-detail");
+    }
+    closeAll(run);
+
+    open(run, "ChengJiu");
+    settle();
+    shoot(run, dir, "b03-achievements");
+    closeAll(run);
+
+    run.bridge.press("OpenLimit.shenQiOpen");
+    settle();
+    shoot(run, dir, "b04-artifacts");
+    if (QQuickItem* cell = shown(run, "artifactCell")) {
+        clickItem(run, cell->findChild<QQuickItem*>("artifactMore"));
+        settle();
+        shoot(run, dir, "b05-artifact-detail");
+    }
+    closeAll(run);
+
+    run.bridge.press("OpenLimit.zhengZhanOpen");
+    settle();
+    shoot(run, dir, "b06-campaign");
+    click(run, "campaignEntry6001");
+    settle();
+    shoot(run, dir, "b07-daily-dungeon");
+    click(run, "dungeonStart");
+    play(run, 1.6);
+    shoot(run, dir, "b08-dungeon-fight");
+    for (int i = 0; i < 60 * 90 && !view(run, "FuBenFight").value("jieSuanVisible").toBool(); ++i) {
+        play(run, kFrame);
+    }
+    play(run, 0.3);
+    shoot(run, dir, "b09-dungeon-result");
+    run.bridge.press("FuBenFight.Leave");
+    closeAll(run);
+
+    run.bridge.press("UIQieHuan.SwitchTab", {"5"});
+    settle();
+    shoot(run, dir, "b10-shop-copper");
+    run.bridge.press("ShangDian.ShowJinBiLan");
+    settle();
+    shoot(run, dir, "b11-shop-gold");
+    record(run).yongJiuZiYuanData.jinBi += 10'000;
+    run.bridge.press("ShangDian.gouMaiShangPin", {"50202"});
+    settle();
+    shoot(run, dir, "b12-shop-reward");
+    run.bridge.press("ShangDian.CloseHuoDeKuang");
+    run.bridge.press("ShangDian.ShowShenBingDianLan");
+    settle();
+    shoot(run, dir, "b13-shop-divine");
+    closeAll(run);
+
+    open(run, "Sign");
+    settle();
+    run.bridge.press("Sign.OnSignClick");
+    play(run, 0.4);
+    shoot(run, dir, "b14-sign-in");
+    run.bridge.press("Sign.CloseXiangXi");
+    closeAll(run);
+
+    open(run, "RewardedAdsButton");
+    settle();
+    shoot(run, dir, "b15-ads");
+    run.bridge.press("RewardedAdsButton.PlayRewardVideoAd");
+    play(run, 1.2);
+    shoot(run, dir, "b16-ads-video");
+    play(run, 5.0);
+    closeAll(run);
+
+    open(run, "LiBao");
+    settle();
+    if (QQuickItem* input = shown(run, "giftCodeInput")) {
+        input->setProperty("text", "KV-2026-SPRING");
+    }
+    run.bridge.press("LiBao.DuiHuan", {"KV-2026-SPRING"});
+    play(run, 0.5);
+    shoot(run, dir, "b17-gift-code");
+    closeAll(run);
+}

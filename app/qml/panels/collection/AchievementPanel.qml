@@ -1,0 +1,91 @@
+import QtQuick
+import Kelvora
+
+// Achievements: evaluated when the panel opens; the count and a recycling
+// list with the finished stamp.
+PanelFrame {
+    id: panel
+    panelName: "ChengJiu"
+    title: "成就"
+    panelHeight: 820
+    readonly property var v: game.panels.ChengJiu || ({})
+
+    onVisibleChanged: {
+        game.watchPanel("ChengJiu", visible)
+        if (visible)
+            game.press("ChengJiu.RefreshChengJiuPanel", [])
+    }
+
+    Row {
+        id: head
+        spacing: 10
+        Text { text: "已完成"; color: "#b9aed0"; font.pixelSize: 18; anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            objectName: "achievementCount"
+            text: panel.v.chengJiuCntText || ""
+            color: "#f6d98c"; font.pixelSize: 22; font.bold: true
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "achievementList"
+        anchors.top: head.bottom
+        anchors.topMargin: 12
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        spacing: 8
+        model: game.list("ChengJiu")
+        delegate: Rectangle {
+            objectName: "achievementCell"
+            readonly property var c: model.cell || ({})
+            readonly property color tint: c.pinZhiColor ? c.pinZhiColor : "#d9d0e8"
+            width: list.width
+            height: 96
+            radius: 10
+            color: Qt.rgba(tint.r * 0.18 + 0.08, tint.g * 0.14 + 0.07, tint.b * 0.2 + 0.12, 1)
+            border.color: Qt.darker(tint, 1.6)
+            Rectangle { width: 6; height: parent.height - 16; x: 6; y: 8; radius: 3; color: tint }
+            Column {
+                x: 22; y: 10
+                width: parent.width - 130
+                spacing: 4
+                Text {
+                    objectName: "achievementName"
+                    text: c.chengJiuNameText || ""
+                    color: tint
+                    font.pixelSize: 19; font.bold: true
+                    width: parent.width; elide: Text.ElideRight
+                }
+                Text {
+                    textFormat: Text.RichText
+                    text: GameText.html(c.wanChengTiaoJianText || "")
+                    color: "#d9d0e8"; font.pixelSize: 15
+                    width: parent.width; elide: Text.ElideRight
+                }
+                Text {
+                    textFormat: Text.RichText
+                    text: GameText.html(c.wanChengJiangLiText || "")
+                    color: "#f6c453"; font.pixelSize: 15
+                    width: parent.width; elide: Text.ElideRight
+                }
+            }
+            // The finished stamp.
+            Rectangle {
+                objectName: "achievementDone"
+                visible: c.yiWanChengTuPian === true
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                width: 86; height: 40
+                radius: 8
+                rotation: -12
+                color: "transparent"
+                border.color: "#e04848"
+                border.width: 3
+                Text { anchors.centerIn: parent; text: "已完成"; color: "#ff6060"; font.pixelSize: 18; font.bold: true }
+            }
+        }
+    }
+}

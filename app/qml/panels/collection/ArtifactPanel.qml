@@ -1,0 +1,154 @@
+import QtQuick
+import Kelvora
+
+// Artifacts: the owned ones in a recycling list, the shards, and the detail
+// view with the bonus, the next level's costs and the upgrade.
+PanelFrame {
+    id: panel
+    panelName: "shenQiJieMian"
+    title: "神器"
+    panelHeight: 820
+    readonly property var v: game.panels.ShenQi || ({})
+    readonly property var x_: v.xiangQing || ({})
+    property bool detailOpen: false
+
+    onVisibleChanged: {
+        game.watchPanel("ShenQi", visible)
+        if (visible) {
+            detailOpen = false
+            game.press("ShenQi.RefreshPanel", [])
+        }
+    }
+
+    Row {
+        id: head
+        width: parent.width
+        spacing: 20
+        Text { objectName: "artifactCount"; text: panel.v.shenQiCntText || ""; color: "#f6d98c"; font.pixelSize: 20; font.bold: true }
+        Text { objectName: "artifactShards"; text: panel.v.shenYunSuiPianText || ""; color: "#c9a6ff"; font.pixelSize: 20 }
+    }
+
+    ListView {
+        id: list
+        objectName: "artifactList"
+        anchors.top: head.bottom
+        anchors.topMargin: 12
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        spacing: 8
+        model: game.list("ShenQi")
+        delegate: Rectangle {
+            objectName: "artifactCell"
+            readonly property var c: model.cell || ({})
+            width: list.width
+            height: 104
+            radius: 10
+            color: "#2a2140"
+            border.color: "#4b3d66"
+            Item {
+                id: pic
+                x: 10; y: 10
+                width: 84; height: 84
+                Image { anchors.fill: parent; anchors.margins: 8; source: c.tuPian ? "image://icons/" + c.tuPian : ""; sourceSize: Qt.size(96, 96); asynchronous: true }
+                Image { anchors.fill: parent; source: c.waiKuang ? "image://icons/" + c.waiKuang : ""; sourceSize: Qt.size(96, 96); asynchronous: true }
+            }
+            Column {
+                anchors.left: pic.right
+                anchors.leftMargin: 12
+                anchors.right: more.left
+                anchors.rightMargin: 8
+                y: 12
+                spacing: 4
+                Row {
+                    spacing: 10
+                    Text { objectName: "artifactName"; text: c.shenQiNameText || ""; color: "#f6d98c"; font.pixelSize: 19; font.bold: true }
+                    Text { objectName: "artifactLevel"; text: c.shenQiLvText || ""; color: "#8fe08a"; font.pixelSize: 17 }
+                }
+                Text {
+                    text: c.shenQiJianJieText || ""
+                    color: "#b9aed0"; font.pixelSize: 14
+                    width: parent.width
+                    wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
+                }
+            }
+            GameButton {
+                id: more
+                objectName: "artifactMore"
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 72
+                fontSize: 16
+                text: "详情"
+                onClicked: {
+                    game.press("ShenQi.ChaKanShenQiXiangQing", [String(c.index)])
+                    panel.detailOpen = panel.x_.visible === true
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "artifactDetail"
+        visible: panel.detailOpen && panel.x_.visible === true
+        anchors.centerIn: parent
+        width: parent.width
+        height: 470
+        radius: 14
+        color: "#241c3a"
+        border.color: "#d8b25a"
+        border.width: 2
+        MouseArea { anchors.fill: parent }
+        Item {
+            id: bigPic
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 20
+            width: 130; height: 130
+            Rectangle { anchors.fill: parent; radius: 14; color: "#2a2140" }
+            Image { anchors.fill: parent; anchors.margins: 12; source: panel.x_.tuPian ? "image://icons/" + panel.x_.tuPian : ""; sourceSize: Qt.size(160, 160) }
+            Image { anchors.fill: parent; source: panel.x_.waiKuang ? "image://icons/" + panel.x_.waiKuang : ""; sourceSize: Qt.size(160, 160) }
+        }
+        Column {
+            anchors.top: bigPic.bottom
+            anchors.topMargin: 12
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 40
+            spacing: 8
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                Text { objectName: "artifactDetailName"; text: panel.x_.shenQiNameText || ""; color: "#f6d98c"; font.pixelSize: 24; font.bold: true }
+                Text { objectName: "artifactDetailLevel"; text: panel.x_.shenQiLvText || ""; color: "#8fe08a"; font.pixelSize: 20; anchors.verticalCenter: parent.verticalCenter }
+            }
+            Text {
+                objectName: "artifactDetailBonus"
+                anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.RichText
+                text: GameText.html(panel.x_.shenQiJiaChengText || "")
+                color: "#8fe08a"; font.pixelSize: 19
+            }
+            Text { text: "升级消耗"; color: "#b9aed0"; font.pixelSize: 16 }
+            Repeater {
+                model: [{ label: "银币", tone: "#dfe6f0" }, { label: "神陨碎片", tone: "#c9a6ff" }]
+                Row {
+                    spacing: 10
+                    Text { text: modelData.label; color: modelData.tone; font.pixelSize: 17; width: 90 }
+                    Text {
+                        objectName: "artifactCost" + index
+                        text: (panel.x_.shenQiCaiLiaoText || [])[index] || ""
+                        color: "#f6ead0"; font.pixelSize: 17
+                    }
+                }
+            }
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 18
+            spacing: 24
+            GameButton { objectName: "artifactUpgrade"; text: "升级"; implicitWidth: 140; tone: "#2f6b3a"; onClicked: game.press("ShenQi.ShenQiShengJi", []) }
+            GameButton { text: "返回"; implicitWidth: 140; onClicked: { panel.detailOpen = false; game.press("ShenQi.RefreshPanel", []) } }
+        }
+    }
+}

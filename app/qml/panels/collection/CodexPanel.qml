@@ -1,0 +1,204 @@
+import QtQuick
+import Kelvora
+
+// The monster codex: map tabs, a recycling grid of the page's cells (masked
+// while locked, marked when a level-up is ready) and the detail view.
+PanelFrame {
+    id: codex
+    panelName: "TuJian"
+    title: "图鉴"
+    panelHeight: 820
+    readonly property var v: game.panels.TuJian || ({})
+    readonly property var x_: v.xiangQing || ({})
+    readonly property int page: v.curX !== undefined && v.curX > 0 ? v.curX : 1
+    property bool detailOpen: false
+
+    onVisibleChanged: {
+        game.watchPanel("TuJian", visible)
+        if (visible) {
+            detailOpen = false
+            game.press("TuJian.OnEnable", [])
+            game.press("TuJian.RefreshTuJianPanel", [String(page)])
+        }
+    }
+
+    // Tabs of the maps with a first victory; the others stay hidden.
+    Flow {
+        id: tabs
+        objectName: "codexTabs"
+        width: parent.width
+        spacing: 6
+        Repeater {
+            model: codex.v.tuJianQieHuan || []
+            GameButton {
+                visible: modelData
+                implicitWidth: 80
+                implicitHeight: 34
+                fontSize: 15
+                text: "第" + (index + 1) + "塔"
+                tone: codex.page === index + 1 ? "#7a5a1e" : "#3a2f58"
+                onClicked: game.press("TuJian.RefreshTuJianPanel", [String(index + 1)])
+            }
+        }
+    }
+
+    GridView {
+        id: grid
+        objectName: "codexGrid"
+        anchors.top: tabs.bottom
+        anchors.topMargin: 10
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        cellWidth: width / 4
+        cellHeight: 124
+        model: game.list("TuJian." + codex.page)
+        delegate: Item {
+            objectName: "codexCell"
+            width: grid.cellWidth
+            height: grid.cellHeight
+            readonly property var c: model.cell || ({})
+            Rectangle {
+                id: plate
+                width: 96; height: 96
+                anchors.horizontalCenter: parent.horizontalCenter
+                radius: 10
+                color: "#2a2140"
+                border.color: "#4b3d66"
+                Image {
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    source: c.tuPian ? "image://icons/" + c.tuPian : ""
+                    sourceSize: Qt.size(96, 96)
+                    asynchronous: true
+                }
+                Image {
+                    anchors.fill: parent
+                    source: c.waiKuang ? "image://icons/" + c.waiKuang : ""
+                    sourceSize: Qt.size(96, 96)
+                    asynchronous: true
+                }
+                Rectangle {
+                    objectName: "codexMask"
+                    anchors.fill: parent
+                    radius: 10
+                    visible: c.zheZhao === true
+                    color: "#d0080610"
+                    Text {
+                        anchors.centerIn: parent
+                        text: "?"
+                        color: "#6b6074"
+                        font.pixelSize: 40
+                        font.bold: true
+                    }
+                }
+                Rectangle {
+                    objectName: "codexUpMarker"
+                    visible: c.upLv === true
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: -4
+                    width: 26; height: 26; radius: 13
+                    color: "#2f9e44"
+                    border.color: "#c8ffc0"
+                    Text { anchors.centerIn: parent; text: "↑"; color: "#ffffff"; font.pixelSize: 17; font.bold: true }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: c.clickable === true
+                    onClicked: {
+                        game.press("TuJianShuJu.XiangQing", [String(c.index)])
+                        codex.detailOpen = codex.x_.visible === true
+                    }
+                }
+            }
+            Text {
+                anchors.top: plate.bottom
+                anchors.topMargin: 3
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: c.lvText || ""
+                color: c.zheZhao ? "#6b6074" : "#f6ead0"
+                font.pixelSize: 15
+            }
+        }
+    }
+
+    // The detail view of the entry last opened.
+    Rectangle {
+        objectName: "codexDetail"
+        visible: codex.detailOpen && codex.x_.visible === true
+        anchors.centerIn: parent
+        width: parent.width
+        height: 460
+        radius: 14
+        color: "#241c3a"
+        border.color: "#d8b25a"
+        border.width: 2
+        MouseArea { anchors.fill: parent }
+        Item {
+            id: portrait
+            x: 20; y: 24
+            width: 120; height: 120
+            Rectangle { anchors.fill: parent; radius: 12; color: "#2a2140" }
+            Image {
+                anchors.fill: parent; anchors.margins: 12
+                source: codex.x_.tuPian ? "image://icons/" + codex.x_.tuPian : ""
+                sourceSize: Qt.size(128, 128)
+            }
+            Image {
+                anchors.fill: parent
+                source: codex.x_.waiKuang ? "image://icons/" + codex.x_.waiKuang : ""
+                sourceSize: Qt.size(128, 128)
+            }
+        }
+        Column {
+            anchors.left: portrait.right
+            anchors.leftMargin: 18
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            y: 26
+            spacing: 8
+            Text { objectName: "codexDetailName"; text: codex.x_.nameText || ""; color: "#f6d98c"; font.pixelSize: 24; font.bold: true; width: parent.width; elide: Text.ElideRight }
+            Text { objectName: "codexDetailQuality"; textFormat: Text.RichText; text: GameText.html(codex.x_.pinZhiText || ""); color: "#d9d0e8"; font.pixelSize: 18 }
+            Text { objectName: "codexDetailLevel"; text: codex.x_.lvText || ""; color: "#d9d0e8"; font.pixelSize: 18 }
+        }
+        Column {
+            x: 20
+            y: 166
+            width: parent.width - 40
+            spacing: 12
+            Text { text: "熟练度"; color: "#b9aed0"; font.pixelSize: 16 }
+            Item {
+                width: parent.width; height: 26
+                ProgressBar { anchors.fill: parent; value: codex.x_.sliderValue || 0; fillColor: "#6fb4ff" }
+                Text {
+                    objectName: "codexDetailSlider"
+                    anchors.centerIn: parent
+                    text: codex.x_.sliderText || ""
+                    color: "#ffffff"; font.pixelSize: 15; font.bold: true
+                    style: Text.Outline; styleColor: "#000000"
+                }
+            }
+            Text { objectName: "codexDetailKills"; text: codex.x_.killCntText || ""; color: "#d9d0e8"; font.pixelSize: 18 }
+            Text { objectName: "codexDetailBonus"; text: codex.x_.zengFuText || ""; color: "#8fe08a"; font.pixelSize: 18 }
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 20
+            spacing: 24
+            GameButton {
+                objectName: "codexLevelUp"
+                text: "升级"
+                implicitWidth: 140
+                tone: "#2f6b3a"
+                onClicked: game.press("TuJian.TuJianShengJi", [])
+            }
+            GameButton {
+                text: "返回"
+                implicitWidth: 140
+                onClicked: codex.detailOpen = false
+            }
+        }
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import Kelvora
+
+// One daily dungeon: its name, the chosen difficulty with the two arrows,
+// the reward runs left today, what it pays, and the start button.
+PanelFrame {
+    id: panel
+    panelName: "MeiRiFuBen"
+    title: v.fuBenNameText || "每日副本"
+    panelHeight: 520
+    z: 22
+    readonly property var v: game.panels.MeiRiFuBen || ({})
+
+    onVisibleChanged: game.watchPanel("MeiRiFuBen", visible)
+
+    Column {
+        width: parent.width
+        spacing: 22
+        Text {
+            objectName: "dungeonName"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: panel.v.fuBenNameText || ""
+            color: "#f6d98c"; font.pixelSize: 28; font.bold: true
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 20
+            GameButton { objectName: "dungeonDown"; text: "◀"; implicitWidth: 60; onClicked: game.press("MeiRiFuBen.DownNanDu", []) }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                Text { anchors.horizontalCenter: parent.horizontalCenter; text: "难度"; color: "#b9aed0"; font.pixelSize: 15 }
+                Text {
+                    objectName: "dungeonDifficulty"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: panel.v.nanDuText || ""
+                    color: "#ffffff"; font.pixelSize: 34; font.bold: true
+                }
+            }
+            GameButton { objectName: "dungeonUp"; text: "▶"; implicitWidth: 60; onClicked: game.press("MeiRiFuBen.UpNanDu", []) }
+        }
+        Text {
+            objectName: "dungeonRuns"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: panel.v.cntText || ""
+            color: "#8fe08a"; font.pixelSize: 20
+        }
+        Text {
+            objectName: "dungeonReward"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: panel.v.jiangLiText || ""
+            color: "#f6c453"; font.pixelSize: 20
+        }
+        GameButton {
+            objectName: "dungeonStart"
+            anchors.horizontalCenter: parent.horizontalCenter
+            implicitWidth: 220
+            implicitHeight: 54
+            fontSize: 22
+            tone: "#7a3020"
+            text: "开始挑战"
+            onClicked: game.press("MeiRiFuBen.StartFight", [])
+        }
+    }
+}

@@ -1,0 +1,187 @@
+import QtQuick
+import Kelvora
+
+// The shop: the copper tab with its four attribute buttons, three goods
+// tabs as recycling lists, and the reward box of the last purchase.
+PanelFrame {
+    id: shop
+    panelName: "ShangDian"
+    title: "商城"
+    panelHeight: 820
+    readonly property var v: game.panels.ShangDian || ({})
+    readonly property string lan: v.lan || "tongBi"
+    readonly property var goodsLists: ({ yinBi: "ShangDian.1", jinBi: "ShangDian.2", shenBingDian: "ShangDian.3" })
+
+    onVisibleChanged: {
+        game.watchPanel("ShangDian", visible)
+        if (visible)
+            game.press("ShangDian.RefreshPanel", [])
+    }
+
+    Row {
+        id: tabs
+        objectName: "shopTabs"
+        spacing: 8
+        Repeater {
+            model: [{ lan: "tongBi", label: "铜币", action: "ShangDian.ShowTongBiLan" },
+                    { lan: "yinBi", label: "银币", action: "ShangDian.ShowYinBiLan" },
+                    { lan: "jinBi", label: "金币", action: "ShangDian.ShowJinBiLan" },
+                    { lan: "shenBingDian", label: "神兵点", action: "ShangDian.ShowShenBingDianLan" }]
+            GameButton {
+                implicitWidth: 104
+                fontSize: 17
+                text: modelData.label
+                tone: shop.lan === modelData.lan ? "#7a5a1e" : "#3a2f58"
+                onClicked: game.press(modelData.action, [])
+            }
+        }
+    }
+
+    // Copper: permanent base attributes.
+    Column {
+        objectName: "copperTab"
+        visible: shop.lan === "tongBi"
+        anchors.top: tabs.bottom
+        anchors.topMargin: 18
+        width: parent.width
+        spacing: 14
+        Text {
+            objectName: "copperText"
+            text: shop.v.TongBiText || ""
+            color: "#e8a86a"; font.pixelSize: 22; font.bold: true
+        }
+        Repeater {
+            model: [{ label: "攻击力" }, { label: "物理防御" }, { label: "魔法防御" }, { label: "生命值" }]
+            Rectangle {
+                width: parent.width
+                height: 92
+                radius: 10
+                color: "#2a2140"
+                border.color: "#4b3d66"
+                Text {
+                    x: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "永久提升" + modelData.label
+                    color: "#f6ead0"; font.pixelSize: 20; font.bold: true
+                }
+                GameButton {
+                    objectName: "copperBuy" + (index + 1)
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: 110
+                    tone: "#6a4020"
+                    text: "购买"
+                    onClicked: game.press("ShangDian.TongBiGouMai", [String(index + 1)])
+                }
+            }
+        }
+    }
+
+    // The daily extras open from the shop.
+    Row {
+        id: extras
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 12
+        Repeater {
+            model: [{ label: "每日签到", panel: "Sign" }, { label: "观看视频", panel: "RewardedAdsButton" },
+                    { label: "礼包兑换", panel: "LiBao" }]
+            GameButton {
+                objectName: "shopOpen" + modelData.panel
+                implicitWidth: 136
+                fontSize: 17
+                tone: "#4e3470"
+                text: modelData.label
+                onClicked: game.openPanel(modelData.panel)
+            }
+        }
+    }
+
+    ListView {
+        id: goods
+        objectName: "goodsList"
+        visible: shop.lan !== "tongBi"
+        anchors.top: tabs.bottom
+        anchors.topMargin: 14
+        anchors.bottom: extras.top
+        anchors.bottomMargin: 10
+        width: parent.width
+        clip: true
+        spacing: 8
+        model: shop.lan !== "tongBi" ? game.list(shop.goodsLists[shop.lan]) : null
+        delegate: Rectangle {
+            objectName: "goodsCell"
+            readonly property var c: model.cell || ({})
+            width: goods.width
+            height: 108
+            radius: 10
+            color: "#2a2140"
+            border.color: "#4b3d66"
+            Item {
+                id: pic
+                x: 10; y: 12
+                width: 84; height: 84
+                Image { anchors.fill: parent; anchors.margins: 8; source: c.shangPinTuPian ? "image://icons/" + c.shangPinTuPian : ""; sourceSize: Qt.size(96, 96); asynchronous: true }
+                Image { anchors.fill: parent; source: c.shangPinWaiKuang ? "image://icons/" + c.shangPinWaiKuang : ""; sourceSize: Qt.size(96, 96); asynchronous: true }
+            }
+            Column {
+                anchors.left: pic.right
+                anchors.leftMargin: 12
+                anchors.right: buy.left
+                anchors.rightMargin: 8
+                y: 10
+                spacing: 3
+                Text { objectName: "goodsName"; text: c.shangPinNameText || ""; color: "#f6d98c"; font.pixelSize: 19; font.bold: true; width: parent.width; elide: Text.ElideRight }
+                Text {
+                    text: c.shangPinJianJieText || ""
+                    color: "#b9aed0"; font.pixelSize: 14
+                    width: parent.width; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
+                }
+                Text { objectName: "goodsPrice"; text: c.shangPinMoneyText || ""; color: "#f6c453"; font.pixelSize: 16 }
+            }
+            GameButton {
+                id: buy
+                objectName: "goodsBuy"
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 84
+                tone: "#2f6b3a"
+                text: "购买"
+                onClicked: game.press("ShangDian.gouMaiShangPin", [String(c.shangPinId)])
+            }
+        }
+    }
+
+    // The reward box of the last purchase.
+    Rectangle {
+        objectName: "rewardBox"
+        visible: shop.v.huoDeKuangVisible === true
+        anchors.centerIn: parent
+        width: 360; height: 260
+        radius: 16
+        color: "#241c3a"
+        border.color: "#f6d98c"; border.width: 2
+        scale: game.shownPanels.HuoDeKuang !== undefined ? game.shownPanels.HuoDeKuang.scale : 1
+        MouseArea { anchors.fill: parent }
+        Column {
+            anchors.centerIn: parent
+            spacing: 20
+            Text { anchors.horizontalCenter: parent.horizontalCenter; text: "恭喜获得"; color: "#f6d98c"; font.pixelSize: 24; font.bold: true }
+            Text {
+                objectName: "rewardText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                text: shop.v.huoDeKuangText || ""
+                color: "#ffffff"; font.pixelSize: 21
+            }
+            GameButton {
+                anchors.horizontalCenter: parent.horizontalCenter
+                implicitWidth: 140
+                text: "确定"
+                onClicked: { game.press("ShangDian.CloseHuoDeKuang", []); game.closePanel("HuoDeKuang") }
+            }
+        }
+    }
+}

@@ -1,0 +1,99 @@
+import QtQuick
+import Kelvora
+
+// Daily sign-in: the thirty days of the cycle with their marks, the button
+// and the box listing what the sign-ins paid.
+PanelFrame {
+    id: panel
+    panelName: "Sign"
+    title: "每日签到"
+    panelHeight: 760
+    readonly property var v: game.panels.Sign || ({})
+
+    onVisibleChanged: {
+        game.watchPanel("Sign", visible)
+        if (visible)
+            game.press("Sign.initSign", [])
+    }
+
+    Grid {
+        id: days
+        objectName: "signDays"
+        columns: 6
+        spacing: 8
+        Repeater {
+            model: 30
+            Rectangle {
+                readonly property var mark: (panel.v.dayText || [])[index] || ({})
+                width: 67; height: 80
+                radius: 8
+                color: mark.green ? "#1f3a28" : "#2a2140"
+                border.color: (index + 1) % 7 === 0 || index === 29 ? "#f6d98c" : "#4b3d66"
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 6
+                    text: "第" + (index + 1) + "天"
+                    color: "#d9d0e8"; font.pixelSize: 14
+                }
+                Text {
+                    objectName: "signMark" + index
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 30
+                    text: mark.text || ""
+                    color: mark.green ? "#00ff00" : "#f6ead0"
+                    font.pixelSize: 32; font.bold: true
+                }
+            }
+        }
+    }
+
+    GameButton {
+        objectName: "signButton"
+        anchors.top: days.bottom
+        anchors.topMargin: 24
+        anchors.horizontalCenter: parent.horizontalCenter
+        implicitWidth: 220
+        implicitHeight: 54
+        fontSize: 22
+        tone: "#7a5a1e"
+        text: "签到"
+        onClicked: game.press("Sign.OnSignClick", [])
+    }
+
+    // What the sign-ins paid.
+    Rectangle {
+        objectName: "signDetail"
+        visible: panel.v.xiangXiVisible === true
+        anchors.centerIn: parent
+        width: 340; height: 300
+        radius: 16
+        color: "#241c3a"
+        border.color: "#f6d98c"; border.width: 2
+        MouseArea { anchors.fill: parent }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; y: 18; text: "签到奖励"; color: "#f6d98c"; font.pixelSize: 24; font.bold: true }
+        Flickable {
+            x: 24; y: 62
+            width: parent.width - 48
+            height: parent.height - 132
+            clip: true
+            contentHeight: detailText.height
+            Text {
+                id: detailText
+                objectName: "signDetailText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: panel.v.xiangXiText || ""
+                color: "#ffffff"; font.pixelSize: 20
+                wrapMode: Text.Wrap
+            }
+        }
+        GameButton {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 16
+            implicitWidth: 140
+            text: "确定"
+            onClicked: game.press("Sign.CloseXiangXi", [])
+        }
+    }
+}
