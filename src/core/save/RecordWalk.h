@@ -6,6 +6,7 @@
 // unknown fields are skipped, anything else that does not fit is a
 // DecodeError naming the field.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -54,6 +55,15 @@ struct IsIntMap<OrderedMap<int32_t, V>> : std::true_type {};
 
 template <class>
 inline constexpr bool kUnsupported = false;
+
+// Room to reserve for `count` stored elements. A forged count of cheap
+// elements (nils) must not buy a large default record for each one before
+// the first of them fails, so at most 1 MiB is taken ahead; past that the
+// container grows as elements actually read.
+template <class Element>
+size_t reserveFor(size_t count) {
+    return std::min(count, size_t{1 << 20} / sizeof(Element) + 1);
+}
 
 enum class IntRead { Ok, NotInteger, OutOfRange };
 
@@ -172,7 +182,7 @@ void read(const typename Source::Node& n, T& out) {
             mismatch<Source>("a list", n);
         }
         out.clear();
-        out.reserve(Source::arraySize(n));
+        out.reserve(reserveFor<typename T::value_type>(Source::arraySize(n)));
         Source::forEachElement(n, [&](size_t i, const typename Source::Node& e) {
             // A hole in a list of pieces carries nothing worth keeping.
             if (Source::isNil(e)) {
@@ -191,15 +201,16 @@ void read(const typename Source::Node& n, T& out) {
         if (!Source::isArray(n)) {
             mismatch<Source>("a list", n);
         }
-        out.assign(Source::arraySize(n), typename T::value_type{});
+        out.clear();
+        out.reserve(reserveFor<typename T::value_type>(Source::arraySize(n)));
         Source::forEachElement(n, [&](size_t i, const typename Source::Node& e) {
             try {
                 if constexpr (std::is_same_v<T, std::vector<bool>>) {
                     bool b = false;
                     read<Source>(e, b);
-                    out[i] = b;
+                    out.push_back(b);
                 } else {
-                    read<Source>(e, out[i]);
+                    read<Source>(e, out.emplace_back());
                 }
             } catch (DecodeError& err) {
                 err.prependIndex(i);
@@ -218,7 +229,7 @@ void read(const typename Source::Node& n, T& out) {
             mismatch<Source>("a map", n);
         }
         out.clear();
-        out.reserve(Source::mapSize(n));
+        out.reserve(reserveFor<typename T::value_type>(Source::mapSize(n)));
         Source::forEachEntry(n, [&](const typename Source::Key& k, const typename Source::Node& v) {
             int64_t key = 0;
             const IntRead r = Source::keyInteger(k, key);

@@ -79,7 +79,7 @@ class Fd {
     int get() const { return fd_; }
     // Close reports late write errors on some file systems.
     int release() {
-        const int result = ::close(fd_);
+        const int result = saveFileSystem().close(fd_);
         fd_ = -1;
         return result;
     }
@@ -91,7 +91,7 @@ class Fd {
 void writeAll(int fd, std::span<const char> bytes, const std::string& path) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = saveFileSystem().write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -211,32 +211,48 @@ SaveFiles::SaveFiles(const std::filesystem::path& mainPath)
     : main(mainPath), temp(mainPath.string() + ".tmp"), backup(mainPath.string() + ".bak") {}
 
 void SaveFiles::replace(std::span<const char> bytes) const {
+    const SaveFileSystem& fs = saveFileSystem();
     {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        Fd fd(fs.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (fd.get() < 0) {
             systemFail("open " + temp.string(), errno);
         }
         writeAll(fd.get(), bytes, temp.string());
-        if (::fsync(fd.get()) != 0) {
+        if (fs.fsync(fd.get()) != 0) {
             systemFail("fsync " + temp.string(), errno);
         }
         if (fd.release() != 0) {
             systemFail("close " + temp.string(), errno);
         }
     }
-    if (::rename(main.c_str(), backup.c_str()) != 0 && errno != ENOENT) {
+    if (fs.rename(main.c_str(), backup.c_str()) != 0 && errno != ENOENT) {
         systemFail("rename " + main.string(), errno);
     }
-    if (::rename(temp.c_str(), main.c_str()) != 0) {
+    if (fs.rename(temp.c_str(), main.c_str()) != 0) {
         systemFail("rename " + temp.string(), errno);
     }
-    // Makes the renames themselves durable. Some file systems refuse to sync a
-    // directory; the save is in place either way, so that is not a failure.
+    // Makes the renames themselves durable. The new save is in place either
+    // way, but a write whose renames may not survive a power cut is not
+    // reported as done. A file system that cannot sync a directory at all
+    // (EINVAL) is no failure.
     const std::filesystem::path dir = main.has_parent_path() ? main.parent_path() : ".";
-    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() >= 0) {
-        ::fsync(dirFd.get());
+    Fd dirFd(fs.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (dirFd.get() < 0) {
+        systemFail("open " + dir.string(), errno);
     }
+    if (fs.fsync(dirFd.get()) != 0 && errno != EINVAL) {
+        systemFail("fsync " + dir.string(), errno);
+    }
+}
+
+SaveFileSystem posixSaveFileSystem() {
+    return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+            ::write, ::fsync, ::close, ::rename};
+}
+
+SaveFileSystem& saveFileSystem() {
+    static SaveFileSystem calls = posixSaveFileSystem();
+    return calls;
 }
 
 }  // namespace kelvora

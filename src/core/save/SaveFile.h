@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,19 @@ SystemData decodeSaveFile(std::span<const char> file);
 // Reads a whole file, refusing one larger than any save. Throws
 // std::system_error when it cannot be read, SaveFormatError when too large.
 std::vector<char> readWholeFile(const std::filesystem::path& path);
+
+// The system calls a save write goes through. Tests swap in failing ones;
+// swap only while no write is running.
+struct SaveFileSystem {
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*write)(int fd, const void* data, size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+SaveFileSystem& saveFileSystem();
+// The real calls.
+SaveFileSystem posixSaveFileSystem();
 
 // The files of the one save slot: the save, the temporary file a write goes
 // through, and the predecessor kept when a write replaces the save.

@@ -1,0 +1,108 @@
+// Outside inputs without a home of their own: the preference file as found
+// on the device and the simulator's command line.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/Preferences.h"
+#include "reliability/ReliabilityKit.h"
+#include "support/TempDir.h"
+
+namespace kelvora {
+namespace {
+
+struct PrefsCase {
+    const char* name;
+    std::string text;
+    // What "adsCnt" reads afterwards.
+    std::optional<std::string> adsCnt;
+};
+
+TEST(PreferenceFile, ADamagedFileStartsEmptyAndIsRewrittenWhole) {
+    const std::vector<PrefsCase> cases = {
+        {"not JSON", "{\"adsCnt\": \"3\"", std::nullopt},
+        {"a list", "[\"adsCnt\", \"3\"]", std::nullopt},
+        {"a number where text belongs", R"({"adsCnt": 3, "other": "x"})", std::nullopt},
+        {"bytes that are not UTF-8", "{\"adsCnt\": \"\xff\xfe\"}", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"good", R"({"adsCnt": "4"})", std::string("4")},
+    };
+    for (const PrefsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        const auto file = dir.path() / "prefs.json";
+        std::ofstream(file, std::ios::binary) << c.text;
+        std::optional<FilePreferences> prefs;
+        ASSERT_NO_THROW(prefs.emplace(file));
+        EXPECT_EQ(prefs->getString("adsCnt"), c.adsCnt);
+        prefs->setString("volume", "0.5");
+        const auto back = nlohmann::json::parse(std::ifstream(file), nullptr, false);
+        ASSERT_TRUE(back.is_object());
+        EXPECT_EQ(back.value("volume", ""), "0.5");
+    }
+}
+
+// Exit status of kelvora-sim with these arguments after the data directory.
+int runSim(const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
+    std::vector<std::string> all = {KELVORA_SIM, "--data-dir", dataDir.string(), "--game-seconds",
+                                    "1"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(devNull, STDERR_FILENO);
+        ::execv(KELVORA_SIM, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(SimulatorFlags, BadValuesStopBeforeAnySaveIsTouched) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--clock", "2026-13-01T00:00:00"},
+        {"--clock", "yesterday"},
+        {"--frame", "0"},
+        {"--frame", "-1"},
+        {"--game-seconds", "-5"},
+        {"--report", "xml"},
+        {"--auto-climb", "maybe"},
+        {"--seed", "many"},
+        {"--no-such-flag"},
+        {"--tables", "/nonexistent/tables"},
+        {"--script", "/nonexistent/script.qa"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        testing::TempDir dir;
+        EXPECT_NE(runSim(dir.path(), args), 0);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "myData.kelvora.tmp"));
+        if (args.front() != "--script") {
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / "myData.kelvora"));
+        }
+    }
+    // The same run with good values plays and saves.
+    testing::TempDir dir;
+    ASSERT_EQ(runSim(dir.path(), {"--clock", "2026-01-01T08:00:00"}), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "myData.kelvora"));
+}
+
+}  // namespace
+}  // namespace kelvora
