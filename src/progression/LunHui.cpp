@@ -48,8 +48,14 @@ nlohmann::json ToJson(const LunHuiPanelView& v) {
     for (const LunHuiCaiLiaoSlot& slot : v.caiLiaoGos) {
         slots.push_back({{"visible", slot.visible}, {"countText", slot.countText}});
     }
+    // The quality each distribution label belongs to, as the bag names it.
+    nlohmann::json names = nlohmann::json::array();
+    for (size_t i = 0; i < v.dangQianLunHuiText.size(); ++i) {
+        names.push_back(PinZhiText(static_cast<float>(i)));
+    }
     return {{"visible", v.visible},
             {"parentVisible", v.parentVisible},
+            {"pinZhiText", names},
             {"dangQianLunHuiText", v.dangQianLunHuiText},
             {"xiaCiLunHuiText", v.xiaCiLunHuiText},
             {"dangQianLunHuiDuTeText", v.dangQianLunHuiDuTeText},

@@ -1,6 +1,7 @@
 #include "shell/MainScene.h"
 
 #include "attributes/PlayerAllAttribute.h"
+#include "attributes/PlayerAttributePanel.h"
 #include "buffs/BuffManager.h"
 #include "buffs/ShowBuff.h"
 #include "buffs/Skills.h"
@@ -77,6 +78,7 @@ void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
     scene.add<LunHui>();
     scene.add<OpenLimit>();
     scene.add<Contribute>();
+    scene.add<PlayerAttributePanel>();
     scene.add<ShangDian>();
     scene.add<Sign>();
     AddEconomyControllers(scene);

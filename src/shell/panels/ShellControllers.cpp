@@ -32,7 +32,14 @@ std::vector<std::string> DefaultGoList() {
 }
 
 std::map<std::string, std::vector<std::string>> DefaultSubPanels() {
-    return {{"GeRenXinXi", {"NickName"}}, {"SheZhi", {"GuanYu"}}};
+    // A tab's own windows close with it: the bag's detail views and forge,
+    // the function menu's feature panels.
+    return {{"GeRenXinXi", {"NickName"}},
+            {"SheZhi", {"GuanYu"}},
+            {"BeiBao", {"ZhuangBeiXiangQing", "CaiLiaoXiangQing", "DaZao"}},
+            {"GongNeng",
+             {"zhuanShengJieMian", "LunHui", "Contribute", "shenQiJieMian", "zhengZhanJieMian",
+              "TuJian", "ChengJiu"}}};
 }
 
 std::vector<std::string> DefaultClickButtons() {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Controller.h"
+
+namespace kelvora {
+
+// Texts of the attribute and talent pages as of their last refresh. Each
+// combat attribute reads the dungeon value first, the main-line value after
+// it in brackets.
+struct PlayerAttributePanelView {
+    std::string page;  // "shuXing" or "tianFu"; empty until first shown
+    bool shuXingGo = false;
+    bool tianFuGo = false;
+    std::string levelText;
+    std::string maxHPText;
+    std::string attackText;
+    std::string pDefText;
+    std::string DefText;
+    std::string attackIntervalText;
+    std::string criticalRateText;
+    std::string criticalDamageText;
+    std::string hitRateText;
+    std::string dodgeRateText;
+    std::string STRText;
+    std::string AGIText;
+    std::string CONText;
+    std::string INTText;
+    std::string yiJieExpZengFuText;
+    std::string yiJieSTRZengFuText;
+    std::string yiJieAGIZengFuText;
+    std::string yiJieCONZengFuText;
+    std::string yiJieINTZengFuText;
+    std::string erJieExpZengFuText;
+    std::string erJieSTRZengFuText;
+    std::string erJieAGIZengFuText;
+    std::string erJieCONZengFuText;
+    std::string erJieINTZengFuText;
+    std::string zuiZhongExpRateText;
+    std::string allTianFuPointsText;
+    std::string shenYuTianFuPointsText;
+};
+
+nlohmann::json ToJson(const PlayerAttributePanelView& view);
+
+// The attribute panel of the hero: two pages switched by two buttons.
+class PlayerAttributePanel : public Controller {
+  public:
+    explicit PlayerAttributePanel(Scene& scene);
+
+    // The panel becomes active: its tutorial the first time, then the
+    // attribute page.
+    void OnEnable();
+    void RefreshAttributePanel();
+    void RefreshTianFuPanel();
+
+    const PlayerAttributePanelView& panel() const { return view_; }
+
+  private:
+    PlayerAttributePanelView view_;
+};
+
+}  // namespace kelvora
