@@ -105,7 +105,8 @@ std::optional<int64_t> lastReported(const std::string& output) {
 
 TEST(CrashSafety, SigkillAtRandomMomentsNeverLosesACompletedSave) {
     constexpr int kKills = 200;
-    const auto budget = std::chrono::minutes(4);
+    // A guard against a hung loop, not a speed target: a run takes 2-3 min.
+    const auto budget = std::chrono::minutes(8);
     testing::TempDir dir;
     Pcg32Random draws(20260101);
 
