@@ -10,6 +10,7 @@
 #include "QtHost.h"
 #include "ScriptedRuns.h"
 #include "panels/collectionEconomyRuns.h"
+#include "panels/itemsSelfTest.h"
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -27,16 +28,25 @@ int main(int argc, char** argv) {
                                 "Check that a start which cannot load shows the error screen.");
     QCommandLineOption panelsBOpt("self-test-panels-b",
                                   "Run the checks of the collection, dungeon and shop panels.");
+    QCommandLineOption panelsAOpt("self-test-panels-a",
+                                  "Run the checks of the bag, forge, attribute and menu panels.");
+    QCommandLineOption panelsAShotsOpt(
+        "screenshots-panels-a", "Render the bag, forge, attribute and menu panels to DIR.", "DIR");
+    QCommandLineOption panelsAMeasureOpt(
+        "measure-frames-panels-a",
+        "Record the frame cost of a 500-piece bag scrolling and those panels opening.");
     QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
     QCommandLineOption tablesOpt("tables", "Read the design tables from DIR.", "DIR",
                                  KELVORA_TABLES_DIR);
     parser.addOptions({shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
+    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt});
     parser.process(app);
 
     const bool scripted = parser.isSet(shotsOpt) || parser.isSet(measureOpt) ||
                           parser.isSet(selfTestOpt) || parser.isSet(errorOpt) ||
                           parser.isSet(panelsBOpt);
-    if (scripted) {
+    if (scripted || parser.isSet(panelsAOpt) || parser.isSet(panelsAShotsOpt) ||
+        parser.isSet(panelsAMeasureOpt)) {
         collectWarnings();
     }
     QtHost host(parser.value(dataOpt));
@@ -70,6 +80,15 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(selfTestOpt)) {
         return run.selfTest();
+    }
+    if (parser.isSet(panelsAOpt)) {
+        return panels_a::selfTest(app, bridge, window);
+    }
+    if (parser.isSet(panelsAShotsOpt)) {
+        return panels_a::screenshots(app, bridge, window, parser.value(panelsAShotsOpt));
+    }
+    if (parser.isSet(panelsAMeasureOpt)) {
+        return panels_a::measureFrames(app, bridge, window);
     }
     if (parser.isSet(panelsBOpt)) {
         return panelsBSelfTest(run);

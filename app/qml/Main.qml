@@ -31,9 +31,9 @@ Window {
             id: mainScreen
             Item {
                 FightScreen { id: fightScreen; anchors.fill: parent }
-                MissingPanel { panelName: "BeiBao"; title: "背包" }
-                MissingPanel { panelName: "ShuXing"; title: "属性" }
-                MissingPanel { panelName: "GongNeng"; title: "功能" }
+                BagPanel {}
+                AttributePanel {}
+                FunctionTab {}
                 ShopPanel {}
                 CodexPanel {}
                 AchievementPanel {}

@@ -1,0 +1,23 @@
+#include "panels/itemsRichText.h"
+
+#include "shell/panels/RichText.h"
+
+namespace {
+
+// Survives the converter's escaping and stands for a line break meanwhile.
+constexpr char16_t kBreak = u'\uE000';
+
+}  // namespace
+
+QString PanelRichText::html(const QString& text) const {
+    QString marked = text;
+    while (marked.endsWith(QLatin1Char('\n'))) {
+        marked.chop(1);
+    }
+    marked.replace(QLatin1Char('\n'), QChar(kBreak));
+    // Runs of blanks are spacing the texts mean ("+1  Up"); HTML would fold them.
+    marked.replace(QStringLiteral("  "), QStringLiteral("\u00A0 "));
+    QString out = QString::fromStdString(kelvora::RichTextToHtml(marked.toStdString(), 1.0F));
+    out.replace(QChar(kBreak), QStringLiteral("<br/>"));
+    return out;
+}

@@ -1,0 +1,735 @@
+#include "panels/itemsSelfTest.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "GameBridge.h"
+#include "ScriptedRuns.h"
+#include "attributes/PlayerAllAttribute.h"
+#include "attributes/SavedPlayer.h"
+#include "combat/Fight.h"
+#include "combat/Rewards.h"
+#include "items/CaiLiao.h"
+#include "items/DiaoLuoZhuangBei.h"
+#include "items/ItemsContext.h"
+#include "shell/console/CombatLogLines.h"
+#include "shell/tutorial/TutorialManager.h"
+
+namespace panels_a {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Run {
+    QGuiApplication& app;
+    GameBridge& bridge;
+    QQuickWindow* window;
+
+    void play(double seconds) {
+        const auto frames = std::max(1L, std::lround(seconds / kFrame));
+        for (long i = 0; i < frames; ++i) {
+            bridge.advance(kFrame);
+            app.processEvents();
+        }
+    }
+    kelvora::Scene& scene() { return *bridge.scene(); }
+    kelvora::PlayerSaveData& player() { return kelvora::SavedPlayer(scene()); }
+};
+
+bool startToMain(Run& run) {
+    for (int i = 0; i < 600 && run.bridge.state() == "start"; ++i) {
+        run.play(kFrame);
+    }
+    return run.bridge.state() == "main";
+}
+
+std::string tutorialModule(Run& run) {
+    const auto* module = run.scene().get<kelvora::TutorialManager>().currentModule();
+    return module == nullptr ? std::string() : module->moduleName;
+}
+
+void closeTutorial(Run& run) {
+    for (int i = 0; i < 50 && !tutorialModule(run).empty(); ++i) {
+        run.bridge.press("TutorialManager.ShowNextStep");
+    }
+}
+
+void allItems(QQuickItem* root, std::vector<QQuickItem*>& out) {
+    out.push_back(root);
+    for (QQuickItem* child : root->childItems()) {
+        allItems(child, out);
+    }
+}
+
+// Visible down to the window: a hidden panel's controls do not count.
+QQuickItem* findItem(QQuickWindow* window, const QString& name) {
+    std::vector<QQuickItem*> items;
+    allItems(window->contentItem(), items);
+    for (QQuickItem* item : items) {
+        if (item->objectName() == name && item->isVisible()) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+// A label's text as the player reads it: tags gone, line breaks as "\n".
+QString shownText(QQuickItem* item) {
+    if (item == nullptr) {
+        return QStringLiteral("<missing>");
+    }
+    QString text = item->property("text").toString();
+    if (Qt::mightBeRichText(text)) {
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    }
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    return text.trimmed();
+}
+
+QString shown(Run& run, const QString& name) {
+    return shownText(findItem(run.window, name));
+}
+
+// A game text with its tags stripped, as a label shows it.
+QString plain(const QVariant& text) {
+    QStringList lines;
+    for (const QString& line : text.toString().split('\n')) {
+        lines.append(QString::fromStdString(kelvora::stripRichText(line.toStdString())));
+    }
+    return lines.join('\n').trimmed();
+}
+
+bool clickItem(Run& run, QQuickItem* item) {
+    if (item == nullptr) {
+        return false;
+    }
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(run.window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    run.app.processEvents();
+    return true;
+}
+
+bool click(Run& run, const QString& name) {
+    QQuickItem* item = findItem(run.window, name);
+    if (item == nullptr) {
+        std::cout << "  no shown control " << name.toStdString() << '\n';
+    }
+    return clickItem(run, item);
+}
+
+// The delegate of a grid's row, scrolled into view first.
+QQuickItem* gridCell(Run& run, const QString& grid, int index) {
+    QQuickItem* view = findItem(run.window, grid);
+    if (view == nullptr) {
+        return nullptr;
+    }
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
+    run.play(kFrame);
+    QQuickItem* cell = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, cell),
+                              Q_ARG(int, index));
+    return cell;
+}
+
+bool panelShown(Run& run, const QString& name) {
+    return run.bridge.shownPanels().value(name).toMap().value("shown").toBool();
+}
+
+QVariantMap view(Run& run, const QString& name) {
+    return run.bridge.panel(name).toMap();
+}
+
+// A floating tip with this text is on screen.
+bool tipShown(Run& run, const QString& text) {
+    const auto& rows = run.bridge.floaterModel().rows();
+    return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap& row) {
+        return row.value("style") == "tip" && row.value("text").toString() == text;
+    });
+}
+
+class Checks {
+  public:
+    void operator()(bool ok, const std::string& what) {
+        std::cout << (ok ? "ok   " : "FAIL ") << what << '\n';
+        (ok ? passed_ : failed_) += 1;
+    }
+    // Shown text against the game's text, both printed on a failure.
+    void same(const QString& shownText, const QString& gameText, const std::string& what) {
+        const bool ok = !gameText.isEmpty() && shownText == gameText;
+        (*this)(ok, what);
+        if (!ok) {
+            std::cout << "  shown: " << shownText.toStdString()
+                      << "\n  game:  " << gameText.toStdString() << '\n';
+        }
+    }
+    int finish() const {
+        std::printf("%d passed, %d failed\n", passed_, failed_);
+        return failed_ == 0 ? 0 : 1;
+    }
+
+  private:
+    int passed_ = 0;
+    int failed_ = 0;
+};
+
+// Levels gained the way victories pay them, then the hero rebuilt as after
+// the next pause between encounters.
+void levelTo(Run& run, float level) {
+    kelvora::PlayerSaveData& p = run.player();
+    while (p.playerData.level < level) {
+        p.playerData.Exp = kelvora::GetUpExp(p);
+        kelvora::LevelUp(p);
+    }
+    kelvora::Scene& scene = run.scene();
+    scene.get<kelvora::Fight>().player->InitZhuXian(scene.get<kelvora::PlayerAllAttribute>());
+}
+
+// A mid-game hero: level 86, a bag of `pieces` of mixed qualities with
+// three worn pieces, stones and common materials, a few artifacts.
+void fillMidGame(Run& run, int pieces) {
+    kelvora::Scene& scene = run.scene();
+    kelvora::PlayerSaveData& p = run.player();
+    levelTo(run, 86);
+    p.yongJiuZiYuanData.equiBageCap = static_cast<float>(std::max(200, pieces + 20));
+    p.yongJiuZiYuanData.zhuangBeiChongSuShi = 3;
+    p.yongJiuZiYuanData.zhuangBeiJinShengShi = 1;
+    p.yongJiuZiYuanData.yinBi = 48200;
+    p.yongJiuZiYuanData.shenBingDian = 1350;
+    p.playerShenMiLiLiangData.gongXianDengJiData.contribute = 3600;
+    kelvora::DiaoLuoZhuangBei generator(scene);
+    // Mostly common pieces with a rarer tail, as drops come.
+    static constexpr int kQualities[] = {0, 1, 1, 2, 0, 2, 3, 1, 2, 4, 1, 3, 0, 2, 5};
+    auto& bag = p.playerZhuangBeiBeiBaoLanData;
+    bag.clear();
+    for (int i = 0; i < pieces; ++i) {
+        const bool unique = i % 29 == 17;
+        bag.push_back(unique ? generator.InitAndGet(5, 6)
+                             : generator.InitAndGet(-1, kQualities[i % std::size(kQualities)]));
+    }
+    auto& worn = p.playerZhuangBeiLanData;
+    worn.clear();
+    for (const int slot : {0, 1, 3}) {
+        for (int tries = 0; tries < 400; ++tries) {
+            kelvora::ZhuangBeiPtr piece = generator.InitAndGet(2, 3);
+            if (static_cast<int>(piece->zhuangBeiLeiXing) == slot) {
+                piece->isChuanDai = true;
+                worn.push_back(piece);
+                break;
+            }
+        }
+    }
+    auto& caiLiao = scene.get<kelvora::CaiLiao>();
+    const int stones[] = {260, 120, 40, 12, 3};
+    for (int k = 0; k < 5; ++k) {
+        caiLiao.CaiLiaoGeneration(40008 + k, stones[k]);
+    }
+    const int common[] = {180, 95, 60, 24, 9, 3, 1};
+    for (int k = 0; k < 7; ++k) {
+        caiLiao.CaiLiaoGeneration(40001 + k, common[k]);
+    }
+    const auto& artifacts = kelvora::ItemTables(scene).shenQiExcelData;
+    p.playerShenQiData.clear();
+    for (size_t i = 0; i < std::min<size_t>(3, artifacts.size()); ++i) {
+        p.playerShenQiData.push_back(artifacts[i]);
+        p.playerShenQiData.back().shenQiLv = static_cast<int32_t>(3 + 4 * i);
+    }
+}
+
+// A bag position whose piece's slot has no worn piece, or -1.
+int bagPieceOfFreeSlot(Run& run, bool free) {
+    const auto& p = run.player();
+    for (size_t i = 0; i < p.playerZhuangBeiBeiBaoLanData.size(); ++i) {
+        const float slot = p.playerZhuangBeiBeiBaoLanData[i]->zhuangBeiLeiXing;
+        const bool worn = std::any_of(
+            p.playerZhuangBeiLanData.begin(), p.playerZhuangBeiLanData.end(),
+            [&](const kelvora::ZhuangBeiPtr& w) { return w->zhuangBeiLeiXing == slot; });
+        if (worn != free) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void openTab(Run& run, int tab) {
+    run.bridge.press("UIQieHuan.SwitchTab", {QString::number(tab)});
+    run.play(0.7);
+}
+
+void stonesTo(Run& run, float count) {
+    for (kelvora::CaiLiaoData& stack : run.player().playerCaiLiaoBeiBaoLanData) {
+        if (stack.caiLiaoId >= 40008 && stack.caiLiaoId <= 40012) {
+            stack.caiLiaoNumb = count;
+        }
+    }
+}
+
+void checkBag(Run& run, Checks& check) {
+    openTab(run, 2);
+    check(tutorialModule(run) == "背包界面教程", "the bag's first opening starts its tutorial");
+    closeTutorial(run);
+    const QVariantMap bag = view(run, "BeiBao");
+    check.same(shown(run, "bagSize"), bag.value("bagSize").toString(), "bag shows its fill count");
+    QQuickItem* grid = findItem(run.window, "equipGrid");
+    const int rows = grid != nullptr ? grid->property("count").toInt() : -1;
+    const int made =
+        grid != nullptr
+            ? static_cast<int>(
+                  grid->property("contentItem").value<QQuickItem*>()->childItems().size())
+            : -1;
+    check(rows == static_cast<int>(run.player().playerZhuangBeiBeiBaoLanData.size()),
+          "the equipment grid has a row per bag piece");
+    check(made > 0 && made < rows, "only the visible cells are made (" + std::to_string(made) +
+                                       " of " + std::to_string(rows) + ")");
+    check.same(shown(run, "jiaCheng_attack"),
+               bag.value("jiaCheng").toMap().value("attack").toString(),
+               "the bonus summary shows the worn attack");
+
+    // Wear a piece of a free slot.
+    const int at = bagPieceOfFreeSlot(run, true);
+    const auto piece = at >= 0 ? run.player().playerZhuangBeiBeiBaoLanData[size_t(at)] : nullptr;
+    const size_t wornBefore = run.player().playerZhuangBeiLanData.size();
+    clickItem(run, gridCell(run, "equipGrid", at));
+    run.play(0.6);
+    check(tutorialModule(run) == "装备详情界面教程",
+          "the detail view's first opening starts its tutorial");
+    closeTutorial(run);
+    const QVariantMap detail = view(run, "Equi");
+    check(panelShown(run, "ZhuangBeiXiangQing"), "a bag cell opens the equipment detail");
+    check.same(shown(run, "equipMainButton"), detail.value("mainButton").toString(),
+               "the main button reads as the game says");
+    check(detail.value("mainButton") == QString::fromUtf8("穿上"), "a free slot offers 穿上");
+    check.same(shown(run, "headName"), detail.value("name").toString(), "detail shows the name");
+    check.same(shown(run, "equipCiTiao"), plain(detail.value("ciTiao")),
+               "detail shows the affixes");
+    click(run, "equipMainButton");
+    run.play(0.1);
+    const auto& worn = run.player().playerZhuangBeiLanData;
+    check(worn.size() == wornBefore + 1 && piece && worn.back() == piece, "穿上 puts the piece on");
+    check(tipShown(run, QString::fromUtf8("已穿上装备")), "and shows 已穿上装备");
+    const int slot = piece ? static_cast<int>(piece->zhuangBeiLeiXing) : 0;
+    const QString slotName = "wornSlot" + QString::number(slot);
+    QQuickItem* slotCell = findItem(run.window, slotName);
+    check(slotCell != nullptr && !slotCell->property("empty").toBool(),
+          "its worn slot shows the piece");
+    check.same(shown(run, "bagSize"), view(run, "BeiBao").value("bagSize").toString(),
+               "the fill count follows");
+    run.play(0.6);
+
+    // Take it off again.
+    click(run, slotName);
+    run.play(0.6);
+    check.same(shown(run, "equipMainButton"), QString::fromUtf8("卸下"),
+               "a worn piece offers 卸下");
+    check(!findItem(run.window, "equipSell"), "and no sell button");
+    click(run, "equipMainButton");
+    run.play(0.1);
+    check(worn.size() == wornBefore, "卸下 takes it off");
+    check(tipShown(run, QString::fromUtf8("已卸下装备")), "and shows 已卸下装备");
+    slotCell = findItem(run.window, slotName);
+    check(slotCell != nullptr && slotCell->property("empty").toBool(),
+          "the slot shows its empty picture again");
+    run.play(0.6);
+
+    // Refused: a full bag takes nothing off.
+    auto& cap = run.player().yongJiuZiYuanData.equiBageCap;
+    const float oldCap = cap;
+    cap = static_cast<float>(run.player().playerZhuangBeiBeiBaoLanData.size());
+    const size_t wornNow = worn.size();
+    click(run, "wornSlot0");
+    run.play(0.6);
+    click(run, "equipMainButton");
+    run.play(0.1);
+    check(worn.size() == wornNow && tipShown(run, QString::fromUtf8("背包已满")),
+          "with a full bag 卸下 is refused with 背包已满");
+    cap = oldCap;
+    run.bridge.press("Equi.CloseXiangQing");
+    run.play(0.6);
+
+    // A piece of a worn slot offers 替换.
+    clickItem(run, gridCell(run, "equipGrid", bagPieceOfFreeSlot(run, false)));
+    run.play(0.6);
+    check.same(shown(run, "equipMainButton"), QString::fromUtf8("替换"),
+               "a piece of a worn slot offers 替换");
+}
+
+void checkForge(Run& run, Checks& check) {
+    // From the detail view open above.
+    click(run, "equipForge");
+    run.play(0.6);
+    check(panelShown(run, "DaZao"), "打造 opens the forge");
+    check(tutorialModule(run) == "打造界面教程", "the forge's first opening starts its tutorial");
+    closeTutorial(run);
+    QVariantMap forge = view(run, "DaZao");
+    const QString before = forge.value("qiangHua").toString();
+    check.same(shown(run, "headName"), forge.value("name").toString(), "forge shows the piece");
+    const QVariantList slots = forge.value("caiLiaoSlots").toList();
+    check(!slots.isEmpty(), "forge has stone slots");
+    if (!slots.isEmpty()) {
+        check.same(shown(run, "stoneCount0"),
+                   slots[0].toMap().value("count").toString().replace('\n', ' '),
+                   "stone slot 1 shows need and stock");
+    }
+    click(run, "forgeEnhance");
+    run.play(0.1);
+    forge = view(run, "DaZao");
+    check(tipShown(run, QString::fromUtf8("强化成功")), "强化 succeeds with stones");
+    check(forge.value("qiangHua") != before, "the level rises: " + before.toStdString() + " → " +
+                                                 forge.value("qiangHua").toString().toStdString());
+    check.same(shown(run, "headQiangHua"), forge.value("qiangHua").toString(),
+               "the level label follows");
+    check.same(shown(run, "forgeGuDing"), plain(forge.value("guDingShuXing")),
+               "the fixed attribute shows its Up mark");
+    check(shown(run, "forgeGuDing").endsWith("Up"), "which reads Up");
+    run.play(0.6);
+
+    // Refused: no stones.
+    stonesTo(run, 0);
+    const QString level = forge.value("qiangHua").toString();
+    click(run, "forgeEnhance");
+    run.play(0.1);
+    check(tipShown(run, QString::fromUtf8("材料不足")) &&
+              view(run, "DaZao").value("qiangHua") == level,
+          "without stones 强化 is refused with 材料不足");
+    stonesTo(run, 100);
+
+    click(run, "forgeReforge");
+    run.play(0.1);
+    check.same(shown(run, "confirmStock"), view(run, "DaZao").value("chongSuStock").toString(),
+               "the reforge confirmation shows the stock");
+    run.bridge.press("DaZao.HideChongSuPanel");
+    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.play(0.6);
+    check(!panelShown(run, "DaZao") && !panelShown(run, "ZhuangBeiXiangQing"),
+          "leaving the tab closes the bag's windows");
+}
+
+void checkMenu(Run& run, Checks& check) {
+    openTab(run, 4);
+    check(findItem(run.window, "functionMenu") != nullptr, "tab 4 shows the function menu");
+    run.player().zhuanShengData.reincarnationCnt = 0;
+    click(run, "menu_OpenLimit.zhengZhanOpen");
+    run.play(0.1);
+    check(tipShown(run, QString::fromUtf8("你还太弱小了\n请5次转生再来")) &&
+              !panelShown(run, "zhengZhanJieMian"),
+          "campaign is refused before five rebirths");
+    run.player().playerData.level = 99;
+    click(run, "menu_OpenLimit.zhuanShengOpen");
+    run.play(0.1);
+    check(tipShown(run, QString::fromUtf8("你还太弱小了\n请100级再来")) &&
+              !panelShown(run, "zhuanShengJieMian"),
+          "rebirth is refused at level 99");
+    run.play(0.6);
+    run.player().playerData.level = 100;
+    click(run, "menu_OpenLimit.zhuanShengOpen");
+    run.play(0.7);
+    check(findItem(run.window, "rebirthPanel") != nullptr, "at level 100 rebirth opens");
+    check(tutorialModule(run) == "转生界面教程",
+          "the rebirth panel's first opening starts its tutorial");
+    closeTutorial(run);
+    const QVariantMap rebirth = view(run, "Reincarnation");
+    check.same(shown(run, "rebirthNeed"), rebirth.value("needLevelText").toString(),
+               "rebirth shows the required level");
+    check.same(shown(run, "rebirth_randomSTRText"), rebirth.value("randomSTRText").toString(),
+               "rebirth shows the random points");
+    QQuickItem* button = findItem(run.window, "rebirthButton");
+    check(button != nullptr && button->property("enabled").toBool(),
+          "the rebirth button is enabled at the required level");
+    run.bridge.closePanel("zhuanShengJieMian");
+    run.play(0.7);
+
+    click(run, "menu_LunHui");
+    run.play(0.7);
+    closeTutorial(run);
+    check.same(shown(run, "samsaraChance"), view(run, "LunHui").value("lunHuiGaiLv").toString(),
+               "samsara shows its success chance");
+    check.same(shown(run, "samsaraNow0"),
+               view(run, "LunHui").value("dangQianLunHuiText").toList().value(0).toString(),
+               "and the current distribution");
+    run.bridge.closePanel("LunHui");
+    run.play(0.7);
+    click(run, "menu_Contribute");
+    run.play(0.7);
+    check.same(shown(run, "contributeValue"),
+               view(run, "Contribute").value("curGongXian").toString(),
+               "the contribution panel shows the points");
+    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.play(0.7);
+    check(!panelShown(run, "Contribute"), "leaving the tab closes the menu's panels");
+}
+
+void checkAttributes(Run& run, Checks& check) {
+    openTab(run, 3);
+    check(tutorialModule(run) == "属性界面教程",
+          "the attribute panel's first opening starts its tutorial");
+    closeTutorial(run);
+    QVariantMap v = view(run, "PlayerAttributePanel");
+    for (const char* key :
+         {"attackText", "maxHPText", "criticalDamageText", "yiJieExpZengFuText"}) {
+        check.same(shown(run, QString("attr_") + key), v.value(key).toString(),
+                   std::string("attribute page shows ") + key);
+    }
+    click(run, "talentPage");
+    run.play(0.1);
+    v = view(run, "PlayerAttributePanel");
+    check.same(shown(run, "talentAll"), v.value("allTianFuPointsText").toString(),
+               "talent page shows the points");
+    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.play(0.7);
+    openTab(run, 3);
+    check(tutorialModule(run).empty(), "its tutorial comes only once");
+    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.play(0.7);
+}
+
+bool shoot(Run& run, const QString& dir, const QString& name) {
+    const QImage image = run.window->grabWindow();
+    const QString path = QDir(dir).filePath(name + ".png");
+    const bool ok = image.save(path);
+    std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << '\n';
+    return ok;
+}
+
+bool prepare(Run& run, int pieces) {
+    if (!startToMain(run)) {
+        std::cout << "the game did not reach the main screen\n";
+        return false;
+    }
+    closeTutorial(run);
+    fillMidGame(run, pieces);
+    return true;
+}
+
+}  // namespace
+
+int selfTest(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window) {
+    Run run{app, bridge, window};
+    Checks check;
+    if (!prepare(run, 60)) {
+        return 1;
+    }
+    checkBag(run, check);
+    checkForge(run, check);
+    checkMenu(run, check);
+    checkAttributes(run, check);
+    const QStringList warnings = collectedWarnings();
+    check(warnings.isEmpty(), "no Qt warnings");
+    for (const auto& w : warnings) {
+        std::cout << "  warning: " << w.toStdString() << '\n';
+    }
+    return check.finish();
+}
+
+int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
+                const QString& dir) {
+    QDir().mkpath(dir);
+    Run run{app, bridge, window};
+    if (!prepare(run, 60)) {
+        return 1;
+    }
+    // Every first-opening tutorial is seen in the self-test; here the panels.
+    auto& flags = run.player().xinShouJiaoChengData;
+    flags.beiBaoJieMianJiaoCheng = flags.zhuangBeiXiangQingJieMianJiaoCheng = true;
+    flags.caiLiaoXiangQingJieMianJiaoCheng = flags.daZaoJieMianJiaoCheng = true;
+    flags.shuXingJieMianJiaoCheng = flags.zhuanShengJieMianJiaoCheng = true;
+    flags.lunHuiJieMianJiaoCheng = true;
+    levelTo(run, 100);
+
+    openTab(run, 2);
+    shoot(run, dir, "20-bag-equipment");
+    const int at = bagPieceOfFreeSlot(run, false);
+    clickItem(run, gridCell(run, "equipGrid", at));
+    run.play(0.7);
+    shoot(run, dir, "21-equipment-detail");
+    run.bridge.press("Equi.CloseXiangQing");
+    run.play(0.7);
+    // A rare piece at +2 shows the New mark of a third affix after one step.
+    auto& bag = run.player().playerZhuangBeiBeiBaoLanData;
+    int rare = 0;
+    while (rare + 1 < static_cast<int>(bag.size()) &&
+           !(bag[size_t(rare)]->pinZhi == 3 && bag[size_t(rare)]->zhuangBeiCiTiao.size() < 5)) {
+        ++rare;
+    }
+    bag[size_t(rare)]->zhuangBeiQiangHuaLv = 2;
+    clickItem(run, gridCell(run, "equipGrid", rare));
+    run.play(0.7);
+    click(run, "equipForge");
+    run.play(0.7);
+    click(run, "forgeEnhance");
+    run.play(2.0);
+    shoot(run, dir, "22-forge-enhanced");
+    click(run, "forgeReforge");
+    run.play(0.3);
+    shoot(run, dir, "23-forge-reforge-confirm");
+    run.bridge.press("DaZao.HideChongSuPanel");
+    run.bridge.press("DaZao.Close");
+    run.bridge.press("Equi.CloseXiangQing");
+    run.play(0.7);
+    click(run, "materialPage");
+    run.play(0.7);
+    shoot(run, dir, "24-bag-materials");
+    clickItem(run, gridCell(run, "materialGrid", 8));
+    run.play(0.7);
+    shoot(run, dir, "25-material-detail");
+    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.play(0.7);
+
+    openTab(run, 3);
+    shoot(run, dir, "26-attributes");
+    click(run, "talentPage");
+    run.play(0.3);
+    shoot(run, dir, "27-talents");
+    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.play(0.7);
+
+    openTab(run, 4);
+    shoot(run, dir, "28-function-menu");
+    click(run, "menu_OpenLimit.zhengZhanOpen");
+    run.play(0.3);
+    shoot(run, dir, "29-menu-gate-refused");
+    run.play(1.5);
+    click(run, "menu_OpenLimit.zhuanShengOpen");
+    run.play(2.0);
+    shoot(run, dir, "30-rebirth");
+    run.bridge.closePanel("zhuanShengJieMian");
+    run.play(0.7);
+    click(run, "menu_LunHui");
+    run.play(0.7);
+    shoot(run, dir, "31-samsara");
+    run.bridge.closePanel("LunHui");
+    run.play(0.7);
+    click(run, "menu_Contribute");
+    run.play(0.7);
+    shoot(run, dir, "32-contribution");
+    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.play(0.7);
+    return collectedWarnings().isEmpty() ? 0 : 1;
+}
+
+int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window) {
+    Run run{app, bridge, window};
+    if (!prepare(run, 500)) {
+        return 1;
+    }
+    auto& flags = run.player().xinShouJiaoChengData;
+    flags.beiBaoJieMianJiaoCheng = flags.shuXingJieMianJiaoCheng = true;
+    flags.zhuanShengJieMianJiaoCheng = flags.lunHuiJieMianJiaoCheng = true;
+    levelTo(run, 100);
+    std::vector<double> costs;
+    const auto frame = [&](const std::function<void()>& before) {
+        const auto begin = std::chrono::steady_clock::now();
+        if (before) {
+            before();
+        }
+        bridge.advance(kFrame);
+        window->update();
+        app.processEvents();
+        costs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count());
+    };
+    const auto report = [&](const char* what) {
+        std::sort(costs.begin(), costs.end());
+        const auto at = [&](double q) {
+            return costs[std::min(costs.size() - 1,
+                                  static_cast<size_t>(q * static_cast<double>(costs.size())))];
+        };
+        std::printf("%s: %zu frames, p50 %.3f ms  p99 %.3f ms  max %.3f ms (60 Hz: 16.7 ms)\n",
+                    what, costs.size(), at(0.5), at(0.99), costs.back());
+        costs.clear();
+    };
+
+    // Open the bag (one frame carries the whole refresh), then scroll it
+    // top to bottom and back over six seconds.
+    frame([&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); });
+    for (int i = 0; i < 40; ++i) {
+        frame({});
+    }
+    QQuickItem* grid = findItem(window, "equipGrid");
+    if (grid == nullptr) {
+        std::cout << "the bag grid is not shown\n";
+        return 1;
+    }
+    report("open the 500-piece bag");
+    const double range = grid->property("contentHeight").toDouble() - grid->height();
+    for (int i = 0; i <= 360; ++i) {
+        const double t = i <= 180 ? i / 180.0 : (360 - i) / 180.0;
+        frame([&] { grid->setProperty("contentY", t * range); });
+    }
+    std::printf("bag rows %d, cells made %lld\n", grid->property("count").toInt(),
+                static_cast<long long>(
+                    grid->property("contentItem").value<QQuickItem*>()->childItems().size()));
+    report("scroll the 500-piece bag");
+
+    // Every panel of the group opened and closed, each over 40 frames.
+    const std::vector<std::pair<std::function<void()>, std::function<void()>>> panels = {
+        {[&] {
+             bridge.press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
+         },
+         [&] { bridge.press("Equi.CloseXiangQing"); }},
+        {[&] {
+             bridge.press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
+             bridge.press("Equi.ZhuangBeiDaZao");
+         },
+         [&] {
+             bridge.press("DaZao.Close");
+             bridge.press("Equi.CloseXiangQing");
+         }},
+        {[&] {
+             bridge.press("BeiBao.RefreshCaiLiaoBeiBao");
+             bridge.press("CaiLiao.ChaKanCaiLiaoXiangQing", {"0"});
+         },
+         [&] {
+             bridge.press("CaiLiao.CloseXiangQing");
+             bridge.press("BeiBao.RefreshZhuangBeiBeiBao");
+         }},
+        {[&] { bridge.press("UIQieHuan.SwitchTab", {"3"}); },
+         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+        {[&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); },
+         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+        {[&] {
+             bridge.press("UIQieHuan.SwitchTab", {"4"});
+             bridge.press("OpenLimit.zhuanShengOpen");
+         },
+         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+        {[&] {
+             bridge.press("UIQieHuan.SwitchTab", {"4"});
+             bridge.openPanel("LunHui");
+         },
+         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+        {[&] {
+             bridge.press("UIQieHuan.SwitchTab", {"4"});
+             bridge.openPanel("Contribute");
+         },
+         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+        {[&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); },
+         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+    };
+    for (const auto& [open, close] : panels) {
+        frame(open);
+        for (int i = 0; i < 40; ++i) {
+            frame({});
+        }
+        frame(close);
+        for (int i = 0; i < 40; ++i) {
+            frame({});
+        }
+    }
+    report("open and close every panel");
+    return collectedWarnings().isEmpty() ? 0 : 1;
+}
+
+}  // namespace panels_a

@@ -1,0 +1,179 @@
+import QtQuick
+import Kelvora
+
+// The bag: five worn slots, the worn bonus summary, the equipment and
+// material pages as recycling grids, the fill count and the sell-all buttons.
+PanelFrame {
+    id: bag
+    objectName: "bagPanel"
+    panelName: "BeiBao"
+    title: "背包"
+    panelHeight: 860
+    // The bag's view changes only with its refreshes, which come from the
+    // presses here: read it after each (its JSON carries every row).
+    property var v: ({})
+    readonly property bool materials: v.page === "CaiLiao"
+    readonly property var lan: v.zhuangBeiLan !== undefined ? v.zhuangBeiLan : []
+    readonly property var jia: v.jiaCheng !== undefined ? v.jiaCheng : ({})
+    // Authored pictures of the five empty slots.
+    readonly property var emptyIcons: ["icon/1000001", "icon/2000001", "icon/3000001",
+                                       "icon/4000001", "icon/5000001"]
+    // Thresholds of the sell-all buttons.
+    readonly property var sellBelow: [20, 40, 60]
+
+    function reload() {
+        const p = game.panel("BeiBao")
+        v = p !== undefined ? p : ({})
+    }
+    function act(action, args) {
+        game.press(action, args)
+        reload()
+    }
+
+    onVisibleChanged: {
+        if (visible) {
+            game.press("BeiBao.Show", [])
+            reload()
+        }
+    }
+    Row {
+        id: wornRow
+        objectName: "wornSlots"
+        spacing: 10
+        Repeater {
+            model: 5
+            EquipCell {
+                objectName: "wornSlot" + index
+                cellData: bag.lan.length > index ? bag.lan[index] : ({})
+                emptyIcon: bag.emptyIcons[index]
+                width: 80; height: 80
+                onClicked: if (!empty) game.press("Equi.ChaKanZhuangBeiXiangQing", ["slot", String(index)])
+            }
+        }
+    }
+
+    Rectangle {
+        id: summary
+        anchors.top: wornRow.bottom
+        anchors.topMargin: 8
+        width: parent.width
+        height: 78
+        radius: 8
+        color: "#15102a"
+        border.color: "#3d3252"
+        Grid {
+            anchors.centerIn: parent
+            columns: 3
+            columnSpacing: 14
+            rowSpacing: 2
+            Repeater {
+                model: ["maxHP", "attack", "pDef", "Def", "criticalRate", "criticalDamage",
+                        "hitRate", "dodgeRate", "STR", "AGI", "CON", "INT"]
+                Text {
+                    objectName: "jiaCheng_" + modelData
+                    width: 132
+                    elide: Text.ElideRight
+                    text: bag.jia[modelData] !== undefined ? bag.jia[modelData] : ""
+                    color: "#d9d0e8"; font.pixelSize: 14
+                }
+            }
+        }
+    }
+
+    Row {
+        id: pageRow
+        anchors.top: summary.bottom
+        anchors.topMargin: 8
+        spacing: 8
+        GameButton {
+            objectName: "equipPage"
+            text: "装备"; implicitWidth: 96
+            tone: bag.materials ? "#2a2340" : "#4a3a70"
+            onClicked: bag.act("BeiBao.RefreshZhuangBeiBeiBao", [])
+        }
+        GameButton {
+            objectName: "materialPage"
+            text: "材料"; implicitWidth: 96
+            tone: bag.materials ? "#4a3a70" : "#2a2340"
+            onClicked: bag.act("BeiBao.RefreshCaiLiaoBeiBao", [])
+        }
+    }
+    Text {
+        objectName: "bagSize"
+        anchors.right: parent.right
+        anchors.verticalCenter: pageRow.verticalCenter
+        text: bag.v.bagSize !== undefined ? bag.v.bagSize : ""
+        color: "#f6d98c"; font.pixelSize: 18; font.bold: true
+    }
+
+    Rectangle {
+        id: gridPlate
+        anchors.top: pageRow.bottom
+        anchors.topMargin: 8
+        anchors.bottom: sellRow.top
+        anchors.bottomMargin: 8
+        width: parent.width
+        radius: 8
+        color: "#120e20"
+        border.color: "#3d3252"
+        GridView {
+            id: equipGrid
+            objectName: "equipGrid"
+            visible: !bag.materials
+            anchors.fill: parent
+            anchors.margins: 6
+            clip: true
+            cellWidth: Math.floor(width / 5)
+            cellHeight: 84
+            cacheBuffer: 0
+            model: game.list("BeiBao.ZhuangBei")
+            delegate: EquipCell {
+                width: equipGrid.cellWidth; height: equipGrid.cellHeight
+                cellData: model.cell !== undefined ? model.cell : ({})
+                onClicked: game.press("Equi.ChaKanZhuangBeiXiangQing", ["bag", String(cellData.index)])
+            }
+        }
+        GridView {
+            id: materialGrid
+            objectName: "materialGrid"
+            visible: bag.materials
+            anchors.fill: parent
+            anchors.margins: 6
+            clip: true
+            cellWidth: Math.floor(width / 5)
+            cellHeight: 84
+            model: game.list("BeiBao.CaiLiao")
+            delegate: MaterialCell {
+                width: materialGrid.cellWidth; height: materialGrid.cellHeight
+                cellData: model.cell !== undefined ? model.cell : ({})
+                onClicked: game.press("CaiLiao.ChaKanCaiLiaoXiangQing", [String(cellData.index)])
+            }
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: (bag.materials ? materialGrid.count : equipGrid.count) === 0
+            text: "空空如也"
+            color: "#6b6074"; font.pixelSize: 18
+        }
+    }
+
+    Row {
+        id: sellRow
+        objectName: "sellRow"
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 10
+        visible: !bag.materials
+        Repeater {
+            model: bag.sellBelow
+            GameButton {
+                objectName: "sellBelow" + modelData
+                text: "出售评分<" + modelData
+                fontSize: 15
+                implicitWidth: 136
+                tone: "#5a2a3a"
+                onClicked: bag.act("Equi.YiJianChuShou", [String(modelData)])
+            }
+        }
+    }
+}

@@ -1,0 +1,146 @@
+import QtQuick
+import Kelvora
+
+// The forge: the piece, its fixed attribute and five affix labels (with the
+// New and Up marks of the last enhancement), the five stone slots, and the
+// enhance, reforge and promote buttons with their confirmations.
+PanelFrame {
+    id: forge
+    objectName: "forgePanel"
+    panelName: "DaZao"
+    title: "打造"
+    panelHeight: 800
+    signal acted()
+    readonly property var v: game.panels.DaZao !== undefined ? game.panels.DaZao : ({})
+    readonly property var slots: v.caiLiaoSlots !== undefined ? v.caiLiaoSlots : []
+    readonly property var ciTiao: v.ciTiao !== undefined ? v.ciTiao : []
+    onVisibleChanged: game.watchPanel("DaZao", visible)
+
+    function act(action) {
+        game.press(action, [])
+        forge.acted()
+    }
+
+    ItemHeader { id: head; v: forge.v }
+    Column {
+        id: attrs
+        anchors.top: head.bottom
+        anchors.topMargin: 12
+        width: parent.width
+        spacing: 6
+        Text {
+            objectName: "forgeGuDing"
+            width: parent.width
+            textFormat: Text.RichText
+            text: GameText.html(forge.v.guDingShuXing || "")
+            color: "#ffe7a8"; font.pixelSize: 19; font.bold: true
+        }
+        Repeater {
+            model: forge.ciTiao
+            Rectangle {
+                width: attrs.width
+                height: 32
+                radius: 6
+                color: "#241c3a"
+                Text {
+                    objectName: "forgeCiTiao" + index
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.RichText
+                    text: GameText.html(modelData)
+                    color: modelData === "???" ? "#6b6074" : "#9fd8ff"
+                    font.pixelSize: 17
+                }
+            }
+        }
+    }
+
+    Text {
+        id: stoneTitle
+        anchors.top: attrs.bottom
+        anchors.topMargin: 14
+        text: "强化石  所需(拥有)"
+        color: "#b9aed0"; font.pixelSize: 15
+    }
+    Row {
+        id: stoneRow
+        objectName: "stoneSlots"
+        anchors.top: stoneTitle.bottom
+        anchors.topMargin: 6
+        spacing: 8
+        Repeater {
+            model: 5
+            Item {
+                readonly property var slot: forge.slots.length > index ? forge.slots[index] : ({})
+                width: 80; height: 112
+                opacity: slot.shown === true ? 1 : 0
+                Rectangle { width: 80; height: 80; radius: 8; color: "#241c3a"; border.color: "#3d3252" }
+                Image {
+                    x: 12; y: 12; width: 56; height: 56
+                    source: "image://icons/icon/" + (40008 + index)
+                    sourceSize: Qt.size(96, 96)
+                }
+                Text {
+                    x: 4; y: 4
+                    text: (index + 1) + "级"
+                    color: "#f6ead0"; font.pixelSize: 12; font.bold: true
+                    style: Text.Outline; styleColor: "#101018"
+                }
+                Text {
+                    objectName: "stoneCount" + index
+                    y: 82
+                    width: 80
+                    horizontalAlignment: Text.AlignHCenter
+                    text: parent.slot.count !== undefined ? parent.slot.count.replace("\n", " ") : ""
+                    color: "#f6ead0"; font.pixelSize: 14
+                }
+            }
+        }
+    }
+
+    Row {
+        id: buttons
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 12
+        GameButton {
+            objectName: "forgeEnhance"
+            text: forge.v.okButton || "强化"
+            implicitWidth: 128
+            tone: "#2f6b3a"
+            onClicked: forge.act("DaZao.QiangHua")
+        }
+        GameButton {
+            objectName: "forgeReforge"
+            text: "重塑"
+            implicitWidth: 128
+            onClicked: forge.act("DaZao.RefreshChongSuPanel")
+        }
+        GameButton {
+            objectName: "forgePromote"
+            text: "晋升"
+            implicitWidth: 128
+            tone: "#6b4a1a"
+            onClicked: forge.act("DaZao.RefreshJinShengPanel")
+        }
+    }
+
+    ForgeConfirm {
+        objectName: "reforgeConfirm"
+        shown: forge.v.chongSuShown === true
+        title: "重塑"
+        note: "确认重塑此装备？"
+        stock: forge.v.chongSuStock || ""
+        onConfirmed: forge.act("DaZao.ChongSu")
+        onCancelled: forge.act("DaZao.HideChongSuPanel")
+    }
+    ForgeConfirm {
+        objectName: "promoteConfirm"
+        shown: forge.v.jinShengShown === true
+        title: "晋升"
+        note: "确认晋升此装备？"
+        stock: forge.v.jinShengStock || ""
+        onConfirmed: forge.act("DaZao.JinSheng")
+        onCancelled: forge.act("DaZao.HideJinShengPanel")
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import Kelvora
+
+// One material stack of the bag: picture, frame and count.
+Item {
+    id: cell
+    property var cellData: ({})
+    signal clicked()
+    width: 80
+    height: 80
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 3
+        radius: 8
+        color: "#241c3a"
+        border.color: "#3d3252"
+    }
+    Image {
+        anchors.fill: parent
+        anchors.margins: 12
+        source: cell.cellData.icon !== undefined ? "image://icons/" + cell.cellData.icon : ""
+        sourceSize: Qt.size(96, 96)
+    }
+    Image {
+        anchors.fill: parent
+        source: cell.cellData.frame !== undefined ? "image://icons/" + cell.cellData.frame : ""
+        sourceSize: Qt.size(96, 96)
+    }
+    Text {
+        anchors.right: parent.right; anchors.rightMargin: 7
+        anchors.bottom: parent.bottom; anchors.bottomMargin: 4
+        text: cell.cellData.count !== undefined ? cell.cellData.count : ""
+        color: "#ffffff"; font.pixelSize: 14; font.bold: true
+        style: Text.Outline; styleColor: "#101018"
+    }
+    MouseArea { anchors.fill: parent; onClicked: cell.clicked() }
+}

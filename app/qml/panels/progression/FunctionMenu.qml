@@ -1,0 +1,64 @@
+import QtQuick
+import Kelvora
+
+// The function menu. Rebirth, artifacts and campaign go through the game's
+// gates; the others open their panels, which refresh themselves.
+PanelFrame {
+    id: menu
+    objectName: "functionMenu"
+    panelName: "GongNeng"
+    title: "功能"
+    panelHeight: 600
+
+    // What each button does: a gate action, or the panel to open.
+    readonly property var entries: [
+        { label: "转生", note: "以等级换取永久属性", icon: "hero", press: "OpenLimit.zhuanShengOpen" },
+        { label: "轮回", note: "改变装备品质分布", icon: "icon/50204", open: "LunHui" },
+        { label: "神器", note: "升级神器获得增幅", icon: "icon/5008", press: "OpenLimit.shenQiOpen" },
+        { label: "征战", note: "挑战每日副本首领", icon: "icon/1060023", press: "OpenLimit.zhengZhanOpen" },
+        { label: "图鉴", note: "击败怪物积累熟练度", icon: "icon/5007", open: "TuJian" },
+        { label: "成就", note: "达成目标领取奖励", icon: "icon/5001", open: "ChengJiu" },
+        { label: "贡献", note: "贡献等级带来加成", icon: "icon/1200001", open: "Contribute" }
+    ]
+
+    Grid {
+        anchors.horizontalCenter: parent.horizontalCenter
+        columns: 2
+        spacing: 14
+        Repeater {
+            model: menu.entries
+            Rectangle {
+                objectName: "menu_" + (modelData.press || modelData.open)
+                width: 213; height: 98
+                radius: 12
+                color: area.pressed ? "#3a2f58" : "#241c3a"
+                border.color: "#d8b25a"; border.width: 1.5
+                Image {
+                    x: 12; anchors.verticalCenter: parent.verticalCenter
+                    width: 60; height: 60
+                    source: "image://icons/" + modelData.icon
+                    sourceSize: Qt.size(96, 96)
+                }
+                Column {
+                    x: 84; anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    Text { text: modelData.label; color: "#f6d98c"; font.pixelSize: 22; font.bold: true }
+                    Text {
+                        width: 120; wrapMode: Text.Wrap
+                        text: modelData.note; color: "#a89cc0"; font.pixelSize: 13
+                    }
+                }
+                MouseArea {
+                    id: area
+                    anchors.fill: parent
+                    onClicked: {
+                        if (modelData.press)
+                            game.press(modelData.press, [])
+                        else
+                            game.openPanel(modelData.open)
+                    }
+                }
+            }
+        }
+    }
+}
