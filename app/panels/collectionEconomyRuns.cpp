@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -549,50 +550,71 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
     closeAll(run);
 }
 
-// Frame cost of opening, scrolling and closing these panels.
+// Frame cost of opening, scrolling and closing these panels: each button's
+// press counts in the frame it comes in, as on a device.
 void measure(ScriptedRun& run) {
     std::vector<double> costs;
-    const auto frame = [&] {
+    double worst = 0;
+    std::string worstWhere;
+    std::string where;
+    const auto frame = [&](const std::function<void()>& input) {
         const auto begin = std::chrono::steady_clock::now();
+        if (input) {
+            input();
+        }
         run.bridge.advance(kFrame);
         run.window->update();
         run.app.processEvents();
-        costs.push_back(
+        const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count());
+                .count();
+        costs.push_back(ms);
+        if (ms > worst) {
+            worst = ms;
+            worstWhere = where;
+        }
+    };
+    const auto idle = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            frame({});
+        }
     };
     for (const char* name : {"TuJian", "ChengJiu", "shenQiJieMian", "zhengZhanJieMian",
                              "MeiRiFuBen", "Sign", "RewardedAdsButton", "LiBao"}) {
-        run.bridge.openPanel(name);
-        for (int i = 0; i < 40; ++i) {
-            frame();
-        }
+        where = std::string("opening ") + name;
+        frame([&] { run.bridge.openPanel(name); });
+        idle(40);
+        where = std::string("scrolling ") + name;
         for (const char* list : {"achievementList", "codexGrid"}) {
             if (QQuickItem* view = shown(run, list)) {
                 for (int i = 0; i < 60; ++i) {
-                    view->setProperty("contentY", i * 20);
-                    frame();
+                    frame([&] { view->setProperty("contentY", i * 20); });
                 }
             }
         }
-        run.bridge.closePanel(name);
-        for (int i = 0; i < 40; ++i) {
-            frame();
-        }
+        where = std::string("closing ") + name;
+        frame([&] { run.bridge.closePanel(name); });
+        idle(40);
     }
-    run.bridge.press("UIQieHuan.SwitchTab", {"5"});
-    run.bridge.press("ShangDian.ShowJinBiLan");
-    for (int i = 0; i < 60; ++i) {
-        frame();
+    where = "the shop's tabs";
+    frame([&] { run.bridge.press("UIQieHuan.SwitchTab", {"5"}); });
+    idle(30);
+    for (const char* tab : {"ShangDian.ShowYinBiLan", "ShangDian.ShowJinBiLan",
+                            "ShangDian.ShowShenBingDianLan", "ShangDian.ShowTongBiLan"}) {
+        frame([&] { run.bridge.press(tab); });
+        idle(20);
     }
-    run.bridge.press("UIQieHuan.SwitchTab", {"1"});
+    frame([&] { run.bridge.press("UIQieHuan.SwitchTab", {"1"}); });
+    idle(30);
     std::sort(costs.begin(), costs.end());
     const auto at = [&](double q) {
         return costs[std::min(costs.size() - 1,
                               static_cast<size_t>(q * static_cast<double>(costs.size())))];
     };
-    std::printf("panels B: %zu frames, cost p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", costs.size(),
-                at(0.5), at(0.99), costs.back());
+    std::printf(
+        "panels B: %zu frames, cost p50 %.3f ms  p99 %.3f ms  max %.3f ms (%s); budget of one "
+        "frame at 60 Hz: 16.7 ms\n",
+        costs.size(), at(0.5), at(0.99), worst, worstWhere.c_str());
 }
 
 #ifdef KELVORA_PANELS_B_RUNS

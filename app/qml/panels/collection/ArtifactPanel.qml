@@ -133,11 +133,12 @@ PanelFrame {
                 model: [{ label: "银币", tone: "#dfe6f0" }, { label: "神陨碎片", tone: "#c9a6ff" }]
                 Row {
                     spacing: 10
-                    Text { text: modelData.label; color: modelData.tone; font.pixelSize: 17; width: 90 }
+                    Text { text: modelData.label; color: modelData.tone; font.pixelSize: 17; width: 90; height: 26; verticalAlignment: Text.AlignVCenter }
                     Text {
                         objectName: "artifactCost" + index
                         text: (panel.x_.shenQiCaiLiaoText || [])[index] || ""
                         color: "#f6ead0"; font.pixelSize: 17
+                        height: 26; verticalAlignment: Text.AlignVCenter
                     }
                 }
             }

@@ -51,7 +51,7 @@ PanelFrame {
         width: parent.width
         clip: true
         cellWidth: width / 4
-        cellHeight: 124
+        cellHeight: 130
         model: game.list("TuJian." + codex.page)
         delegate: Item {
             objectName: "codexCell"
@@ -61,6 +61,7 @@ PanelFrame {
             Rectangle {
                 id: plate
                 width: 96; height: 96
+                y: 8  // room for the marker above the first row
                 anchors.horizontalCenter: parent.horizontalCenter
                 radius: 10
                 color: "#2a2140"

@@ -7,7 +7,7 @@ PanelFrame {
     id: panel
     panelName: "RewardedAdsButton"
     title: "观看视频"
-    panelHeight: 420
+    panelHeight: 330
     readonly property var v: game.panels.RewardedAdsButton || ({})
     readonly property real secondsLeft: v.showingSecondsLeft !== undefined ? v.showingSecondsLeft : 0
 

@@ -6,7 +6,7 @@ PanelFrame {
     id: panel
     panelName: "LiBao"
     title: "礼包兑换"
-    panelHeight: 420
+    panelHeight: 380
     readonly property var v: game.panels.LiBao || ({})
 
     onVisibleChanged: {
@@ -56,7 +56,7 @@ PanelFrame {
             objectName: "giftCodeResult"
             anchors.horizontalCenter: parent.horizontalCenter
             text: panel.v.tipText || ""
-            color: "#8fe08a"; font.pixelSize: 21
+            color: "#f6ead0"; font.pixelSize: 21
         }
     }
 }

@@ -154,6 +154,14 @@ PanelFrame {
         }
     }
 
+    Rectangle {
+        visible: shop.v.huoDeKuangVisible === true
+        anchors.fill: parent
+        anchors.margins: -20
+        radius: 16
+        color: "#a0000000"
+        MouseArea { anchors.fill: parent }
+    }
     // The reward box of the last purchase.
     Rectangle {
         objectName: "rewardBox"

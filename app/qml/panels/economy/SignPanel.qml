@@ -77,6 +77,8 @@ PanelFrame {
             height: parent.height - 132
             clip: true
             contentHeight: detailText.height
+            // The newest payout is at the end of the text.
+            contentY: Math.max(0, contentHeight - height)
             Text {
                 id: detailText
                 objectName: "signDetailText"
