@@ -12,6 +12,8 @@
 
 #include "SimReport.h"
 #include "combat/Fight.h"
+#include "core/save/PlayerManager.h"
+#include "core/save/PlayerSaveProgress.h"
 #include "core/tables/Loader.h"
 #include "engine/ManualHost.h"
 #include "shell/console/QaConsole.h"
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     bool printLog = false;
     bool timing = false;
     std::string autoClimb = "off";
+    bool continuousSave = false;
     std::optional<double> saveIntervalWall;
     app.add_option("--data-dir", dataDir, "Where the save file lives");
     app.add_option("--tables", tablesDir, "Folder of the design tables");
@@ -84,6 +87,9 @@ int main(int argc, char** argv) {
                    "seconds; requests in between fold into the next write, the last save is "
                    "always written")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--continuous-save", continuousSave,
+                 "Save after every frame, as fast as possible, until killed or --game-seconds; "
+                 "prints \"save completed N TICKS\" once each write is on disk");
     app.add_flag("--log", printLog, "Print the combat log (rich-text tags stripped)");
     app.add_flag("--timing", timing,
                  "Add wall-clock figures to the report (they differ from run to run)");
@@ -167,6 +173,26 @@ int main(int argc, char** argv) {
         // A script with --game-seconds sets the scene up for the play below.
         if (!script.empty() && !gameSeconds) {
             // The script was the whole run.
+        } else if (continuousSave) {
+            // Crash tests kill this loop at random moments: a line is printed
+            // only once the write it names has replaced the save file.
+            std::signal(SIGINT, onSignal);
+            std::signal(SIGTERM, onSignal);
+            const long long frames =
+                gameSeconds ? static_cast<long long>(*gameSeconds / frame + 1e-9) : -1;
+            int written = session.scene().get<kelvora::PlayerSaveProgress>().stats().written;
+            for (long long i = 0; !g_stop.load() && (frames < 0 || i < frames); ++i) {
+                session.frame(frame);
+                logPrinter.flush();
+                session.saveAndWait();
+                const auto& saver = session.scene().get<kelvora::PlayerSaveProgress>();
+                if (saver.stats().written != written) {
+                    written = saver.stats().written;
+                    const auto& player = session.scene().get<kelvora::PlayerManager>().player;
+                    std::cout << "save completed " << written << ' ' << player.logoutTime.ticks()
+                              << std::endl;
+                }
+            }
         } else if (gameSeconds) {
             const auto frames = static_cast<long long>(*gameSeconds / frame + 1e-9);
             for (long long i = 0; i < frames; ++i) {
