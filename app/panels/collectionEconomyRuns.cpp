@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -554,8 +555,7 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
 // press counts in the frame it comes in, as on a device.
 void measure(ScriptedRun& run) {
     std::vector<double> costs;
-    double worst = 0;
-    std::string worstWhere;
+    std::map<std::string, double> worstOf;  // the dearest frame of each step
     std::string where;
     const auto frame = [&](const std::function<void()>& input) {
         const auto begin = std::chrono::steady_clock::now();
@@ -569,10 +569,7 @@ void measure(ScriptedRun& run) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
                 .count();
         costs.push_back(ms);
-        if (ms > worst) {
-            worst = ms;
-            worstWhere = where;
-        }
+        worstOf[where] = std::max(worstOf[where], ms);
     };
     const auto idle = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -612,9 +609,17 @@ void measure(ScriptedRun& run) {
                               static_cast<size_t>(q * static_cast<double>(costs.size())))];
     };
     std::printf(
-        "panels B: %zu frames, cost p50 %.3f ms  p99 %.3f ms  max %.3f ms (%s); budget of one "
-        "frame at 60 Hz: 16.7 ms\n",
-        costs.size(), at(0.5), at(0.99), worst, worstWhere.c_str());
+        "panels B: %zu frames, cost p50 %.3f ms  p99 %.3f ms  max %.3f ms; budget of one frame "
+        "at 60 Hz: 16.7 ms\n",
+        costs.size(), at(0.5), at(0.99), costs.back());
+    std::vector<std::pair<double, std::string>> steps;
+    for (const auto& [step, ms] : worstOf) {
+        steps.emplace_back(ms, step);
+    }
+    std::sort(steps.rbegin(), steps.rend());
+    for (size_t i = 0; i < steps.size() && i < 5; ++i) {
+        std::printf("  dearest frame %.3f ms: %s\n", steps[i].first, steps[i].second.c_str());
+    }
 }
 
 #ifdef KELVORA_PANELS_B_RUNS

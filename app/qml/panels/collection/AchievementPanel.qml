@@ -8,10 +8,18 @@ PanelFrame {
     panelName: "ChengJiu"
     title: "成就"
     panelHeight: 820
-    readonly property var v: game.panels.ChengJiu || ({})
+    // Read while shown, after each refresh of the game's panels; kept out
+    // of game.panels, which every screen's bindings convert whole.
+    property var v: ({})
+    function reload() { v = game.panel("ChengJiu") || ({}) }
+    Connections {
+        target: game
+        enabled: panel.visible
+        function onPanelsChanged() { panel.reload() }
+    }
 
     onVisibleChanged: {
-        game.watchPanel("ChengJiu", visible)
+        if (visible) reload()
         if (visible)
             game.press("ChengJiu.RefreshChengJiuPanel", [])
     }

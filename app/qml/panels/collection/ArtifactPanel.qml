@@ -8,12 +8,20 @@ PanelFrame {
     panelName: "shenQiJieMian"
     title: "神器"
     panelHeight: 820
-    readonly property var v: game.panels.ShenQi || ({})
+    // Read while shown, after each refresh of the game's panels; kept out
+    // of game.panels, which every screen's bindings convert whole.
+    property var v: ({})
+    function reload() { v = game.panel("ShenQi") || ({}) }
+    Connections {
+        target: game
+        enabled: panel.visible
+        function onPanelsChanged() { panel.reload() }
+    }
     readonly property var x_: v.xiangQing || ({})
     property bool detailOpen: false
 
     onVisibleChanged: {
-        game.watchPanel("ShenQi", visible)
+        if (visible) reload()
         if (visible) {
             detailOpen = false
             game.press("ShenQi.RefreshPanel", [])

@@ -8,13 +8,21 @@ PanelFrame {
     panelName: "TuJian"
     title: "图鉴"
     panelHeight: 820
-    readonly property var v: game.panels.TuJian || ({})
+    // Read while shown, after each refresh of the game's panels; kept out
+    // of game.panels, which every screen's bindings convert whole.
+    property var v: ({})
+    function reload() { v = game.panel("TuJian") || ({}) }
+    Connections {
+        target: game
+        enabled: codex.visible
+        function onPanelsChanged() { codex.reload() }
+    }
     readonly property var x_: v.xiangQing || ({})
     readonly property int page: v.curX !== undefined && v.curX > 0 ? v.curX : 1
     property bool detailOpen: false
 
     onVisibleChanged: {
-        game.watchPanel("TuJian", visible)
+        if (visible) reload()
         if (visible) {
             detailOpen = false
             game.press("TuJian.OnEnable", [])
@@ -29,9 +37,10 @@ PanelFrame {
         width: parent.width
         spacing: 6
         Repeater {
-            model: codex.v.tuJianQieHuan || []
+            // A fixed count: a fresh array from each refresh would rebuild the tabs.
+            model: 10
             GameButton {
-                visible: modelData
+                visible: (codex.v.tuJianQieHuan || [])[index] === true
                 implicitWidth: 80
                 implicitHeight: 34
                 fontSize: 15

@@ -9,9 +9,17 @@ PanelFrame {
     title: v.fuBenNameText || "每日副本"
     panelHeight: 520
     z: 22
-    readonly property var v: game.panels.MeiRiFuBen || ({})
+    // Read while shown, after each refresh of the game's panels; kept out
+    // of game.panels, which every screen's bindings convert whole.
+    property var v: ({})
+    function reload() { v = game.panel("MeiRiFuBen") || ({}) }
+    Connections {
+        target: game
+        enabled: panel.visible
+        function onPanelsChanged() { panel.reload() }
+    }
 
-    onVisibleChanged: game.watchPanel("MeiRiFuBen", visible)
+    onVisibleChanged: if (visible) reload()
 
     Column {
         width: parent.width

@@ -8,7 +8,15 @@ Rectangle {
     id: screen
     objectName: "dungeonFight"
     readonly property var st: game.shownPanels.FuBenFight
-    readonly property var v: game.panels.FuBenFight || ({})
+    // Read while shown, after each refresh of the game's panels; kept out
+    // of game.panels, which every screen's bindings convert whole.
+    property var v: ({})
+    function reload() { v = game.panel("FuBenFight") || ({}) }
+    Connections {
+        target: game
+        enabled: screen.visible
+        function onPanelsChanged() { screen.reload() }
+    }
     // Shown by the game's panel state alone: the view follows the watch.
     visible: st !== undefined && st.shown
     anchors.fill: parent
@@ -19,7 +27,7 @@ Rectangle {
         GradientStop { position: 1; color: "#0d0b16" }
     }
     MouseArea { anchors.fill: parent }
-    onVisibleChanged: game.watchPanel("FuBenFight", visible)
+    onVisibleChanged: if (visible) reload()
 
     function ratio(bar) {
         return bar && bar.max > 0 ? bar.cur / bar.max : 0

@@ -8,11 +8,19 @@ PanelFrame {
     panelName: "RewardedAdsButton"
     title: "观看视频"
     panelHeight: 330
-    readonly property var v: game.panels.RewardedAdsButton || ({})
+    // Read while shown, after each refresh of the game's panels; kept out
+    // of game.panels, which every screen's bindings convert whole.
+    property var v: ({})
+    function reload() { v = game.panel("RewardedAdsButton") || ({}) }
+    Connections {
+        target: game
+        enabled: panel.visible
+        function onPanelsChanged() { panel.reload() }
+    }
     readonly property real secondsLeft: v.showingSecondsLeft !== undefined ? v.showingSecondsLeft : 0
 
     onVisibleChanged: {
-        game.watchPanel("RewardedAdsButton", visible)
+        if (visible) reload()
         if (visible && v.hasAd !== true)
             game.press("RewardedAdsButton.LoadRewardVideoAd", [])
     }

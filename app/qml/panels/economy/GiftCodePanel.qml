@@ -7,10 +7,18 @@ PanelFrame {
     panelName: "LiBao"
     title: "礼包兑换"
     panelHeight: 380
-    readonly property var v: game.panels.LiBao || ({})
+    // Read while shown, after each refresh of the game's panels; kept out
+    // of game.panels, which every screen's bindings convert whole.
+    property var v: ({})
+    function reload() { v = game.panel("LiBao") || ({}) }
+    Connections {
+        target: game
+        enabled: panel.visible
+        function onPanelsChanged() { panel.reload() }
+    }
 
     onVisibleChanged: {
-        game.watchPanel("LiBao", visible)
+        if (visible) reload()
         if (visible) {
             game.press("LiBao.RefreshPanel", [])
             input.text = ""

@@ -8,12 +8,20 @@ PanelFrame {
     panelName: "ShangDian"
     title: "商城"
     panelHeight: 820
-    readonly property var v: game.panels.ShangDian || ({})
+    // Read while shown, after each refresh of the game's panels; kept out
+    // of game.panels, which every screen's bindings convert whole.
+    property var v: ({})
+    function reload() { v = game.panel("ShangDian") || ({}) }
+    Connections {
+        target: game
+        enabled: shop.visible
+        function onPanelsChanged() { shop.reload() }
+    }
     readonly property string lan: v.lan || "tongBi"
     readonly property var goodsLists: ({ yinBi: "ShangDian.1", jinBi: "ShangDian.2", shenBingDian: "ShangDian.3" })
 
     onVisibleChanged: {
-        game.watchPanel("ShangDian", visible)
+        if (visible) reload()
         if (visible)
             game.press("ShangDian.RefreshPanel", [])
     }

@@ -8,10 +8,18 @@ PanelFrame {
     panelName: "Sign"
     title: "每日签到"
     panelHeight: 760
-    readonly property var v: game.panels.Sign || ({})
+    // Read while shown, after each refresh of the game's panels; kept out
+    // of game.panels, which every screen's bindings convert whole.
+    property var v: ({})
+    function reload() { v = game.panel("Sign") || ({}) }
+    Connections {
+        target: game
+        enabled: panel.visible
+        function onPanelsChanged() { panel.reload() }
+    }
 
     onVisibleChanged: {
-        game.watchPanel("Sign", visible)
+        if (visible) reload()
         if (visible)
             game.press("Sign.initSign", [])
     }
