@@ -63,7 +63,8 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
       floaters_(
           {"uid", "text", "style", "target", "x", "y", "dy", "scale", "alpha", "red", "fontSize"},
           "uid"),
-      effects_({"uid", "kind", "target", "age"}, "uid") {
+      effects_({"uid", "kind", "target", "age"}, "uid"),
+      buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
     try {
         startUp_ = std::make_unique<StartUp>(host_, options_.tablesDir, [this] {
             host_.log(kelvora::LogLevel::Info, "login refused: quitting");
@@ -258,13 +259,19 @@ void GameBridge::refreshBuffs() {
     if (!hasPanel("ShowBuff")) {
         return;
     }
-    const QVariantList icons =
-        toVariant(scene_->actions().panel("ShowBuff").value("icons", nlohmann::json::array()))
-            .toList();
-    if (icons != buffs_) {
-        buffs_ = icons;
-        Q_EMIT buffsChanged();
+    const nlohmann::json icons =
+        scene_->actions().panel("ShowBuff").value("icons", nlohmann::json::array());
+    std::vector<QVariantMap> rows;
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const nlohmann::json& icon = icons[i];
+        const std::string path = icon.value("icon", std::string());
+        rows.push_back({{"key", QString("%1 %2").arg(i).arg(QString::fromStdString(path))},
+                        {"icon", QString::fromStdString(path)},
+                        {"frame", toVariant(icon.value("frame", nlohmann::json::array()))},
+                        {"level", QString::fromStdString(icon.value("level", std::string()))},
+                        {"mask", icon.contains("mask") ? icon["mask"].get<double>() : -1.0}});
     }
+    buffs_.setRows(std::move(rows));
 }
 
 void GameBridge::refreshPanels() {

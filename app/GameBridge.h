@@ -38,7 +38,7 @@ class GameBridge : public QObject {
     Q_PROPERTY(double heroFill READ heroFill NOTIFY barsChanged)
     Q_PROPERTY(double heroTrail READ heroTrail NOTIFY barsChanged)
     Q_PROPERTY(QString heroFrame READ heroFrame NOTIFY fightChanged)
-    Q_PROPERTY(QVariantList buffs READ buffs NOTIFY buffsChanged)
+    Q_PROPERTY(QObject* buffs READ buffs CONSTANT)
     Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
     Q_PROPERTY(QObject* floaters READ floaters CONSTANT)
     Q_PROPERTY(QObject* effects READ effects CONSTANT)
@@ -80,7 +80,7 @@ class GameBridge : public QObject {
     double heroFill() const { return heroBar_.fill(); }
     double heroTrail() const { return heroBar_.trailFill(); }
     QString heroFrame() const { return heroFrame_; }
-    QVariantList buffs() const { return buffs_; }
+    QObject* buffs() { return &buffs_; }
     QObject* monsters() { return &monsters_; }
     QObject* floaters() { return &floaters_; }
     QObject* effects() { return &effects_; }
@@ -115,7 +115,6 @@ class GameBridge : public QObject {
     void shownPanelsChanged();
     void tutorialChanged();
     void barsChanged();
-    void buffsChanged();
 
   private:
     void startUpStep(double dt);
@@ -148,7 +147,6 @@ class GameBridge : public QObject {
     uint64_t logCursor_ = 0;  // the newest log line already in the list
     size_t logLength_ = 0;    // the log text's length when last read
     QString heroFrame_;
-    QVariantList buffs_;
     kelvora::XueTiaoHuanChong heroBar_;
     kelvora::HealthBarTarget heroTarget_;
     std::map<std::string, kelvora::XueTiaoHuanChong> monsterBars_;
@@ -156,6 +154,7 @@ class GameBridge : public QObject {
     RowsModel monsters_;
     RowsModel floaters_;
     RowsModel effects_;
+    RowsModel buffs_;
     LogModel log_;
     SoundPlayer sounds_;
     QElapsedTimer clock_;

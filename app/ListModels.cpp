@@ -1,5 +1,6 @@
 #include "ListModels.h"
 
+#include <QSet>
 #include <QTextDocumentFragment>
 
 #include "JsonVariant.h"
@@ -29,26 +30,71 @@ QHash<int, QByteArray> RowsModel::roleNames() const {
 }
 
 void RowsModel::setRows(std::vector<QVariantMap> rows) {
-    bool sameKeys = rows.size() == rows_.size();
-    for (size_t i = 0; sameKeys && i < rows.size(); ++i) {
-        sameKeys = rows[i].value(keyRole_) == rows_[i].value(keyRole_);
+    const int before = count();
+    // Rows that went are removed, new ones inserted where they belong and
+    // the others updated in place, so the delegates of rows that stay live
+    // on (a new floating text does not rebuild the others).
+    QSet<QString> wanted;
+    for (const QVariantMap& row : rows) {
+        wanted.insert(row.value(keyRole_).toString());
     }
-    if (!sameKeys) {
-        const bool countChanges = rows.size() != rows_.size();
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-        if (countChanges) {
-            Q_EMIT countChanged();
+    for (int i = count() - 1; i >= 0; --i) {
+        if (wanted.contains(rows_[static_cast<size_t>(i)].value(keyRole_).toString())) {
+            continue;
         }
-        return;
+        int first = i;
+        while (first > 0 &&
+               !wanted.contains(rows_[static_cast<size_t>(first - 1)].value(keyRole_).toString())) {
+            --first;
+        }
+        beginRemoveRows({}, first, i);
+        rows_.erase(rows_.begin() + first, rows_.begin() + i + 1);
+        endRemoveRows();
+        i = first;
+    }
+    QSet<QString> kept;
+    for (const QVariantMap& row : rows_) {
+        kept.insert(row.value(keyRole_).toString());
+    }
+    // The rows that stay must keep their order; a reordered list is reset.
+    size_t k = 0;
+    for (const QVariantMap& row : rows) {
+        if (kept.contains(row.value(keyRole_).toString())) {
+            if (k >= rows_.size() || rows_[k].value(keyRole_) != row.value(keyRole_)) {
+                beginResetModel();
+                rows_ = std::move(rows);
+                endResetModel();
+                if (count() != before) {
+                    Q_EMIT countChanged();
+                }
+                return;
+            }
+            ++k;
+        }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] != rows_[i]) {
-            rows_[i] = std::move(rows[i]);
-            const QModelIndex at = index(static_cast<int>(i));
-            Q_EMIT dataChanged(at, at);
+        const int at = static_cast<int>(i);
+        if (i < rows_.size() && rows_[i].value(keyRole_) == rows[i].value(keyRole_)) {
+            // Only the roles that changed: a delegate re-evaluates just
+            // those bindings (a rising number, not its text and colours).
+            QList<int> changed;
+            for (int r = 0; r < roles_.size(); ++r) {
+                if (rows_[i].value(roles_[r]) != rows[i].value(roles_[r])) {
+                    changed.append(Qt::UserRole + r);
+                }
+            }
+            if (!changed.isEmpty()) {
+                rows_[i] = std::move(rows[i]);
+                Q_EMIT dataChanged(index(at), index(at), changed);
+            }
+            continue;
         }
+        beginInsertRows({}, at, at);
+        rows_.insert(rows_.begin() + at, std::move(rows[i]));
+        endInsertRows();
+    }
+    if (count() != before) {
+        Q_EMIT countChanged();
     }
 }
 

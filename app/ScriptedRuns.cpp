@@ -13,8 +13,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameBridge.h"
@@ -141,6 +143,12 @@ std::vector<std::string> plainLogLines(const kelvora::CombatLog& log) {
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     }
     return lines;
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 class Checks {
@@ -452,34 +460,55 @@ int ScriptedRun::measureFrames() {
         return 1;
     }
     closeTutorial(*this);
+    // A hero who outlasts a full group of eight, so all of them keep hitting
+    // and dying for the whole minute.
+    kelvora::PlayerData& base = kelvora::SavedPlayer(*bridge.scene()).playerData;
+    base.maxHP = base.HP = 5e6F;
     for (int i = 0; i < 7; ++i) {
         bridge.press("Maps.nextNanDu");
     }
+    play(*this, 2.0);
     int rendered = 0;
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [&rendered] { ++rendered; },
         Qt::DirectConnection);
-    std::vector<double> costs;
+    // Paced in real time, so the window renders as it would on a device and
+    // each frame's cost holds its render; the wait between frames is not
+    // counted. The main thread's CPU time is reported beside the wall time:
+    // on a shared machine the wall time also holds other programs' turns.
+    using Clock = std::chrono::steady_clock;
+    struct Costs {
+        std::vector<double> wall, cpu, gameCpu;
+    } c;
     const int frames = static_cast<int>(std::lround(60.0 / kFrame));
-    costs.reserve(static_cast<size_t>(frames));
+    const auto slot =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+    auto next = Clock::now();
     for (int i = 0; i < frames; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
+        const auto begin = Clock::now();
+        const double cpu0 = threadCpuMs();
         bridge.advance(kFrame);
+        const double cpu1 = threadCpuMs();
         window->update();
         app.processEvents();
-        costs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count());
+        c.wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        c.cpu.push_back(threadCpuMs() - cpu0);
+        c.gameCpu.push_back(cpu1 - cpu0);
+        next += slot;
+        std::this_thread::sleep_until(next);
     }
-    std::sort(costs.begin(), costs.end());
-    const auto at = [&](double q) {
-        return costs[std::min(costs.size() - 1,
-                              static_cast<size_t>(q * static_cast<double>(costs.size())))];
+    const auto at = [](std::vector<double> v, double q) {
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
     };
     std::printf(
-        "difficulty %d, %zu frames of 1/60 s (%d rendered), %zu log lines shown\n"
-        "frame cost p50 %.3f ms  p99 %.3f ms  max %.3f ms (budget at 60 Hz: 16.7 ms)\n",
-        kelvora::SavedPlayer(*bridge.scene()).diTuData.curNanDu, costs.size(), rendered,
-        static_cast<size_t>(bridge.logModel().count()), at(0.5), at(0.99), costs.back());
+        "difficulty %d, %zu frames of 1/60 s paced in real time (%d rendered)\n"
+        "frame cost, main thread CPU:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
+        "  of which game and bridge:   p50 %.3f ms  p99 %.3f ms\n"
+        "frame cost, wall clock:       p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
+        "one frame at 60 Hz: 16.7 ms\n",
+        kelvora::SavedPlayer(*bridge.scene()).diTuData.curNanDu, c.wall.size(), rendered,
+        at(c.cpu, 0.5), at(c.cpu, 0.99), at(c.cpu, 1.0), at(c.gameCpu, 0.5), at(c.gameCpu, 0.99),
+        at(c.wall, 0.5), at(c.wall, 0.99), at(c.wall, 1.0));
     return 0;
 }

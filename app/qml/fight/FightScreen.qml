@@ -6,7 +6,6 @@ Rectangle {
     id: screen
     readonly property var f: game.fight
     readonly property bool hasFight: f.curDiDianText !== undefined
-    readonly property var buffs: game.buffs
 
     gradient: Gradient {
         GradientStop { position: 0; color: "#231a3d" }
@@ -179,12 +178,12 @@ Rectangle {
             spacing: 6
             Repeater {
                 id: buffIcons
-                model: screen.buffs
+                model: game.buffs
                 BuffIcon {
-                    iconPath: modelData.icon
-                    frame: modelData.frame
-                    level: modelData.level !== undefined ? modelData.level : ""
-                    mask: modelData.mask !== undefined ? modelData.mask : -1
+                    iconPath: model.icon
+                    frame: model.frame
+                    level: model.level
+                    mask: model.mask
                 }
             }
         }

@@ -1,0 +1,125 @@
+// The window's list adapters: rows keep their delegates across updates and
+// every change is announced the way views expect (checked by Qt's tester).
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QGuiApplication>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+#include <string>
+#include <vector>
+
+#include "ListModels.h"
+
+namespace {
+
+struct Row {
+    const char* key;
+    int value;
+};
+
+std::vector<QVariantMap> rowsOf(const std::vector<Row>& rows) {
+    std::vector<QVariantMap> out;
+    for (const Row& r : rows) {
+        out.push_back({{"uid", QString::fromLatin1(r.key)}, {"value", r.value}});
+    }
+    return out;
+}
+
+QStringList keysOf(const RowsModel& model) {
+    QStringList keys;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        keys.append(model.data(model.index(i), Qt::UserRole).toString());
+    }
+    return keys;
+}
+
+struct UpdateCase {
+    const char* what;
+    std::vector<Row> before;
+    std::vector<Row> after;
+    const char* kept;  // a key on both sides whose index must survive
+    bool reset;
+};
+
+class RowsModelUpdate : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(RowsModelUpdate, EndsWithTheNewRowsAndKeepsSurvivors) {
+    const UpdateCase& c = GetParam();
+    RowsModel model({"uid", "value"}, "uid");
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRows(rowsOf(c.before));
+    QPersistentModelIndex survivor;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        if (model.data(model.index(i), Qt::UserRole).toString() == c.kept) {
+            survivor = QPersistentModelIndex(model.index(i));
+        }
+    }
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy counts(&model, &RowsModel::countChanged);
+    model.setRows(rowsOf(c.after));
+
+    QStringList expected;
+    for (const Row& r : c.after) {
+        expected.append(QString::fromLatin1(r.key));
+    }
+    EXPECT_EQ(keysOf(model), expected) << c.what;
+    for (size_t i = 0; i < c.after.size(); ++i) {
+        EXPECT_EQ(model.data(model.index(static_cast<int>(i)), Qt::UserRole + 1).toInt(),
+                  c.after[i].value)
+            << c.what;
+    }
+    EXPECT_EQ(resets.count(), c.reset ? 1 : 0) << c.what;
+    EXPECT_EQ(counts.count(), c.before.size() == c.after.size() ? 0 : 1) << c.what;
+    if (!c.reset && std::string(c.kept) != "") {
+        ASSERT_TRUE(survivor.isValid()) << c.what;
+        EXPECT_EQ(survivor.data(Qt::UserRole).toString(), c.kept) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowsModelUpdate,
+    ::testing::Values(
+        UpdateCase{"a new text at the end",
+                   {{"a", 1}, {"b", 2}},
+                   {{"a", 1}, {"b", 2}, {"c", 3}},
+                   "a",
+                   false},
+        UpdateCase{"the oldest goes, a new one comes",
+                   {{"a", 1}, {"b", 2}, {"c", 3}},
+                   {{"b", 2}, {"c", 3}, {"d", 4}},
+                   "c",
+                   false},
+        UpdateCase{"rows in the middle go and come",
+                   {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}},
+                   {{"a", 1}, {"x", 9}, {"d", 5}},
+                   "d",
+                   false},
+        UpdateCase{
+            "values change in place", {{"a", 1}, {"b", 2}}, {{"a", 7}, {"b", 8}}, "b", false},
+        UpdateCase{
+            "everything replaced (a new group)", {{"a", 1}, {"b", 2}}, {{"c", 3}}, "", false},
+        UpdateCase{"emptied", {{"a", 1}, {"b", 2}}, {}, "", false},
+        UpdateCase{
+            "reordered rows are reset", {{"a", 1}, {"b", 2}}, {{"b", 2}, {"a", 1}}, "", true}));
+
+TEST(LogModel, ShowsTheNewestLineFirstAndKeepsTheLogOrderInPlainText) {
+    LogModel log;
+    QAbstractItemModelTester tester(&log, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    log.append({"one", "<b>two</b>"});
+    log.append({"three"});
+    ASSERT_EQ(log.rowCount(), 3);
+    EXPECT_EQ(log.data(log.index(0), Qt::UserRole).toString(), "three");
+    EXPECT_EQ(log.data(log.index(2), Qt::UserRole).toString(), "one");
+    EXPECT_EQ(log.plainLines(), (QStringList{"one", "two", "three"}));
+    log.clear();
+    EXPECT_EQ(log.rowCount(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
