@@ -123,6 +123,11 @@ std::string tutorialShown(ScriptedRun& run) {
     return module == nullptr ? std::string() : module->moduleName;
 }
 
+// The tutorial of that name runs and its overlay is on the screen.
+bool tutorialOnScreen(ScriptedRun& run, const std::string& name) {
+    return tutorialShown(run) == name && shown(run, "tutorialText") != nullptr;
+}
+
 QVariantMap view(ScriptedRun& run, const QString& name) {
     return run.bridge.panel(name).toMap();
 }
@@ -201,7 +206,7 @@ void codexChecks(ScriptedRun& run, Checks& check) {
     record(run).diTuData.mapJiLu.set(1, 1, 1, true);
 
     open(run, "TuJian");
-    check(tutorialShown(run) == "图鉴界面教程", "the codex's first opening starts its tutorial");
+    check(tutorialOnScreen(run, "图鉴界面教程"), "the codex's first opening shows its tutorial");
     closeTutorial(run);
     const QVariantMap v = view(run, "TuJian");
     check(shown(run, "codexGrid") != nullptr &&
@@ -220,7 +225,7 @@ void codexChecks(ScriptedRun& run, Checks& check) {
     check(shown(run, "codexDetail") == nullptr, "a locked entry does not open its detail");
     clickItem(run, open1);
     play(run, 0.3);
-    check(tutorialShown(run) == "图鉴详情界面教程", "the first detail view starts its tutorial");
+    check(tutorialOnScreen(run, "图鉴详情界面教程"), "the first detail view shows its tutorial");
     closeTutorial(run);
     const QVariantMap x = view(run, "TuJian").value("xiangQing").toMap();
     check(shown(run, "codexDetail") != nullptr, "an unlocked entry opens its detail");
@@ -363,6 +368,8 @@ void artifactChecks(ScriptedRun& run, Checks& check) {
     }
     clickItem(run, cell->findChild<QQuickItem*>("artifactMore"));
     play(run, 0.3);
+    check(tutorialOnScreen(run, "神器详情界面教程"),
+          "the first artifact detail shows its tutorial");
     closeTutorial(run);
     check(shown(run, "artifactDetail") != nullptr, "the detail view opens");
     QVariantMap x = view(run, "ShenQi").value("xiangQing").toMap();
@@ -497,10 +504,13 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
     p.zhuanShengData.zhuanShengCON = 1e7F;
     run.bridge.press("OpenLimit.zhengZhanOpen");
     play(run, 0.7);
+    check(tutorialOnScreen(run, "征战界面教程"), "the campaign's first opening shows its tutorial");
     closeTutorial(run);
     check(shown(run, "campaignEntry6001") != nullptr, "five rebirths open the campaign");
     click(run, "campaignEntry6001");
     play(run, 0.7);
+    check(tutorialOnScreen(run, "每日副本教程"),
+          "the daily dungeon's first opening shows its tutorial");
     closeTutorial(run);
     const QVariantMap d = view(run, "MeiRiFuBen");
     check.equal(textOf(run, "dungeonName"), d.value("fuBenNameText").toString(),
