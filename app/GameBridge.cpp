@@ -65,6 +65,7 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
           "uid"),
       effects_({"uid", "kind", "target", "age"}, "uid"),
       buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
+    sounds_.setAudible(options_.audible);
     try {
         startUp_ = std::make_unique<StartUp>(host_, options_.tablesDir, [this] {
             host_.log(kelvora::LogLevel::Info, "login refused: quitting");

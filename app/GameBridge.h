@@ -51,6 +51,8 @@ class GameBridge : public QObject {
         QString dataDir;
         // Called when a refused login ends the application.
         std::function<void()> quit;
+        // Offscreen runs count the sounds instead of opening an audio device.
+        bool audible = true;
     };
     GameBridge(kelvora::Host& host, Options options, QObject* parent = nullptr);
     ~GameBridge() override;

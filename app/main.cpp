@@ -38,20 +38,22 @@ int main(int argc, char** argv) {
     QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
     QCommandLineOption tablesOpt("tables", "Read the design tables from DIR.", "DIR",
                                  KELVORA_TABLES_DIR);
-    parser.addOptions({shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
+    parser.addOptions(
+        {shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
     parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt});
     parser.process(app);
 
     const bool scripted = parser.isSet(shotsOpt) || parser.isSet(measureOpt) ||
                           parser.isSet(selfTestOpt) || parser.isSet(errorOpt) ||
                           parser.isSet(panelsBOpt);
-    if (scripted || parser.isSet(panelsAOpt) || parser.isSet(panelsAShotsOpt) ||
-        parser.isSet(panelsAMeasureOpt)) {
+    const bool unattended = scripted || parser.isSet(panelsAOpt) || parser.isSet(panelsAShotsOpt) ||
+                            parser.isSet(panelsAMeasureOpt);
+    if (unattended) {
         collectWarnings();
     }
     QtHost host(parser.value(dataOpt));
-    GameBridge bridge(
-        host, {parser.value(tablesOpt), parser.value(dataOpt), [] { QCoreApplication::exit(1); }});
+    GameBridge bridge(host, {parser.value(tablesOpt), parser.value(dataOpt),
+                             [] { QCoreApplication::exit(1); }, !unattended});
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
