@@ -410,6 +410,9 @@ void signChecks(ScriptedRun& run, Checks& check) {
     check.equal(textOf(run, "signMark0"), QString::fromUtf8("√"), "day 1 is marked");
     check.equal(textOf(run, "signDetailText"), view(run, "Sign").value("xiangXiText").toString(),
                 "the reward detail shows what was paid");
+    click(run, "signDetailClose");
+    play(run, 0.3);
+    check(shown(run, "signDetail") == nullptr, "the reward detail closes");
     clearTips(run);
     click(run, "signButton");
     play(run, 0.3);
@@ -824,7 +827,7 @@ void shootPanelsB(ScriptedRun& run, const QString& dir) {
     open(run, "Sign");
     settle();
     run.bridge.press("Sign.OnSignClick");
-    play(run, 0.4);
+    clearTips(run);
     shoot(run, dir, "b14-sign-in");
     run.bridge.press("Sign.CloseXiangXi");
     closeAll(run);

@@ -166,6 +166,7 @@ PanelFrame {
         visible: shop.v.huoDeKuangVisible === true
         anchors.fill: parent
         anchors.margins: -20
+        anchors.topMargin: -8
         radius: 16
         color: "#a0000000"
         MouseArea { anchors.fill: parent }

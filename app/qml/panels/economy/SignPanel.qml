@@ -68,6 +68,15 @@ PanelFrame {
         onClicked: game.press("Sign.OnSignClick", [])
     }
 
+    Rectangle {
+        visible: panel.v.xiangXiVisible === true
+        anchors.fill: parent
+        anchors.margins: -20
+        anchors.topMargin: -8
+        radius: 16
+        color: "#a0000000"
+        MouseArea { anchors.fill: parent }
+    }
     // What the sign-ins paid.
     Rectangle {
         objectName: "signDetail"
@@ -102,6 +111,7 @@ PanelFrame {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 16
             implicitWidth: 140
+            objectName: "signDetailClose"
             text: "确定"
             onClicked: game.press("Sign.CloseXiangXi", [])
         }
