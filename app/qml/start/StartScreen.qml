@@ -8,9 +8,33 @@ Rectangle {
         GradientStop { position: 0.6; color: "#2b1d3f" }
         GradientStop { position: 1; color: "#0b0a14" }
     }
+    // The hero's emblem in a slow golden glow.
+    Item {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 90
+        width: 170; height: 170
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: "#2a2048"
+            border.color: "#d8b25a"
+            border.width: 3
+            SequentialAnimation on border.width {
+                loops: Animation.Infinite
+                NumberAnimation { from: 3; to: 7; duration: 1200; easing.type: Easing.InOutSine }
+                NumberAnimation { from: 7; to: 3; duration: 1200; easing.type: Easing.InOutSine }
+            }
+        }
+        Image {
+            anchors.centerIn: parent
+            width: 110; height: 110
+            source: "image://icons/hero"
+            sourceSize: Qt.size(220, 220)
+        }
+    }
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
-        y: 250
+        y: 290
         spacing: 14
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
