@@ -43,6 +43,7 @@ PanelFrame {
         anchors.bottom: parent.bottom
         width: parent.width
         clip: true
+        reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
         model: game.list("ChengJiu")
         delegate: Rectangle {

@@ -59,6 +59,7 @@ PanelFrame {
         anchors.bottom: parent.bottom
         width: parent.width
         clip: true
+        reuseItems: true  // scrolled-out cells are refilled, not remade
         cellWidth: width / 4
         cellHeight: 130
         model: game.list("TuJian." + codex.page)

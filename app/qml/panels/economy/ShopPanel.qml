@@ -116,6 +116,7 @@ PanelFrame {
         anchors.bottomMargin: 10
         width: parent.width
         clip: true
+        reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
         model: shop.lan !== "tongBi" ? game.list(shop.goodsLists[shop.lan]) : null
         delegate: Rectangle {
