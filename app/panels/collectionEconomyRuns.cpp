@@ -358,6 +358,8 @@ void artifactChecks(ScriptedRun& run, Checks& check) {
     run.bridge.press("OpenLimit.shenQiOpen");
     play(run, 0.7);
     check(shown(run, "artifactList") != nullptr, "owning an artifact opens the artifact panel");
+    check(tutorialOnScreen(run, "神器界面教程"),
+          "the artifact panel's first opening shows its tutorial");
     closeTutorial(run);
     check.equal(textOf(run, "artifactCount"), view(run, "ShenQi").value("shenQiCntText").toString(),
                 "the owned count is the view's");
