@@ -1,5 +1,6 @@
 #include "panels/itemsSelfTest.h"
 
+#include <time.h>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameBridge.h"
@@ -32,6 +34,12 @@ namespace panels_a {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Run {
     QGuiApplication& app;
@@ -628,28 +636,46 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
     flags.beiBaoJieMianJiaoCheng = flags.shuXingJieMianJiaoCheng = true;
     flags.zhuanShengJieMianJiaoCheng = flags.lunHuiJieMianJiaoCheng = true;
     levelTo(run, 100);
-    std::vector<double> costs;
+    // Paced in real time like the main screen's record; the main thread's
+    // CPU time is reported beside the wall time, which on a shared machine
+    // also holds other programs' turns. A press belongs to its frame.
+    using Clock = std::chrono::steady_clock;
+    struct Costs {
+        std::vector<double> wall, cpu, game;
+    } c;
+    const auto slot =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+    auto next = Clock::now();
     const auto frame = [&](const std::function<void()>& before) {
-        const auto begin = std::chrono::steady_clock::now();
+        const auto begin = Clock::now();
+        const double cpu0 = threadCpuMs();
         if (before) {
             before();
         }
         bridge.advance(kFrame);
+        const double cpu1 = threadCpuMs();
         window->update();
         app.processEvents();
-        costs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count());
+        c.wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        c.cpu.push_back(threadCpuMs() - cpu0);
+        c.game.push_back(cpu1 - cpu0);
+        next += slot;
+        std::this_thread::sleep_until(next);
     };
     const auto report = [&](const char* what) {
-        std::sort(costs.begin(), costs.end());
-        const auto at = [&](double q) {
-            return costs[std::min(costs.size() - 1,
-                                  static_cast<size_t>(q * static_cast<double>(costs.size())))];
+        const auto at = [](std::vector<double> v, double q) {
+            std::sort(v.begin(), v.end());
+            return v[std::min(v.size() - 1,
+                              static_cast<size_t>(q * static_cast<double>(v.size())))];
         };
-        std::printf("%s: %zu frames, p50 %.3f ms  p99 %.3f ms  max %.3f ms (60 Hz: 16.7 ms)\n",
-                    what, costs.size(), at(0.5), at(0.99), costs.back());
-        costs.clear();
+        std::printf(
+            "%s: %zu frames\n"
+            "  main thread CPU:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
+            "  of which game, bridge and presses: p50 %.3f ms  p99 %.3f ms\n"
+            "  wall clock:       p50 %.3f ms  p99 %.3f ms  max %.3f ms (60 Hz: 16.7 ms)\n",
+            what, c.wall.size(), at(c.cpu, 0.5), at(c.cpu, 0.99), at(c.cpu, 1.0), at(c.game, 0.5),
+            at(c.game, 0.99), at(c.wall, 0.5), at(c.wall, 0.99), at(c.wall, 1.0));
+        c = {};
     };
 
     // Open the bag (one frame carries the whole refresh), then scroll it
@@ -717,18 +743,32 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
          [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
         {[&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); },
          [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+        // For comparison: the settings panel of the main screen.
+        {[&] { bridge.openPanel("SheZhi"); },
+         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
     };
-    for (const auto& [open, close] : panels) {
-        frame(open);
+    static const char* const kNames[] = {
+        "equipment detail", "forge",   "material detail", "attributes", "menu",
+        "rebirth",          "samsara", "contribution",    "bag",        "settings (main screen)"};
+    std::string single;
+    for (size_t p = 0; p < 2 * panels.size(); ++p) {
+        frame(panels[p % panels.size()].first);
+        const double opened = c.cpu.back();
         for (int i = 0; i < 40; ++i) {
             frame({});
         }
-        frame(close);
+        frame(panels[p % panels.size()].second);
+        const double closed = c.cpu.back();
         for (int i = 0; i < 40; ++i) {
             frame({});
         }
+        char line[96];
+        std::snprintf(line, sizeof line, "  %s: open %.1f ms, close %.1f ms\n", kNames[p % panels.size()], opened,
+                      closed);
+        single += line;
     }
     report("open and close every panel");
+    std::printf("the frame of the press, main thread CPU:\n%s", single.c_str());
     return collectedWarnings().isEmpty() ? 0 : 1;
 }
 

@@ -10,7 +10,7 @@ PanelFrame {
     title: "背包"
     panelHeight: 860
     // The bag's view changes only with its refreshes, which come from the
-    // presses here: read it after each (its JSON carries every row).
+    // presses here: read it after each.
     property var v: ({})
     readonly property bool materials: v.page === "CaiLiao"
     readonly property var lan: v.zhuangBeiLan !== undefined ? v.zhuangBeiLan : []
@@ -22,8 +22,8 @@ PanelFrame {
     readonly property var sellBelow: [20, 40, 60]
 
     function reload() {
-        const p = game.panel("BeiBao")
-        v = p !== undefined ? p : ({})
+        v = BagView.read(game)
+        BagView.refresh(game)
     }
     function act(action, args) {
         game.press(action, args)
@@ -125,11 +125,13 @@ PanelFrame {
             clip: true
             cellWidth: Math.floor(width / 5)
             cellHeight: 84
-            cacheBuffer: 0
-            model: game.list("BeiBao.ZhuangBei")
+            // Cells scrolled out are handed to the rows scrolling in.
+            reuseItems: true
+            // Bound while shown: a hidden grid would still follow every refresh.
+            model: bag.visible && !bag.materials ? BagView.list(game, "BeiBao.ZhuangBei") : null
             delegate: EquipCell {
                 width: equipGrid.cellWidth; height: equipGrid.cellHeight
-                cellData: model.cell !== undefined ? model.cell : ({})
+                cellData: model.cell || ({})
                 onClicked: game.press("Equi.ChaKanZhuangBeiXiangQing", ["bag", String(cellData.index)])
             }
         }
@@ -142,10 +144,11 @@ PanelFrame {
             clip: true
             cellWidth: Math.floor(width / 5)
             cellHeight: 84
-            model: game.list("BeiBao.CaiLiao")
+            reuseItems: true
+            model: bag.visible && bag.materials ? BagView.list(game, "BeiBao.CaiLiao") : null
             delegate: MaterialCell {
                 width: materialGrid.cellWidth; height: materialGrid.cellHeight
-                cellData: model.cell !== undefined ? model.cell : ({})
+                cellData: model.cell || ({})
                 onClicked: game.press("CaiLiao.ChaKanCaiLiaoXiangQing", [String(cellData.index)])
             }
         }

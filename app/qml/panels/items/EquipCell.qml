@@ -26,13 +26,16 @@ Item {
         source: cell.empty ? (cell.emptyIcon !== "" ? "image://icons/" + cell.emptyIcon : "")
                            : "image://icons/" + cell.cellData.icon
         sourceSize: Qt.size(96, 96)
+        // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
+        asynchronous: true
         opacity: cell.empty ? 0.28 : 1
-        asynchronous: false
     }
     Image {
         anchors.fill: parent
         source: cell.empty ? "image://icons/icon/1001" : "image://icons/" + cell.cellData.frame
         sourceSize: Qt.size(96, 96)
+        // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
+        asynchronous: true
         opacity: cell.empty ? 0.4 : 1
     }
     Text {

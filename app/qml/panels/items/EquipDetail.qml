@@ -10,8 +10,16 @@ PanelFrame {
     title: "装备详情"
     panelHeight: 640
     signal acted()
-    readonly property var v: game.panels.Equi !== undefined ? game.panels.Equi : ({})
-    onVisibleChanged: game.watchPanel("Equi", visible)
+    // Read while shown, after each refresh of the game's panels: one
+    // panel, not the whole of game.panels that every binding converts.
+    property var v: ({})
+    function reload() { v = game.panel("Equi") || ({}) }
+    Connections {
+        target: game
+        enabled: detail.visible
+        function onPanelsChanged() { detail.reload() }
+    }
+    onVisibleChanged: if (visible) reload()
 
     function act(action) {
         game.press(action, [])

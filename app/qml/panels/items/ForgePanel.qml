@@ -11,10 +11,18 @@ PanelFrame {
     title: "打造"
     panelHeight: 800
     signal acted()
-    readonly property var v: game.panels.DaZao !== undefined ? game.panels.DaZao : ({})
+    // Read while shown, after each refresh of the game's panels: one
+    // panel, not the whole of game.panels that every binding converts.
+    property var v: ({})
+    function reload() { v = game.panel("DaZao") || ({}) }
+    Connections {
+        target: game
+        enabled: forge.visible
+        function onPanelsChanged() { forge.reload() }
+    }
     readonly property var slots: v.caiLiaoSlots !== undefined ? v.caiLiaoSlots : []
     readonly property var ciTiao: v.ciTiao !== undefined ? v.ciTiao : []
-    onVisibleChanged: game.watchPanel("DaZao", visible)
+    onVisibleChanged: if (visible) reload()
 
     function act(action) {
         game.press(action, [])

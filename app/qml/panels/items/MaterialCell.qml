@@ -20,11 +20,15 @@ Item {
         anchors.margins: 12
         source: cell.cellData.icon !== undefined ? "image://icons/" + cell.cellData.icon : ""
         sourceSize: Qt.size(96, 96)
+        // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
+        asynchronous: true
     }
     Image {
         anchors.fill: parent
         source: cell.cellData.frame !== undefined ? "image://icons/" + cell.cellData.frame : ""
         sourceSize: Qt.size(96, 96)
+        // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
+        asynchronous: true
     }
     Text {
         anchors.right: parent.right; anchors.rightMargin: 7

@@ -9,8 +9,16 @@ PanelFrame {
     panelName: "CaiLiaoXiangQing"
     title: "材料详情"
     panelHeight: 460
-    readonly property var v: game.panels.CaiLiao !== undefined ? game.panels.CaiLiao : ({})
-    onVisibleChanged: game.watchPanel("CaiLiao", visible)
+    // Read while shown, after each refresh of the game's panels: one
+    // panel, not the whole of game.panels that every binding converts.
+    property var v: ({})
+    function reload() { v = game.panel("CaiLiao") || ({}) }
+    Connections {
+        target: game
+        enabled: detail.visible
+        function onPanelsChanged() { detail.reload() }
+    }
+    onVisibleChanged: if (visible) reload()
 
     ItemHeader { id: head; v: detail.v }
     Column {

@@ -9,12 +9,20 @@ PanelFrame {
     panelName: "ShuXing"
     title: "属性"
     panelHeight: 860
-    readonly property var v: game.panels.PlayerAttributePanel !== undefined
-                             ? game.panels.PlayerAttributePanel : ({})
+    // Read while shown, after each refresh of the game's panels: one
+    // panel, not the whole of game.panels that every binding converts.
+    property var v: ({})
+    function reload() { v = game.panel("PlayerAttributePanel") || ({}) }
+    Connections {
+        target: game
+        enabled: panel.visible
+        function onPanelsChanged() { panel.reload() }
+    }
     onVisibleChanged: {
-        game.watchPanel("PlayerAttributePanel", visible)
-        if (visible)
+        if (visible) {
+            reload()
             game.press("PlayerAttributePanel.OnEnable", [])
+        }
     }
 
     Row {

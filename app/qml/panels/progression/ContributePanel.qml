@@ -8,11 +8,20 @@ PanelFrame {
     panelName: "Contribute"
     title: "贡献"
     panelHeight: 300
-    readonly property var v: game.panels.Contribute !== undefined ? game.panels.Contribute : ({})
+    // Read while shown, after each refresh of the game's panels: one
+    // panel, not the whole of game.panels that every binding converts.
+    property var v: ({})
+    function reload() { v = game.panel("Contribute") || ({}) }
+    Connections {
+        target: game
+        enabled: panel.visible
+        function onPanelsChanged() { panel.reload() }
+    }
     onVisibleChanged: {
-        game.watchPanel("Contribute", visible)
-        if (visible)
+        if (visible) {
+            reload()
             game.press("Contribute.RefreshContributePanel", [])
+        }
     }
     Text {
         objectName: "contributeValue"

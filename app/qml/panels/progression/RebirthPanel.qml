@@ -9,10 +9,19 @@ PanelFrame {
     panelName: "zhuanShengJieMian"
     title: "转生"
     panelHeight: 760
-    readonly property var v: game.panels.Reincarnation !== undefined ? game.panels.Reincarnation : ({})
+    // Read while shown, after each refresh of the game's panels: one
+    // panel, not the whole of game.panels that every binding converts.
+    property var v: ({})
+    function reload() { v = game.panel("Reincarnation") || ({}) }
+    Connections {
+        target: game
+        enabled: panel.visible
+        function onPanelsChanged() { panel.reload() }
+    }
     onVisibleChanged: {
-        game.watchPanel("Reincarnation", visible)
-        if (!visible && panel.v.visible === true)
+        if (visible)
+            reload()
+        if (!visible && game.panel("Reincarnation").visible === true)
             game.press("Reincarnation.OnDisable", [])
     }
 

@@ -9,15 +9,24 @@ PanelFrame {
     panelName: "LunHui"
     title: "轮回"
     panelHeight: 800
-    readonly property var v: game.panels.LunHui !== undefined ? game.panels.LunHui : ({})
+    // Read while shown, after each refresh of the game's panels: one
+    // panel, not the whole of game.panels that every binding converts.
+    property var v: ({})
+    function reload() { v = game.panel("LunHui") || ({}) }
+    Connections {
+        target: game
+        enabled: panel.visible
+        function onPanelsChanged() { panel.reload() }
+    }
     readonly property var names: v.pinZhiText !== undefined ? v.pinZhiText : []
     readonly property var now: v.dangQianLunHuiText !== undefined ? v.dangQianLunHuiText : []
     readonly property var next: v.xiaCiLunHuiText !== undefined ? v.xiaCiLunHuiText : []
     readonly property var slots: v.caiLiaoGos !== undefined ? v.caiLiaoGos : []
     onVisibleChanged: {
-        game.watchPanel("LunHui", visible)
-        if (visible)
+        if (visible) {
+            reload()
             game.press("LunHui.RefreshPanel", [])
+        }
     }
 
     Rectangle {
