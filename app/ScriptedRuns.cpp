@@ -25,6 +25,7 @@
 #include "buffs/StackBuffs.h"
 #include "buffs/TalentBuffs.h"
 #include "combat/Fight.h"
+#include "core/save/SaveFile.h"
 #include "panels/collectionEconomyRuns.h"
 #include "shell/console/CombatLogLines.h"
 #include "shell/sound/SoundManager.h"
@@ -361,6 +362,21 @@ int ScriptedRun::selfTest() {
     }
     delete holder;
     check(loaded > 0, "every QML file of the window loads (" + std::to_string(loaded) + " files)");
+
+    // What closing the window writes: the save on disk holds the last change
+    // by the time the final save returns.
+    const QString lastName = QString::fromUtf8("终局存档");
+    bridge.renameHero(lastName);
+    bridge.finalSave();
+    std::string onDisk;
+    try {
+        const kelvora::SystemData saved = kelvora::decodeSaveFile(
+            kelvora::readWholeFile(scene.host().dataDir() / "myData.kelvora"));
+        onDisk = saved.playerSaveDataList.at(0).name;
+    } catch (const std::exception& e) {
+        std::cout << "  the save could not be read: " << e.what() << '\n';
+    }
+    check(onDisk == lastName.toStdString(), "the final save is on disk when it returns");
 
     check(g_warnings.isEmpty(), "no Qt warnings");
     for (const auto& w : g_warnings) {
