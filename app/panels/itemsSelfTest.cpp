@@ -25,6 +25,7 @@
 #include "combat/Rewards.h"
 #include "items/CaiLiao.h"
 #include "items/DiaoLuoZhuangBei.h"
+#include "items/Equi.h"
 #include "items/ItemsContext.h"
 #include "shell/console/CombatLogLines.h"
 #include "shell/tutorial/TutorialManager.h"
@@ -425,6 +426,42 @@ void checkForge(Run& run, Checks& check) {
           "leaving the tab closes the bag's windows");
 }
 
+void checkBagPages(Run& run, Checks& check) {
+    openTab(run, 2);
+    auto& bag = run.player().playerZhuangBeiBeiBaoLanData;
+    const auto& equi = run.scene().get<kelvora::Equi>();
+    const auto kept = std::count_if(bag.begin(), bag.end(), [&](const kelvora::ZhuangBeiPtr& p) {
+        return !(equi.GetZhuangBeiPinFen(*p) < 20);
+    });
+    check(kept > 0 && kept < static_cast<long>(bag.size()),
+          "the bag holds pieces on both sides of 20");
+    click(run, "sellBelow20");
+    run.play(0.1);
+    check(tipShown(run, QString::fromUtf8("一键出售成功")) && static_cast<long>(bag.size()) == kept,
+          "selling below 20 keeps exactly the pieces scoring 20 or more");
+    check.same(shown(run, "bagSize"), view(run, "BeiBao").value("bagSize").toString(),
+               "the fill count follows the sale");
+    QQuickItem* grid = findItem(run.window, "equipGrid");
+    check(grid != nullptr && grid->property("count").toLongLong() == kept,
+          "the grid shrinks with the bag");
+
+    click(run, "materialPage");
+    run.play(0.6);
+    check(findItem(run.window, "materialGrid") != nullptr && !findItem(run.window, "sellRow"),
+          "the material page shows its grid without the sell buttons");
+    check.same(shown(run, "bagSize"), view(run, "BeiBao").value("bagSize").toString(),
+               "the material page counts its stacks");
+    clickItem(run, gridCell(run, "materialGrid", 0));
+    run.play(0.6);
+    check(tutorialModule(run) == "材料详情界面教程",
+          "the material detail's first opening starts its tutorial");
+    closeTutorial(run);
+    check.same(shown(run, "materialCount"), view(run, "CaiLiao").value("count").toString(),
+               "the material detail shows the count");
+    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.play(0.7);
+}
+
 void checkMenu(Run& run, Checks& check) {
     openTab(run, 4);
     check(findItem(run.window, "functionMenu") != nullptr, "tab 4 shows the function menu");
@@ -467,6 +504,17 @@ void checkMenu(Run& run, Checks& check) {
     check.same(shown(run, "samsaraNow0"),
                view(run, "LunHui").value("dangQianLunHuiText").toList().value(0).toString(),
                "and the current distribution");
+    for (kelvora::CaiLiaoData& stack : run.player().playerCaiLiaoBeiBaoLanData) {
+        if (stack.caiLiaoId >= 40001 && stack.caiLiaoId <= 40007) {
+            stack.caiLiaoNumb = 0;
+        }
+    }
+    const int32_t lunHui = run.player().zhuanShengData.lunHuiCnt;
+    click(run, "samsaraStart");
+    run.play(0.1);
+    check(tipShown(run, QString::fromUtf8("材料不足")) &&
+              run.player().zhuanShengData.lunHuiCnt == lunHui,
+          "samsara without materials is refused with 材料不足");
     run.bridge.closePanel("LunHui");
     run.play(0.7);
     click(run, "menu_Contribute");
@@ -477,6 +525,20 @@ void checkMenu(Run& run, Checks& check) {
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
     check(!panelShown(run, "Contribute"), "leaving the tab closes the menu's panels");
+
+    // A rebirth from its button returns to the fight with the menu closed.
+    openTab(run, 4);
+    click(run, "menu_OpenLimit.zhuanShengOpen");
+    run.play(0.7);
+    click(run, "rebirthButton");
+    run.play(0.1);
+    check(tipShown(run, QString::fromUtf8("转生成功")) &&
+              run.player().zhuanShengData.reincarnationCnt == 1 &&
+              run.player().playerData.level == 1,
+          "the rebirth button starts the hero again at level 1");
+    check(!panelShown(run, "GongNeng") && !panelShown(run, "zhuanShengJieMian"),
+          "and closes the menu and the rebirth panel");
+    run.play(0.7);
 }
 
 void checkAttributes(Run& run, Checks& check) {
@@ -531,6 +593,7 @@ int selfTest(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window) {
     }
     checkBag(run, check);
     checkForge(run, check);
+    checkBagPages(run, check);
     checkMenu(run, check);
     checkAttributes(run, check);
     const QStringList warnings = collectedWarnings();
@@ -763,8 +826,8 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
             frame({});
         }
         char line[96];
-        std::snprintf(line, sizeof line, "  %s: open %.1f ms, close %.1f ms\n", kNames[p % panels.size()], opened,
-                      closed);
+        std::snprintf(line, sizeof line, "  %s: open %.1f ms, close %.1f ms\n",
+                      kNames[p % panels.size()], opened, closed);
         single += line;
     }
     report("open and close every panel");
