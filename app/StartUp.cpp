@@ -1,6 +1,9 @@
 #include "StartUp.h"
 
 #include <QDateTime>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 #include "core/start/LocalTimeZone.h"
 #include "core/tables/Loader.h"
@@ -31,12 +34,31 @@ void StartUp::frame(double dt) {
     }
 }
 
+void StartUp::checkDataDir() {
+    // A directory that cannot hold the save would lose every change of the
+    // run without a word; the player is told at once instead.
+    const std::filesystem::path dir = host_.dataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path probe = dir / ".kelvora-write-check";
+    bool written = false;
+    {
+        std::ofstream out(probe, std::ios::trunc);
+        written = static_cast<bool>(out << "ok" << std::flush);
+    }
+    std::filesystem::remove(probe, ec);
+    if (!written) {
+        throw std::runtime_error("存档目录无法写入：" + dir.string());
+    }
+}
+
 void StartUp::prepareStep() {
     switch (step_) {
         case 0:
             tables_ = kelvora::loadTables(tablesDir_.toStdString());
             break;
         case 1:
+            checkDataDir();
             main_ = std::make_unique<kelvora::Scene>(host_);
             // Offline time is measured in real time across daylight-saving changes.
             main_->provide<const kelvora::LocalTimeZone>(

@@ -40,6 +40,7 @@ class StartUp final : public kelvora::SceneLoader {
   private:
     static constexpr int kSteps = 3;
     void prepareStep();
+    void checkDataDir();
 
     kelvora::Host& host_;
     QString tablesDir_;
