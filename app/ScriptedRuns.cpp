@@ -27,6 +27,7 @@
 #include "combat/Fight.h"
 #include "core/save/SaveFile.h"
 #include "panels/collectionEconomyRuns.h"
+#include "panels/itemsSelfTest.h"
 #include "shell/console/CombatLogLines.h"
 #include "shell/sound/SoundManager.h"
 #include "shell/tutorial/TutorialManager.h"
@@ -483,6 +484,8 @@ int ScriptedRun::screenshots(const QString& dir) {
     play(*this, 0.7);
     // The collection, dungeon and shop panels over a mid-game save.
     shootPanelsB(*this, dir);
+    // The bag, forge, attribute and function-menu panels (a*.png).
+    panels_a::screenshots(app, bridge, window, dir);
     return g_warnings.isEmpty() ? 0 : 1;
 }
 

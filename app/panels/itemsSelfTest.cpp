@@ -212,6 +212,9 @@ void levelTo(Run& run, float level) {
 void fillMidGame(Run& run, int pieces) {
     kelvora::Scene& scene = run.scene();
     kelvora::PlayerSaveData& p = run.player();
+    // Before the first rebirth: the rebirth and campaign gates still hold.
+    p.zhuanShengData.reincarnationCnt = 0;
+    p.zhuanShengData.lunHuiCnt = 0;
     levelTo(run, 86);
     p.yongJiuZiYuanData.equiBageCap = static_cast<float>(std::max(200, pieces + 20));
     p.yongJiuZiYuanData.zhuangBeiChongSuShi = 3;
@@ -579,6 +582,9 @@ bool prepare(Run& run, int pieces) {
         return false;
     }
     closeTutorial(run);
+    // After other screenshots: back on the fight tab with no panel open.
+    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.play(0.7);
     fillMidGame(run, pieces);
     return true;
 }
@@ -620,11 +626,11 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
     levelTo(run, 100);
 
     openTab(run, 2);
-    shoot(run, dir, "20-bag-equipment");
+    shoot(run, dir, "a01-bag-equipment");
     const int at = bagPieceOfFreeSlot(run, false);
     clickItem(run, gridCell(run, "equipGrid", at));
     run.play(0.7);
-    shoot(run, dir, "21-equipment-detail");
+    shoot(run, dir, "a02-equipment-detail");
     run.bridge.press("Equi.CloseXiangQing");
     run.play(0.7);
     // A rare piece at +2 shows the New mark of a third affix after one step.
@@ -641,50 +647,51 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
     run.play(0.7);
     click(run, "forgeEnhance");
     run.play(2.0);
-    shoot(run, dir, "22-forge-enhanced");
+    shoot(run, dir, "a03-forge-enhanced");
     click(run, "forgeReforge");
     run.play(0.3);
-    shoot(run, dir, "23-forge-reforge-confirm");
+    shoot(run, dir, "a04-forge-reforge-confirm");
     run.bridge.press("DaZao.HideChongSuPanel");
     run.bridge.press("DaZao.Close");
     run.bridge.press("Equi.CloseXiangQing");
     run.play(0.7);
     click(run, "materialPage");
     run.play(0.7);
-    shoot(run, dir, "24-bag-materials");
+    shoot(run, dir, "a05-bag-materials");
     clickItem(run, gridCell(run, "materialGrid", 8));
     run.play(0.7);
-    shoot(run, dir, "25-material-detail");
+    shoot(run, dir, "a06-material-detail");
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
 
     openTab(run, 3);
-    shoot(run, dir, "26-attributes");
+    shoot(run, dir, "a07-attributes");
     click(run, "talentPage");
     run.play(0.3);
-    shoot(run, dir, "27-talents");
+    shoot(run, dir, "a08-talents");
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
 
     openTab(run, 4);
-    shoot(run, dir, "28-function-menu");
+    shoot(run, dir, "a09-function-menu");
     click(run, "menu_OpenLimit.zhengZhanOpen");
     run.play(0.3);
-    shoot(run, dir, "29-menu-gate-refused");
+    shoot(run, dir, "a10-menu-gate-refused");
+    run.bridge.closePanel("zhengZhanJieMian");
     run.play(1.5);
     click(run, "menu_OpenLimit.zhuanShengOpen");
     run.play(2.0);
-    shoot(run, dir, "30-rebirth");
+    shoot(run, dir, "a11-rebirth");
     run.bridge.closePanel("zhuanShengJieMian");
     run.play(0.7);
     click(run, "menu_LunHui");
     run.play(0.7);
-    shoot(run, dir, "31-samsara");
+    shoot(run, dir, "a12-samsara");
     run.bridge.closePanel("LunHui");
     run.play(0.7);
     click(run, "menu_Contribute");
     run.play(0.7);
-    shoot(run, dir, "32-contribution");
+    shoot(run, dir, "a13-contribution");
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
     return collectedWarnings().isEmpty() ? 0 : 1;
