@@ -422,11 +422,12 @@ void checkForge(Run& run, Checks& check) {
     run.play(0.1);
     check.same(shown(run, "confirmStock"), view(run, "DaZao").value("chongSuStock").toString(),
                "the reforge confirmation shows the stock");
-    run.bridge.press("DaZao.HideChongSuPanel");
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.6);
     check(!panelShown(run, "DaZao") && !panelShown(run, "ZhuangBeiXiangQing"),
           "leaving the tab closes the bag's windows");
+    check(!view(run, "DaZao").value("chongSuShown").toBool(),
+          "and a confirmation left open with them");
 }
 
 void checkBagPages(Run& run, Checks& check) {

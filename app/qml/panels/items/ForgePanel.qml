@@ -22,7 +22,17 @@ PanelFrame {
     }
     readonly property var slots: v.caiLiaoSlots !== undefined ? v.caiLiaoSlots : []
     readonly property var ciTiao: v.ciTiao !== undefined ? v.ciTiao : []
-    onVisibleChanged: if (visible) reload()
+    onVisibleChanged: {
+        if (visible) {
+            reload()
+        } else {
+            // A confirmation left open must not greet the next piece.
+            if (v.chongSuShown === true)
+                game.press("DaZao.HideChongSuPanel", [])
+            if (v.jinShengShown === true)
+                game.press("DaZao.HideJinShengPanel", [])
+        }
+    }
 
     function act(action) {
         game.press(action, [])
