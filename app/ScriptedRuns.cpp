@@ -480,6 +480,12 @@ int ScriptedRun::screenshots(const QString& dir) {
     bridge.openPanel("GeRenXinXi");
     play(*this, 0.7);
     shoot(*this, dir, "07-profile");
+    // A panel's own tutorial, pointing into the panel.
+    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    click(*this, "tab2");
+    play(*this, 0.8);
+    shoot(*this, dir, "10-tutorial-bag");
+    closeTutorial(*this);
     bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     play(*this, 0.7);
     // The collection, dungeon and shop panels over a mid-game save.

@@ -9,15 +9,44 @@ Item {
     readonly property var t: game.tutorial
     visible: t.shown === true
     z: 50
-    readonly property var control: fightScreen && t.anchor ? fightScreen.controlOf(t.anchor) : null
-    readonly property rect target: control ? Qt.rect(control.mapToItem(overlay, 0, 0).x,
-                                                     control.mapToItem(overlay, 0, 0).y,
-                                                     control.width, control.height)
-                                           : Qt.rect(70, 300, 400, 300)
+    // The control a step points at: a part of the fight screen, or any shown
+    // control of the main screen by its object name.
+    readonly property var control: {
+        overlay.tick
+        return visible && t.anchor ? findControl(t.anchor) : null
+    }
+    // Panels pop open with a tween: the ring follows the control while it moves.
+    property int tick: 0
+    Timer { interval: 100; repeat: true; running: overlay.visible; onTriggered: overlay.tick++ }
+    readonly property rect target: {
+        overlay.tick
+        if (!control || !control.visible)
+            return Qt.rect(70, 300, 400, 300)
+        var at = control.mapToItem(overlay, 0, 0)
+        var far = control.mapToItem(overlay, control.width, control.height)
+        return Qt.rect(at.x, at.y, far.x - at.x, far.y - at.y)
+    }
+
+    function findIn(item, name) {
+        if (!item || !item.visible)
+            return null
+        if (item.objectName === name)
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var found = findIn(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    function findControl(name) {
+        var part = fightScreen ? fightScreen.controlOf(name) : null
+        return part ? part : findIn(overlay.parent, name)
+    }
 
     Rectangle { anchors.fill: parent; color: "#000000"; opacity: 0.6; MouseArea { anchors.fill: parent } }
     Rectangle {
-        visible: overlay.control !== null
+        visible: overlay.control !== null && overlay.control.visible
         x: overlay.target.x - 6; y: overlay.target.y - 6
         width: overlay.target.width + 12; height: overlay.target.height + 12
         radius: 12
