@@ -292,6 +292,8 @@ void stonesTo(Run& run, float count) {
 void checkBag(Run& run, Checks& check) {
     openTab(run, 2);
     check(tutorialModule(run) == "背包界面教程", "the bag's first opening starts its tutorial");
+    check.same(shown(run, "tutorialText"), run.bridge.tutorial().value("text").toString(),
+               "and the overlay shows its step");
     closeTutorial(run);
     const QVariantMap bag = view(run, "BeiBao");
     check.same(shown(run, "bagSize"), bag.value("bagSize").toString(), "bag shows its fill count");

@@ -31,6 +31,7 @@ PanelFrame {
 
     Rectangle {
         id: table
+        objectName: "samsaraNow"
         width: parent.width
         height: 52 + 8 * 30 + 40
         radius: 10
