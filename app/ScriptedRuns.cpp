@@ -245,11 +245,28 @@ int ScriptedRun::selfTest() {
 
     // The tabs, pressed on the screen: away from the fight the death sound is muted.
     auto& sound = scene.get<kelvora::SoundManager>();
-    // A panel's first opening may start its tutorial; the player reads it.
+    // A panel's first opening starts its tutorial, which points into the panel.
     click(*this, "tab2");
     check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 2,
           "tab 2 mutes the death sound");
     play(*this, 0.6);
+    const auto pointedAt = [this] {
+        QQuickItem* overlay = findItem(window, "tutorialOverlay");
+        auto* control =
+            overlay == nullptr ? nullptr : overlay->property("control").value<QQuickItem*>();
+        return control == nullptr ? QString() : control->objectName();
+    };
+    const QVariantMap tutorial = bridge.tutorial();
+    check(tutorial.value("module").toString() == "背包界面教程" &&
+              pointedAt() == tutorial.value("anchor").toString() && !pointedAt().isEmpty(),
+          "the bag's tutorial rings its step's control (" + pointedAt().toStdString() + ")");
+    click(*this, "tutorialNext");
+    play(*this, 0.2);
+    const int afterNext = bridge.tutorial().value("step").toInt();
+    click(*this, "tutorialPrevious");
+    play(*this, 0.2);
+    check(afterNext == 1 && bridge.tutorial().value("step").toInt() == 0,
+          "the tutorial's next and previous buttons step forward and back");
     closeTutorial(*this);
     click(*this, "tab4");
     check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 4,

@@ -5,6 +5,7 @@ import Kelvora
 // and shows the step's text with next and previous.
 Item {
     id: overlay
+    objectName: "tutorialOverlay"
     property var fightScreen
     readonly property var t: game.tutorial
     visible: t.shown === true
@@ -94,6 +95,7 @@ Item {
             anchors.bottom: parent.bottom; anchors.bottomMargin: 14
             spacing: 12
             GameButton {
+                objectName: "tutorialPrevious"
                 text: "上一步"; tone: "#2f3f5a"
                 enabled: overlay.t.step > 0
                 onClicked: game.press("TutorialManager.ShowPreviousStep", [])
