@@ -15,7 +15,8 @@
 namespace kelvora {
 namespace {
 
-constexpr float kAlive = 1e30F;  // no hit or tick makes a dent in it
+// Far more than a benchmark's hits take, with HP texts of a real length.
+constexpr float kAlive = 1e9F;
 
 // A main scene in the middle of a fight at difficulty 8 of floor 5.
 struct Arena {
@@ -51,8 +52,14 @@ struct Arena {
 // debuffs, the judgement; the combat log and floating texts included.
 void BM_LogicStep(benchmark::State& state) {
     Arena arena;
+    CombatLog& log = arena.fight.combatLog();
     for (auto _ : state) {
         arena.fight.UpdateFightLogic();
+        // The panel's refresh clears the log at this length; nothing else
+        // here refreshes it.
+        if (log.length() > 15000) {
+            log.clear();
+        }
         if (!arena.fight.fighting) {
             state.PauseTiming();
             arena.rearm();
