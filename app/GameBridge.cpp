@@ -457,4 +457,5 @@ void GameBridge::finalSave() {
     }
     kelvora::RequestSave(*scene_);
     scene_->finishBackgroundWork();
+    host_.log(kelvora::LogLevel::Info, "final save done");
 }

@@ -3,6 +3,9 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
 #include <iostream>
 
 #include "GameBridge.h"
@@ -11,6 +14,16 @@
 #include "ScriptedRuns.h"
 #include "panels/collectionEconomyRuns.h"
 #include "panels/itemsSelfTest.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void onStopSignal(int /*signal*/) {
+    g_stop.store(true);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -99,5 +112,16 @@ int main(int argc, char** argv) {
         return run.expectErrorScreen();
     }
     bridge.attach(window);
+    // Ctrl-C or a stop from the system closes the window the normal way, so
+    // the final save runs.
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &app, [] {
+        if (g_stop.load()) {
+            QCoreApplication::quit();
+        }
+    });
+    stopWatch.start(100);
     return QGuiApplication::exec();
 }
