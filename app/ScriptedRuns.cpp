@@ -381,6 +381,32 @@ int ScriptedRun::selfTest() {
     delete holder;
     check(loaded > 0, "every QML file of the window loads (" + std::to_string(loaded) + " files)");
 
+    // A busy fight fills the log past 15000 characters: the fight empties its
+    // text and the list follows it.
+    kelvora::PlayerData& base = kelvora::SavedPlayer(scene).playerData;
+    base.maxHP = base.HP = 5e6F;
+    for (int i = 0; i < 7; ++i) {
+        bridge.press("Maps.nextNanDu");
+    }
+    bool emptied = false;
+    size_t longest = 0;
+    for (int i = 0; i < 12000 && !emptied; ++i) {
+        const size_t before = fight.combatLog().length();
+        longest = std::max(longest, before);
+        play(*this, kFrame);
+        emptied = fight.combatLog().length() < before;
+    }
+    play(*this, 2.0);
+    const std::vector<std::string> afterClear = plainLogLines(fight.combatLog());
+    const QStringList shownAfter = bridge.logModel().plainLines();
+    bool follows =
+        emptied && longest > 15000 && static_cast<size_t>(shownAfter.size()) == afterClear.size();
+    for (size_t i = 0; follows && i < afterClear.size(); ++i) {
+        follows = shownAfter[static_cast<qsizetype>(i)].toStdString() == afterClear[i];
+    }
+    check(follows, "past 15000 characters the log empties and the list keeps only the " +
+                       std::to_string(afterClear.size()) + " lines written since");
+
     // What closing the window writes: the save on disk holds the last change
     // by the time the final save returns.
     const QString lastName = QString::fromUtf8("终局存档");
