@@ -45,6 +45,18 @@ TEST(CloseZiJieMian, HidingAPanelClosesItsSubPanels) {
     panels.show("NickName");
     s.scene.actions().press("CloseZiJieMian.Close", {"GeRenXinXi"});
     EXPECT_FALSE(panels.shown("NickName"));
+
+    // Windows opened from a tab's panel go with the tab.
+    for (const char* tab : {"GongNeng", "ShangDian"}) {
+        panels.show(tab);
+    }
+    for (const char* sub : {"MeiRiFuBen", "TuJian", "Sign", "RewardedAdsButton", "LiBao"}) {
+        panels.show(sub);
+    }
+    s.scene.actions().press("UIQieHuan.SwitchTab", {"1"});
+    for (const char* sub : {"MeiRiFuBen", "TuJian", "Sign", "RewardedAdsButton", "LiBao"}) {
+        EXPECT_FALSE(panels.shown(sub)) << sub;
+    }
 }
 
 TEST(NickName, LengthIsCountedInUtf16Units) {

@@ -33,13 +33,15 @@ std::vector<std::string> DefaultGoList() {
 
 std::map<std::string, std::vector<std::string>> DefaultSubPanels() {
     // A tab's own windows close with it: the bag's detail views and forge,
-    // the function menu's feature panels.
+    // the function menu's feature panels, the shop's sign-in, video and
+    // gift-code windows.
     return {{"GeRenXinXi", {"NickName"}},
             {"SheZhi", {"GuanYu"}},
             {"BeiBao", {"ZhuangBeiXiangQing", "CaiLiaoXiangQing", "DaZao"}},
             {"GongNeng",
              {"zhuanShengJieMian", "LunHui", "Contribute", "shenQiJieMian", "zhengZhanJieMian",
-              "TuJian", "ChengJiu"}}};
+              "MeiRiFuBen", "TuJian", "ChengJiu"}},
+            {"ShangDian", {"Sign", "RewardedAdsButton", "LiBao"}}};
 }
 
 std::vector<std::string> DefaultClickButtons() {
