@@ -378,6 +378,33 @@ void checkBag(Run& run, Checks& check) {
     run.play(0.6);
     check.same(shown(run, "equipMainButton"), QString::fromUtf8("替换"),
                "a piece of a worn slot offers 替换");
+    const int swapAt = bagPieceOfFreeSlot(run, false);
+    const auto chosen = run.player().playerZhuangBeiBeiBaoLanData[size_t(swapAt)];
+    const size_t wornCount = worn.size();
+    click(run, "equipMainButton");
+    run.play(0.1);
+    check(tipShown(run, QString::fromUtf8("已替换装备")) && worn.size() == wornCount &&
+              std::find(worn.begin(), worn.end(), chosen) != worn.end(),
+          "替换 swaps it with the worn piece of its slot");
+    run.play(0.6);
+
+    // Sell one piece from its detail view.
+    const size_t bagBefore = run.player().playerZhuangBeiBeiBaoLanData.size();
+    clickItem(run, gridCell(run, "equipGrid", 0));
+    run.play(0.6);
+    click(run, "equipSell");
+    run.play(0.1);
+    const auto& tips = run.bridge.floaterModel().rows();
+    const bool soldTip = std::any_of(tips.begin(), tips.end(), [](const QVariantMap& row) {
+        return row.value("text").toString().startsWith(QString::fromUtf8("出售获得\n"));
+    });
+    check(soldTip && run.player().playerZhuangBeiBeiBaoLanData.size() == bagBefore - 1,
+          "出售 sells the piece with its payout tip");
+    run.play(0.6);
+    check(!panelShown(run, "ZhuangBeiXiangQing"), "and closes the detail view");
+    // The forge is opened from a detail view.
+    clickItem(run, gridCell(run, "equipGrid", 0));
+    run.play(0.6);
 }
 
 void checkForge(Run& run, Checks& check) {
