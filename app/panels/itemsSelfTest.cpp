@@ -447,6 +447,20 @@ void checkForge(Run& run, Checks& check) {
           "without stones 强化 is refused with 材料不足");
     stonesTo(run, 100);
 
+    // Promotion wants a +15 legendary of grade 4: this piece is refused.
+    click(run, "forgePromote");
+    run.play(0.1);
+    check.same(shown(run, "confirmStock"), view(run, "DaZao").value("jinShengStock").toString(),
+               "the promotion confirmation shows the stock");
+    const float promoteStones = run.player().yongJiuZiYuanData.zhuangBeiJinShengShi;
+    click(run, "confirmOk");
+    run.play(0.1);
+    check(tipShown(run, QString::fromUtf8("装备不符合晋升条件")) &&
+              run.player().yongJiuZiYuanData.zhuangBeiJinShengShi == promoteStones,
+          "a piece short of the conditions is refused and keeps the stone");
+    run.bridge.press("DaZao.HideJinShengPanel");
+    run.play(0.6);
+
     click(run, "forgeReforge");
     run.play(0.1);
     check.same(shown(run, "confirmStock"), view(run, "DaZao").value("chongSuStock").toString(),
@@ -531,6 +545,7 @@ void checkMenu(Run& run, Checks& check) {
 
     click(run, "menu_LunHui");
     run.play(0.7);
+    check(tutorialModule(run) == "轮回界面教程", "samsara's first opening starts its tutorial");
     closeTutorial(run);
     check.same(shown(run, "samsaraChance"), view(run, "LunHui").value("lunHuiGaiLv").toString(),
                "samsara shows its success chance");
