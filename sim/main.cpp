@@ -1,6 +1,7 @@
 // kelvora-sim: the game without a window, for QA, balance runs and servers.
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -93,7 +94,20 @@ int main(int argc, char** argv) {
     app.add_flag("--log", printLog, "Print the combat log (rich-text tags stripped)");
     app.add_flag("--timing", timing,
                  "Add wall-clock figures to the report (they differ from run to run)");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help answers 0; every bad option is 1, as the README says.
+        return app.exit(e) == 0 ? 0 : 1;
+    }
+    for (const auto& [name, value] :
+         {std::pair{"--game-seconds", gameSeconds}, std::pair{"--frame", std::optional(frame)},
+          std::pair{"--save-interval-wall", saveIntervalWall}}) {
+        if (value && !std::isfinite(*value)) {
+            std::cerr << name << " must be a finite number\n";
+            return 1;
+        }
+    }
 
     kelvora::DateTime start = systemLocalNow();
     if (!clock.empty()) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -54,8 +55,11 @@ TEST(PreferenceFile, ADamagedFileStartsEmptyAndIsRewrittenWhole) {
 
 // Exit status of kelvora-sim with these arguments after the data directory.
 int runSim(const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
-    std::vector<std::string> all = {KELVORA_SIM, "--data-dir", dataDir.string(), "--game-seconds",
-                                    "1"};
+    std::vector<std::string> all = {KELVORA_SIM, "--data-dir", dataDir.string()};
+    // A short run, unless the case is about the length itself.
+    if (std::find(args.begin(), args.end(), "--game-seconds") == args.end()) {
+        all.insert(all.end(), {"--game-seconds", "1"});
+    }
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) {
@@ -82,6 +86,10 @@ TEST(SimulatorFlags, BadValuesStopBeforeAnySaveIsTouched) {
         {"--frame", "0"},
         {"--frame", "-1"},
         {"--game-seconds", "-5"},
+        {"--game-seconds", "nan"},
+        {"--game-seconds", "inf"},
+        {"--frame", "nan"},
+        {"--save-interval-wall", "inf"},
         {"--report", "xml"},
         {"--auto-climb", "maybe"},
         {"--seed", "many"},
@@ -92,7 +100,7 @@ TEST(SimulatorFlags, BadValuesStopBeforeAnySaveIsTouched) {
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
         testing::TempDir dir;
-        EXPECT_NE(runSim(dir.path(), args), 0);
+        EXPECT_EQ(runSim(dir.path(), args), 1);
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "myData.kelvora.tmp"));
         if (args.front() != "--script") {
             EXPECT_FALSE(std::filesystem::exists(dir.path() / "myData.kelvora"));
