@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "GameBridge.h"
+#include "UiDriver.h"
 #include "attributes/SavedPlayer.h"
 #include "buffs/BuffManager.h"
 #include "buffs/StackBuffs.h"
@@ -34,7 +35,24 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using ui::Checks;
+using ui::kFrame;
+using ui::showsText;
+using ui::textOf;
+using ui::threadCpuMs;
+
+QQuickItem* findItem(QQuickWindow* window, const QString& name) {
+    return ui::shown(window, name);
+}
+void play(ScriptedRun& run, double seconds) {
+    ui::play(run.bridge, seconds);
+}
+bool click(ScriptedRun& run, const QString& name) {
+    return ui::click(run.window, name);
+}
+bool shoot(ScriptedRun& run, const QString& dir, const QString& name) {
+    return ui::shoot(run.window, dir, name);
+}
 
 QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;
@@ -48,53 +66,11 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     }
 }
 
-void play(ScriptedRun& run, double seconds) {
-    const auto frames = std::max(1L, std::lround(seconds / kFrame));
-    for (long i = 0; i < frames; ++i) {
-        run.bridge.advance(kFrame);
-        run.app.processEvents();
-    }
-}
-
 bool startToMain(ScriptedRun& run) {
     for (int i = 0; i < 600 && run.bridge.state() == "start"; ++i) {
         play(run, kFrame);
     }
     return run.bridge.state() == "main";
-}
-
-void allItems(QQuickItem* root, std::vector<QQuickItem*>& out) {
-    out.push_back(root);
-    for (QQuickItem* child : root->childItems()) {
-        allItems(child, out);
-    }
-}
-
-// The shown control of that name (several screens reuse a name).
-QQuickItem* findItem(QQuickWindow* window, const QString& name) {
-    std::vector<QQuickItem*> items;
-    allItems(window->contentItem(), items);
-    for (QQuickItem* item : items) {
-        if (item->objectName() == name && item->isVisible()) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
-// A label showing exactly this text where the player can see it.
-bool showsText(QQuickWindow* window, const QString& text) {
-    std::vector<QQuickItem*> items;
-    allItems(window->contentItem(), items);
-    return std::any_of(items.begin(), items.end(), [&](QQuickItem* item) {
-        return item->isVisible() && item->opacity() > 0 &&
-               item->property("text").toString() == text;
-    });
-}
-
-QString textOf(QQuickWindow* window, const QString& name) {
-    QQuickItem* item = findItem(window, name);
-    return item == nullptr ? QString() : item->property("text").toString();
 }
 
 // The place as the two labels show it, tags and all stripped, one line each.
@@ -117,18 +93,6 @@ QString plainPlace(const std::string& place) {
     return lines.join('\n');
 }
 
-bool click(ScriptedRun& run, const QString& name) {
-    QQuickItem* item = findItem(run.window, name);
-    if (item == nullptr) {
-        std::cout << "  no shown control " << name.toStdString() << '\n';
-        return false;
-    }
-    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(run.window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
-    run.app.processEvents();
-    return true;
-}
-
 void closeTutorial(ScriptedRun& run) {
     auto& tutorials = run.bridge.scene()->get<kelvora::TutorialManager>();
     for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
@@ -145,36 +109,6 @@ std::vector<std::string> plainLogLines(const kelvora::CombatLog& log) {
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     }
     return lines;
-}
-
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-class Checks {
-  public:
-    void operator()(bool ok, const std::string& what) {
-        std::cout << (ok ? "ok   " : "FAIL ") << what << '\n';
-        (ok ? passed_ : failed_) += 1;
-    }
-    int finish() const {
-        std::printf("%d passed, %d failed\n", passed_, failed_);
-        return failed_ == 0 ? 0 : 1;
-    }
-
-  private:
-    int passed_ = 0;
-    int failed_ = 0;
-};
-
-bool shoot(ScriptedRun& run, const QString& dir, const QString& name) {
-    const QImage image = run.window->grabWindow();
-    const QString path = QDir(dir).filePath(name + ".png");
-    const bool ok = image.save(path);
-    std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << '\n';
-    return ok;
 }
 
 }  // namespace

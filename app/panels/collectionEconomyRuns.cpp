@@ -19,6 +19,7 @@
 
 #include "GameBridge.h"
 #include "ScriptedRuns.h"
+#include "UiDriver.h"
 #ifdef KELVORA_PANELS_B_RUNS
 #include "TlsTestServer.h"
 #endif
@@ -30,70 +31,34 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using ui::Checks;
+using ui::kFrame;
+
+void play(ScriptedRun& run, double seconds) {
+    ui::play(run.bridge, seconds);
+}
+std::vector<QQuickItem*> shownItems(ScriptedRun& run, const QString& name) {
+    return ui::shownItems(run.window, name);
+}
+QQuickItem* shown(ScriptedRun& run, const QString& name) {
+    return ui::shown(run.window, name);
+}
+QString textOf(ScriptedRun& run, const QString& name) {
+    return ui::textOf(run.window, name);
+}
+bool clickItem(ScriptedRun& run, QQuickItem* item) {
+    return ui::clickItem(run.window, item);
+}
+bool click(ScriptedRun& run, const QString& name) {
+    return ui::click(run.window, name);
+}
 
 kelvora::PlayerSaveData& record(ScriptedRun& run) {
     return run.bridge.scene()->get<kelvora::PlayerManager>().player;
 }
 
-void play(ScriptedRun& run, double seconds) {
-    const auto frames = std::max(1L, std::lround(seconds / kFrame));
-    for (long i = 0; i < frames; ++i) {
-        run.bridge.advance(kFrame);
-        run.app.processEvents();
-    }
-}
-
-void allItems(QQuickItem* root, std::vector<QQuickItem*>& out) {
-    out.push_back(root);
-    for (QQuickItem* child : root->childItems()) {
-        allItems(child, out);
-    }
-}
-
-// Shown items of that name, in scene order.
-std::vector<QQuickItem*> shownItems(ScriptedRun& run, const QString& name) {
-    std::vector<QQuickItem*> items;
-    allItems(run.window->contentItem(), items);
-    std::vector<QQuickItem*> out;
-    for (QQuickItem* item : items) {
-        if (item->objectName() == name && item->isVisible()) {
-            out.push_back(item);
-        }
-    }
-    return out;
-}
-
-QQuickItem* shown(ScriptedRun& run, const QString& name) {
-    const auto items = shownItems(run, name);
-    return items.empty() ? nullptr : items.front();
-}
-
-QString textOf(ScriptedRun& run, const QString& name) {
-    QQuickItem* item = shown(run, name);
-    return item == nullptr ? QStringLiteral("<not shown>") : item->property("text").toString();
-}
-
 QString plainTextOf(ScriptedRun& run, const QString& name) {
     return QTextDocumentFragment::fromHtml(textOf(run, name)).toPlainText();
-}
-
-bool clickItem(ScriptedRun& run, QQuickItem* item) {
-    if (item == nullptr) {
-        return false;
-    }
-    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(run.window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
-    run.app.processEvents();
-    return true;
-}
-
-bool click(ScriptedRun& run, const QString& name) {
-    QQuickItem* item = shown(run, name);
-    if (item == nullptr) {
-        std::cout << "  no shown control " << name.toStdString() << '\n';
-    }
-    return clickItem(run, item);
 }
 
 // A floating tip with exactly this text is up.
@@ -146,31 +111,6 @@ void closeAll(ScriptedRun& run) {
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     play(run, 0.7);
 }
-
-class Checks {
-  public:
-    void operator()(bool ok, const std::string& what) {
-        std::cout << (ok ? "ok   " : "FAIL ") << what << '\n';
-        (ok ? passed_ : failed_) += 1;
-    }
-    template <class A, class B>
-    void equal(const A& shownValue, const B& expected, const std::string& what) {
-        const bool ok = shownValue == expected;
-        (*this)(ok, what);
-        if (!ok) {
-            std::cout << "  shown:    " << QVariant(shownValue).toString().toStdString() << '\n'
-                      << "  expected: " << QVariant(expected).toString().toStdString() << '\n';
-        }
-    }
-    int finish() const {
-        std::printf("%d passed, %d failed\n", passed_, failed_);
-        return failed_ == 0 ? 0 : 1;
-    }
-
-  private:
-    int passed_ = 0;
-    int failed_ = 0;
-};
 
 // The codex ids of page 1 in codex order.
 std::vector<int32_t> pageOne(ScriptedRun& run) {
@@ -704,11 +644,7 @@ int panelsBSelfTest(ScriptedRun& run) {
 namespace {
 
 bool shoot(ScriptedRun& run, const QString& dir, const QString& name) {
-    const QImage image = run.window->grabWindow();
-    const QString path = QDir(dir).filePath(name + ".png");
-    const bool ok = image.save(path);
-    std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << '\n';
-    return ok;
+    return ui::shoot(run.window, dir, name);
 }
 
 // A hero some weeks in: five rebirths, three towers with first victories,

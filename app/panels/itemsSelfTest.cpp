@@ -19,6 +19,7 @@
 
 #include "GameBridge.h"
 #include "ScriptedRuns.h"
+#include "UiDriver.h"
 #include "attributes/PlayerAllAttribute.h"
 #include "attributes/SavedPlayer.h"
 #include "combat/Fight.h"
@@ -34,12 +35,12 @@ namespace panels_a {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using ui::Checks;
+using ui::kFrame;
+using ui::threadCpuMs;
 
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+QQuickItem* findItem(QQuickWindow* window, const QString& name) {
+    return ui::shown(window, name);
 }
 
 struct Run {
@@ -47,16 +48,20 @@ struct Run {
     GameBridge& bridge;
     QQuickWindow* window;
 
-    void play(double seconds) {
-        const auto frames = std::max(1L, std::lround(seconds / kFrame));
-        for (long i = 0; i < frames; ++i) {
-            bridge.advance(kFrame);
-            app.processEvents();
-        }
-    }
+    void play(double seconds) { ui::play(bridge, seconds); }
     kelvora::Scene& scene() { return *bridge.scene(); }
     kelvora::PlayerSaveData& player() { return kelvora::SavedPlayer(scene()); }
 };
+
+bool clickItem(Run& run, QQuickItem* item) {
+    return ui::clickItem(run.window, item);
+}
+bool click(Run& run, const QString& name) {
+    return ui::click(run.window, name);
+}
+bool shoot(Run& run, const QString& dir, const QString& name) {
+    return ui::shoot(run.window, dir, name);
+}
 
 bool startToMain(Run& run) {
     for (int i = 0; i < 600 && run.bridge.state() == "start"; ++i) {
@@ -74,25 +79,6 @@ void closeTutorial(Run& run) {
     for (int i = 0; i < 50 && !tutorialModule(run).empty(); ++i) {
         run.bridge.press("TutorialManager.ShowNextStep");
     }
-}
-
-void allItems(QQuickItem* root, std::vector<QQuickItem*>& out) {
-    out.push_back(root);
-    for (QQuickItem* child : root->childItems()) {
-        allItems(child, out);
-    }
-}
-
-// Visible down to the window: a hidden panel's controls do not count.
-QQuickItem* findItem(QQuickWindow* window, const QString& name) {
-    std::vector<QQuickItem*> items;
-    allItems(window->contentItem(), items);
-    for (QQuickItem* item : items) {
-        if (item->objectName() == name && item->isVisible()) {
-            return item;
-        }
-    }
-    return nullptr;
 }
 
 // A label's text as the player reads it: tags gone, line breaks as "\n".
@@ -120,24 +106,6 @@ QString plain(const QVariant& text) {
         lines.append(QString::fromStdString(kelvora::stripRichText(line.toStdString())));
     }
     return lines.join('\n').trimmed();
-}
-
-bool clickItem(Run& run, QQuickItem* item) {
-    if (item == nullptr) {
-        return false;
-    }
-    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(run.window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
-    run.app.processEvents();
-    return true;
-}
-
-bool click(Run& run, const QString& name) {
-    QQuickItem* item = findItem(run.window, name);
-    if (item == nullptr) {
-        std::cout << "  no shown control " << name.toStdString() << '\n';
-    }
-    return clickItem(run, item);
 }
 
 // The delegate of a grid's row, scrolled into view first.
@@ -169,31 +137,6 @@ bool tipShown(Run& run, const QString& text) {
         return row.value("style") == "tip" && row.value("text").toString() == text;
     });
 }
-
-class Checks {
-  public:
-    void operator()(bool ok, const std::string& what) {
-        std::cout << (ok ? "ok   " : "FAIL ") << what << '\n';
-        (ok ? passed_ : failed_) += 1;
-    }
-    // Shown text against the game's text, both printed on a failure.
-    void same(const QString& shownText, const QString& gameText, const std::string& what) {
-        const bool ok = !gameText.isEmpty() && shownText == gameText;
-        (*this)(ok, what);
-        if (!ok) {
-            std::cout << "  shown: " << shownText.toStdString()
-                      << "\n  game:  " << gameText.toStdString() << '\n';
-        }
-    }
-    int finish() const {
-        std::printf("%d passed, %d failed\n", passed_, failed_);
-        return failed_ == 0 ? 0 : 1;
-    }
-
-  private:
-    int passed_ = 0;
-    int failed_ = 0;
-};
 
 // Levels gained the way victories pay them, then the hero rebuilt as after
 // the next pause between encounters.
@@ -611,14 +554,6 @@ void checkAttributes(Run& run, Checks& check) {
     check(tutorialModule(run).empty(), "its tutorial comes only once");
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
-}
-
-bool shoot(Run& run, const QString& dir, const QString& name) {
-    const QImage image = run.window->grabWindow();
-    const QString path = QDir(dir).filePath(name + ".png");
-    const bool ok = image.save(path);
-    std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << '\n';
-    return ok;
 }
 
 bool prepare(Run& run, int pieces) {

@@ -1,0 +1,99 @@
+#include "UiDriver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "GameBridge.h"
+
+namespace ui {
+
+namespace {
+
+void allItems(QQuickItem* root, std::vector<QQuickItem*>& out) {
+    out.push_back(root);
+    for (QQuickItem* child : root->childItems()) {
+        allItems(child, out);
+    }
+}
+
+}  // namespace
+
+void play(GameBridge& bridge, double seconds) {
+    const auto frames = std::max(1L, std::lround(seconds / kFrame));
+    for (long i = 0; i < frames; ++i) {
+        bridge.advance(kFrame);
+        QCoreApplication::processEvents();
+    }
+}
+
+std::vector<QQuickItem*> shownItems(QQuickWindow* window, const QString& name) {
+    std::vector<QQuickItem*> items;
+    allItems(window->contentItem(), items);
+    std::vector<QQuickItem*> out;
+    for (QQuickItem* item : items) {
+        if (item->objectName() == name && item->isVisible()) {
+            out.push_back(item);
+        }
+    }
+    return out;
+}
+
+QQuickItem* shown(QQuickWindow* window, const QString& name) {
+    const auto items = shownItems(window, name);
+    return items.empty() ? nullptr : items.front();
+}
+
+bool showsText(QQuickWindow* window, const QString& text) {
+    std::vector<QQuickItem*> items;
+    allItems(window->contentItem(), items);
+    return std::any_of(items.begin(), items.end(), [&](QQuickItem* item) {
+        return item->isVisible() && item->opacity() > 0 &&
+               item->property("text").toString() == text;
+    });
+}
+
+QString textOf(QQuickWindow* window, const QString& name) {
+    QQuickItem* item = shown(window, name);
+    return item == nullptr ? QStringLiteral("<not shown>") : item->property("text").toString();
+}
+
+bool clickItem(QQuickWindow* window, QQuickItem* item) {
+    if (item == nullptr) {
+        return false;
+    }
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool click(QQuickWindow* window, const QString& name) {
+    QQuickItem* item = shown(window, name);
+    if (item == nullptr) {
+        std::cout << "  no shown control " << name.toStdString() << '\n';
+    }
+    return clickItem(window, item);
+}
+
+bool shoot(QQuickWindow* window, const QString& dir, const QString& name) {
+    const QImage image = window->grabWindow();
+    const QString path = QDir(dir).filePath(name + ".png");
+    const bool ok = image.save(path);
+    std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << '\n';
+    return ok;
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+}  // namespace ui
