@@ -30,23 +30,8 @@ void EconomyClickSound(Scene& scene) {
     }
 }
 
-void EconomyPanelEvent(Scene& scene, std::string_view panel, bool shown) {
-    scene.presentation().emit(
-        {PresentationKind::Panel, shown ? "show" : "hide", std::string(panel)});
-}
-
 void EconomyRequestSave(Scene& scene) {
     RequestSave(scene);
-}
-
-void EconomyTutorialOnce(Scene& scene, bool& flag, std::string_view moduleName) {
-    if (flag) {
-        return;
-    }
-    flag = true;
-    if (TutorialManager* tutorial = scene.find<TutorialManager>()) {
-        tutorial->StartTutorial(std::string(moduleName));
-    }
 }
 
 LinShiZiYuanData& LinShi(PlayerSaveData& player) {

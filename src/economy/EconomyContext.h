@@ -19,10 +19,7 @@ const Tables& EconomyTables(const Scene& scene);
 DateTime EconomyNow(const Scene& scene);
 void EconomyTip(Scene& scene, std::string text);
 void EconomyClickSound(Scene& scene);
-void EconomyPanelEvent(Scene& scene, std::string_view panel, bool shown);
 void EconomyRequestSave(Scene& scene);
-// Starts a tutorial module the first time; the flag is set before it shows.
-void EconomyTutorialOnce(Scene& scene, bool& flag, std::string_view moduleName);
 
 // Temporary resources: a rebirth replaces the record, an old save may lack it.
 LinShiZiYuanData& LinShi(PlayerSaveData& player);

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvora {
@@ -30,6 +31,10 @@ class Presentation {
   public:
     void emit(PresentationEvent event);
     void tip(std::string text) { emit({PresentationKind::Tip, std::move(text), {}}); }
+    // A panel was shown or hidden.
+    void panel(std::string_view name, bool shown) {
+        emit({PresentationKind::Panel, shown ? "show" : "hide", std::string(name)});
+    }
     std::vector<PresentationEvent> take();
     // Tips since the last call, leaving other events in place.
     std::vector<std::string> takeTips();

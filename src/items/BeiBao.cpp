@@ -7,6 +7,7 @@
 #include "items/Equi.h"
 #include "items/ItemText.h"
 #include "items/ItemsContext.h"
+#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -68,8 +69,8 @@ BeiBao::BeiBao(Scene& scene)
 
 void BeiBao::Show() {
     Scene& s = scene();
-    ItemTutorialOnce(s, ItemPlayer(s).xinShouJiaoChengData.beiBaoJieMianJiaoCheng, "背包界面教程");
-    ItemPanelEvent(s, "BeiBao", true);
+    StartTutorialOnce(s, ItemPlayer(s).xinShouJiaoChengData.beiBaoJieMianJiaoCheng, "背包界面教程");
+    s.presentation().panel("BeiBao", true);
     RefreshZhuangBeiBeiBao();
 }
 

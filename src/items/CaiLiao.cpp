@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "items/ItemText.h"
 #include "items/ItemsContext.h"
+#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -213,10 +214,10 @@ void CaiLiao::XiaoHaoTongYongCaiLiaoFromBeiBao(const std::vector<float>& cost) {
 
 void CaiLiao::ChaKanCaiLiaoXiangQing(int32_t index, const CaiLiaoData& data) {
     Scene& s = scene();
-    ItemTutorialOnce(s, ItemPlayer(s).xinShouJiaoChengData.caiLiaoXiangQingJieMianJiaoCheng,
-                     "材料详情界面教程");
+    StartTutorialOnce(s, ItemPlayer(s).xinShouJiaoChengData.caiLiaoXiangQingJieMianJiaoCheng,
+                      "材料详情界面教程");
     ItemClickSound(s);
-    ItemPanelEvent(s, "CaiLiaoXiangQing", true);
+    s.presentation().panel("CaiLiaoXiangQing", true);
     _caiLiaoIndex = index;
     xiangQing_.open = true;
     xiangQing_.icon = "icon/" + std::to_string(data.imageId);
@@ -233,7 +234,7 @@ void CaiLiao::CloseXiangQing() {
         return;
     }
     xiangQing_.open = false;
-    ItemPanelEvent(scene(), "CaiLiaoXiangQing", false);
+    scene().presentation().panel("CaiLiaoXiangQing", false);
 }
 
 CaiLiaoShuJuView CaiLiaoShuJu(int32_t index, const CaiLiaoData& data) {

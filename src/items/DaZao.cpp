@@ -8,6 +8,7 @@
 #include "items/ItemText.h"
 #include "items/ItemsContext.h"
 #include "items/ZhuangBeiPinFen.h"
+#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -68,9 +69,9 @@ DaZao::DaZao(Scene& scene) : Controller(scene) {
 
 void DaZao::Show() {
     Scene& s = scene();
-    ItemTutorialOnce(s, ItemPlayer(s).xinShouJiaoChengData.daZaoJieMianJiaoCheng, "打造界面教程");
+    StartTutorialOnce(s, ItemPlayer(s).xinShouJiaoChengData.daZaoJieMianJiaoCheng, "打造界面教程");
     view_.open = true;
-    ItemPanelEvent(s, "DaZao", true);
+    s.presentation().panel("DaZao", true);
 }
 
 void DaZao::Close() {
@@ -80,7 +81,7 @@ void DaZao::Close() {
         return;
     }
     view_.open = false;
-    ItemPanelEvent(scene(), "DaZao", false);
+    scene().presentation().panel("DaZao", false);
 }
 
 void DaZao::RefreshPanel(const ZhuangBeiPtr& data) {

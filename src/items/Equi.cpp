@@ -11,6 +11,7 @@
 #include "items/ItemText.h"
 #include "items/ItemsContext.h"
 #include "items/ZhuangBeiPinFen.h"
+#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -137,10 +138,10 @@ void Equi::ChaKanZhuangBeiXiangQing(int32_t index, const ZhuangBeiPtr& data) {
     }
     Scene& s = scene();
     PlayerSaveData& player = ItemPlayer(s);
-    ItemTutorialOnce(s, player.xinShouJiaoChengData.zhuangBeiXiangQingJieMianJiaoCheng,
-                     "装备详情界面教程");
+    StartTutorialOnce(s, player.xinShouJiaoChengData.zhuangBeiXiangQingJieMianJiaoCheng,
+                      "装备详情界面教程");
     ItemClickSound(s);
-    ItemPanelEvent(s, "ZhuangBeiXiangQing", true);
+    s.presentation().panel("ZhuangBeiXiangQing", true);
     _data = data;
     ZhuangBeiXiangQingView& v = xiangQing_;
     v = {};
@@ -187,7 +188,7 @@ void Equi::CloseXiangQing() {
         return;
     }
     xiangQing_.open = false;
-    ItemPanelEvent(scene(), "ZhuangBeiXiangQing", false);
+    scene().presentation().panel("ZhuangBeiXiangQing", false);
 }
 
 void Equi::refreshBag() {

@@ -34,19 +34,4 @@ void ItemClickSound(Scene& scene) {
     }
 }
 
-void ItemPanelEvent(Scene& scene, std::string_view panel, bool shown) {
-    scene.presentation().emit(
-        {PresentationKind::Panel, shown ? "show" : "hide", std::string(panel)});
-}
-
-void ItemTutorialOnce(Scene& scene, bool& flag, std::string_view moduleName) {
-    if (flag) {
-        return;
-    }
-    flag = true;
-    if (TutorialManager* tutorial = scene.find<TutorialManager>()) {
-        tutorial->StartTutorial(std::string(moduleName));
-    }
-}
-
 }  // namespace kelvora

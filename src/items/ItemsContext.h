@@ -20,10 +20,5 @@ void ItemRequestSave(Scene& scene);
 // A floating tip on the named panel (the bag or the forge).
 void ItemTip(Scene& scene, std::string text);
 void ItemClickSound(Scene& scene);
-// A panel of the items subsystem was shown or hidden.
-void ItemPanelEvent(Scene& scene, std::string_view panel, bool shown);
-// Starts a tutorial module the first time: the flag is set before it shows,
-// so leaving it early never offers it again.
-void ItemTutorialOnce(Scene& scene, bool& flag, std::string_view moduleName);
 
 }  // namespace kelvora

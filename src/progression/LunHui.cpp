@@ -8,6 +8,7 @@
 #include "items/ItemText.h"
 #include "progression/ProgressionContext.h"
 #include "progression/SaveBackup.h"
+#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 namespace {
@@ -77,8 +78,7 @@ void LunHui::RefreshPanel() {
     PlayerSaveData& player = ProgressionPlayer(scene());
     view_.visible = true;
     view_.parentVisible = true;
-    ProgressionTutorialOnce(scene(), player.xinShouJiaoChengData.lunHuiJieMianJiaoCheng,
-                            "轮回界面教程");
+    StartTutorialOnce(scene(), player.xinShouJiaoChengData.lunHuiJieMianJiaoCheng, "轮回界面教程");
     NeedCaiLiaoText();
     GetDiaoLv();
     for (size_t i = 0; i < view_.dangQianLunHuiText.size(); ++i) {
@@ -179,7 +179,7 @@ void LunHui::StartLunHui() {
         cnt = cnt + 1;
         view_.visible = false;
         view_.parentVisible = false;
-        ProgressionPanelEvent(scene(), "LunHui", false);
+        scene().presentation().panel("LunHui", false);
         ProgressionTip(scene(), "轮回成功");
     } else {
         ProgressionTip(scene(), "轮回失败");

@@ -6,6 +6,7 @@
 #include "progression/ProgressionContext.h"
 #include "progression/Reincarnation.h"
 #include "progression/ShenQi.h"
+#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -32,7 +33,7 @@ void OpenLimit::zhuanShengOpen() {
     }
     view_.gongNengZhuJieMian = true;
     view_.zhuanShengJieMian = true;
-    ProgressionPanelEvent(scene(), "zhuanShengJieMian", true);
+    scene().presentation().panel("zhuanShengJieMian", true);
     if (Reincarnation* panel = scene().find<Reincarnation>()) {
         panel->OnEnable();
     }
@@ -45,7 +46,7 @@ void OpenLimit::shenQiOpen() {
     }
     view_.gongNengZhuJieMian = true;
     view_.shenQiJieMian = true;
-    ProgressionPanelEvent(scene(), "shenQiJieMian", true);
+    scene().presentation().panel("shenQiJieMian", true);
     if (ShenQi* panel = scene().find<ShenQi>()) {
         panel->RefreshPanel();
     }
@@ -58,11 +59,11 @@ void OpenLimit::zhengZhanOpen() {
     }
     view_.gongNengZhuJieMian = true;
     view_.zhengZhanJieMian = true;
-    ProgressionPanelEvent(scene(), "zhengZhanJieMian", true);
+    scene().presentation().panel("zhengZhanJieMian", true);
     // The campaign panel has no controller of its own; its tutorial starts here.
-    ProgressionTutorialOnce(
-        scene(), ProgressionPlayer(scene()).xinShouJiaoChengData.zhengZhanJieMianJiaoCheng,
-        "征战界面教程");
+    StartTutorialOnce(scene(),
+                      ProgressionPlayer(scene()).xinShouJiaoChengData.zhengZhanJieMianJiaoCheng,
+                      "征战界面教程");
 }
 
 Contribute::Contribute(Scene& scene) : Controller(scene) {

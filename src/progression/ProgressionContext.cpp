@@ -28,21 +28,6 @@ void ProgressionClickSound(Scene& scene) {
     }
 }
 
-void ProgressionPanelEvent(Scene& scene, std::string_view panel, bool shown) {
-    scene.presentation().emit(
-        {PresentationKind::Panel, shown ? "show" : "hide", std::string(panel)});
-}
-
-void ProgressionTutorialOnce(Scene& scene, bool& flag, std::string_view moduleName) {
-    if (flag) {
-        return;
-    }
-    flag = true;
-    if (TutorialManager* tutorial = scene.find<TutorialManager>()) {
-        tutorial->StartTutorial(std::string(moduleName));
-    }
-}
-
 void ProgressionRequestSave(Scene& scene) {
     RequestSave(scene);
 }

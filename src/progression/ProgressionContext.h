@@ -15,11 +15,6 @@ PlayerSaveData& ProgressionPlayer(const Scene& scene);
 const Tables& ProgressionTables(const Scene& scene);
 void ProgressionTip(Scene& scene, std::string text);
 void ProgressionClickSound(Scene& scene);
-// A panel of this subsystem was shown or hidden.
-void ProgressionPanelEvent(Scene& scene, std::string_view panel, bool shown);
-// Starts a tutorial module the first time: the flag is set before it shows,
-// so leaving it early never offers it again.
-void ProgressionTutorialOnce(Scene& scene, bool& flag, std::string_view moduleName);
 void ProgressionRequestSave(Scene& scene);
 // Ends the main-line bout so the fight looks for a new group where the hero
 // now stands.

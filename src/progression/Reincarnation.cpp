@@ -11,6 +11,7 @@
 #include "progression/ProgressionContext.h"
 #include "progression/RandomSplit.h"
 #include "progression/SaveBackup.h"
+#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -214,7 +215,7 @@ void Reincarnation::OnEnable() {
     view_.visible = true;
     if (!enabledOnce_) {
         enabledOnce_ = true;
-        ProgressionTutorialOnce(
+        StartTutorialOnce(
             scene(), ProgressionPlayer(scene()).xinShouJiaoChengData.zhuanShengJieMianJiaoCheng,
             "转生界面教程");
     }

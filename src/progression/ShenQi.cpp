@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "items/ItemText.h"
 #include "progression/ProgressionContext.h"
+#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 namespace {
@@ -91,8 +92,8 @@ void ShenQi::RefreshPanel() {
     // The panel's own start: the first time it opens in this run.
     if (!started_) {
         started_ = true;
-        ProgressionTutorialOnce(scene(), player.xinShouJiaoChengData.shenQiJieMianJiaoCheng,
-                                "神器界面教程");
+        StartTutorialOnce(scene(), player.xinShouJiaoChengData.shenQiJieMianJiaoCheng,
+                          "神器界面教程");
     }
     view_.visible = true;
     list_.Init(player.playerShenQiData);
@@ -133,8 +134,8 @@ void ShenQi::ChaKanShenQiXiangQing(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= player.playerShenQiData.size()) {
         return;
     }
-    ProgressionTutorialOnce(scene(), player.xinShouJiaoChengData.shenQiXiangQingJieMianJiaoCheng,
-                            "神器详情界面教程");
+    StartTutorialOnce(scene(), player.xinShouJiaoChengData.shenQiXiangQingJieMianJiaoCheng,
+                      "神器详情界面教程");
     ProgressionClickSound(scene());
     ShenQiXiangQingView& x = view_.xiangQing;
     x.visible = true;

@@ -5,6 +5,7 @@
 #include "combat/Texts.h"
 #include "engine/Scene.h"
 #include "progression/ProgressionContext.h"
+#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 namespace {
@@ -116,8 +117,8 @@ void TuJian::OnEnable() {
     PlayerSaveData& player = ProgressionPlayer(scene());
     if (!started_) {
         started_ = true;
-        ProgressionTutorialOnce(scene(), player.xinShouJiaoChengData.tuJianJieMianJiaoCheng,
-                                "图鉴界面教程");
+        StartTutorialOnce(scene(), player.xinShouJiaoChengData.tuJianJieMianJiaoCheng,
+                          "图鉴界面教程");
     }
     view_.visible = true;
     for (size_t i = 0; i < view_.tuJianQieHuan.size(); ++i) {
@@ -160,8 +161,8 @@ void TuJian::ChaKanTuJianXiangQing(int32_t monsterId) {
     if (player.playerTuJianData.find(monsterId) == nullptr) {
         return;
     }
-    ProgressionTutorialOnce(scene(), player.xinShouJiaoChengData.tuJianXiangQingJieMianJiaoCheng,
-                            "图鉴详情界面教程");
+    StartTutorialOnce(scene(), player.xinShouJiaoChengData.tuJianXiangQingJieMianJiaoCheng,
+                      "图鉴详情界面教程");
     ProgressionClickSound(scene());
     view_.xiangQing.visible = true;
     dataId_ = monsterId;

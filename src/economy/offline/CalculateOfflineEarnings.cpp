@@ -96,7 +96,7 @@ void CalculateOfflineEarnings::AwardGenerationForOffline() {
     const Tables& tables = EconomyTables(scene());
     view_.liXianShouYiText.clear();
     view_.visible = true;
-    EconomyPanelEvent(scene(), "LiXianShouYi", true);
+    scene().presentation().panel("LiXianShouYi", true);
     for (const auto& [id, count] : caiLiaoDict) {
         AddCaiLiaoToBag(player, tables, static_cast<int32_t>(id), static_cast<float>(count));
         caiLiaoAllNumb = SaturatedAdd(caiLiaoAllNumb, count);
@@ -115,7 +115,7 @@ void CalculateOfflineEarnings::AwardGenerationForOffline() {
 void CalculateOfflineEarnings::CloseSummary() {
     if (view_.visible) {
         view_.visible = false;
-        EconomyPanelEvent(scene(), "LiXianShouYi", false);
+        scene().presentation().panel("LiXianShouYi", false);
     }
 }
 

@@ -261,7 +261,7 @@ bool ShangDian::Pay(int32_t id, Currency currency, bool allowed, const char* ref
 void ShangDian::Reward(std::string text) {
     view_.huoDeKuangText = std::move(text);
     view_.huoDeKuangVisible = true;
-    EconomyPanelEvent(scene(), "HuoDeKuang", true);
+    scene().presentation().panel("HuoDeKuang", true);
 }
 
 void ShangDian::AddEquipment(int32_t dengJie, int32_t pinZhi) {

@@ -119,4 +119,14 @@ nlohmann::json TutorialManager::PanelJson() const {
     return out;
 }
 
+void StartTutorialOnce(Scene& scene, bool& flag, std::string_view moduleName) {
+    if (flag) {
+        return;
+    }
+    flag = true;
+    if (TutorialManager* tutorial = scene.find<TutorialManager>()) {
+        tutorial->StartTutorial(std::string(moduleName));
+    }
+}
+
 }  // namespace kelvora

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -60,5 +61,10 @@ class TutorialManager : public Controller {
     int currentStep_ = 0;
     bool targetParentShown_ = false;
 };
+
+// Starts a tutorial module the first time: the flag is set before it shows,
+// so leaving it early never offers it again. Without a tutorial manager in
+// the scene only the flag is set.
+void StartTutorialOnce(Scene& scene, bool& flag, std::string_view moduleName);
 
 }  // namespace kelvora
