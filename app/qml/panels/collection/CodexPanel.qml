@@ -62,7 +62,8 @@ PanelFrame {
         reuseItems: true  // scrolled-out cells are refilled, not remade
         cellWidth: width / 4
         cellHeight: 130
-        model: game.list("TuJian." + codex.page)
+        // No model while hidden: the periodic refresh then touches no cell.
+        model: codex.visible ? game.list("TuJian." + codex.page) : null
         delegate: Item {
             objectName: "codexCell"
             width: grid.cellWidth
