@@ -309,6 +309,22 @@ QObject* GameBridge::list(const QString& name) {
     return model.get();
 }
 
+QObject* GameBridge::panelState(const QString& name) {
+    auto& state = panelStates_[name.toStdString()];
+    if (!state) {
+        state = std::make_unique<PanelTweenState>();
+        QQmlEngine::setObjectOwnership(state.get(), QQmlEngine::CppOwnership);
+        const auto* tweens = scene_ ? scene_->find<kelvora::PanelAnimation>() : nullptr;
+        if (tweens != nullptr) {
+            if (const auto it = tweens->panels().find(name.toStdString());
+                it != tweens->panels().end()) {
+                state->set(it->second.shown, it->second.scale);
+            }
+        }
+    }
+    return state.get();
+}
+
 void GameBridge::watchPanel(const QString& name, bool watched) {
     if (watched) {
         watched_.insert(name.toStdString());
@@ -356,6 +372,11 @@ void GameBridge::refreshPresentation() {
     if (shown != shownPanels_) {
         shownPanels_ = shown;
         Q_EMIT shownPanelsChanged();
+        for (const auto& [name, s] : scene_->get<kelvora::PanelAnimation>().panels()) {
+            if (const auto it = panelStates_.find(name); it != panelStates_.end()) {
+                it->second->set(s.shown, s.scale);
+            }
+        }
     }
     const QVariantMap tutorial =
         toVariant(scene_->get<kelvora::TutorialManager>().PanelJson()).toMap();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ListModels.h"
+#include "PanelTweenState.h"
 #include "SoundPlayer.h"
 #include "StartUp.h"
 #include "combat/CombatLog.h"
@@ -108,6 +109,8 @@ class GameBridge : public QObject {
     // While watched, a panel's texts are part of `panels` and kept fresh
     // (an open bag); unwatched panels cost nothing per frame.
     Q_INVOKABLE void watchPanel(const QString& name, bool watched);
+    // A panel's shown state and scale (never null; hidden until shown).
+    Q_INVOKABLE QObject* panelState(const QString& name);
 
   Q_SIGNALS:
     void stateChanged();
@@ -142,6 +145,7 @@ class GameBridge : public QObject {
     QVariantMap panels_;
     std::set<std::string> watched_;
     std::map<std::string, std::unique_ptr<SourceListModel>> lists_;
+    std::map<std::string, std::unique_ptr<PanelTweenState>> panelStates_;
     QVariantMap fight_;
     QVariantMap shownPanels_;
     QVariantMap tutorial_;

@@ -9,7 +9,7 @@ Item {
     property string title
     property int panelHeight: 560
     default property alias content: body.data
-    readonly property var state_: game.shownPanels[panelName]
+    readonly property var state_: game.panelState(panelName)
     visible: state_ !== undefined && state_.shown
     anchors.fill: parent
     z: 20

@@ -4,7 +4,7 @@ import Kelvora
 // The nickname dialog; the game checks the length and says why it refuses.
 Item {
     id: dialog
-    readonly property var state_: game.shownPanels["NickName"]
+    readonly property var state_: game.panelState("NickName")
     visible: state_ !== undefined && state_.shown
     anchors.fill: parent
     z: 30

@@ -7,7 +7,7 @@ import Kelvora
 Rectangle {
     id: screen
     objectName: "dungeonFight"
-    readonly property var st: game.shownPanels.FuBenFight
+    readonly property var st: game.panelState("FuBenFight")
     // Read while shown, after each refresh of the game's panels; kept out
     // of game.panels, which every screen's bindings convert whole.
     property var v: ({})

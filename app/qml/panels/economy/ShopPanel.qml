@@ -181,7 +181,7 @@ PanelFrame {
         radius: 16
         color: "#241c3a"
         border.color: "#f6d98c"; border.width: 2
-        scale: game.shownPanels.HuoDeKuang !== undefined ? game.shownPanels.HuoDeKuang.scale : 1
+        scale: game.panelState("HuoDeKuang").scale
         MouseArea { anchors.fill: parent }
         Column {
             anchors.centerIn: parent

@@ -133,7 +133,7 @@ PanelFrame {
         onClicked: {
             game.press("LunHui.StartLunHui", [])
             // A failed attempt spent the materials: show what is left.
-            if (panel.visible && game.shownPanels.LunHui && game.shownPanels.LunHui.shown)
+            if (panel.visible && game.panelState("LunHui").shown)
                 game.press("LunHui.RefreshPanel", [])
         }
     }
