@@ -25,8 +25,10 @@ float Need(const std::vector<float>& need, size_t tier) {
     return tier < need.size() ? need[tier] : 0.0F;
 }
 
+// The chances are fractions of one and the labels end in "%": shown as
+// stored, a 1 % unique drop read "0.0100%" and a 50 % quality "0.50%".
 std::string BossText(float duTeGaiLv) {
-    return "Boss:" + FormatFloatFixed(duTeGaiLv, 4) + "%";
+    return "Boss:" + FormatFloatFixed(duTeGaiLv * 100.0F, 4) + "%";
 }
 
 // A row's cumulative chances laid over the label positions. Positions past
@@ -82,8 +84,8 @@ void LunHui::RefreshPanel() {
     NeedCaiLiaoText();
     GetDiaoLv();
     for (size_t i = 0; i < view_.dangQianLunHuiText.size(); ++i) {
-        view_.dangQianLunHuiText[i] = FormatFloatFixed(d1_[i], 2) + "%";
-        view_.xiaCiLunHuiText[i] = FormatFloatFixed(d2_[i], 2) + "%";
+        view_.dangQianLunHuiText[i] = FormatFloatFixed(d1_[i] * 100.0F, 2) + "%";
+        view_.xiaCiLunHuiText[i] = FormatFloatFixed(d2_[i] * 100.0F, 2) + "%";
     }
 }
 

@@ -108,10 +108,10 @@ TEST_F(SamsaraTest, PanelRowsByCountAndTheLastRow) {
         const char* next;
         const char* chance;
     };
-    for (const Case c : {Case{0, "Boss:0.0100%", "Boss:0.0200%", "90.0%"},
-                         Case{2, "Boss:0.0300%", "Boss:0.0400%", "70.0%"},
-                         Case{3, "Boss:0.0400%", "Boss:0.0400%", "25.0%"},
-                         Case{4, "Boss:0.0400%", "Boss:0.0400%", "0.0%"}}) {
+    for (const Case c : {Case{0, "Boss:1.0000%", "Boss:2.0000%", "90.0%"},
+                         Case{2, "Boss:3.0000%", "Boss:4.0000%", "70.0%"},
+                         Case{3, "Boss:4.0000%", "Boss:4.0000%", "25.0%"},
+                         Case{4, "Boss:4.0000%", "Boss:4.0000%", "0.0%"}}) {
         player().zhuanShengData.lunHuiCnt = c.cnt;
         press("LunHui.RefreshPanel");
         const nlohmann::json view = panel("LunHui");
@@ -136,12 +136,13 @@ TEST_F(SamsaraTest, CumulativeChancesShownPerQuality) {
     press("LunHui.RefreshPanel");
     EXPECT_TRUE(player().xinShouJiaoChengData.lunHuiJieMianJiaoCheng);
     const nlohmann::json view = panel("LunHui");
-    // A row shorter than the labels leaves nothing for the qualities past it.
+    // A row shorter than the labels leaves nothing for the qualities past it;
+    // the fractions read as percentages.
     EXPECT_EQ(view["dangQianLunHuiText"],
-              (std::vector<std::string>{"0.50%", "0.30%", "0.15%", "0.05%", "0.00%", "0.00%",
+              (std::vector<std::string>{"50.00%", "30.00%", "15.00%", "5.00%", "0.00%", "0.00%",
                                         "0.00%", "0.00%"}));
     EXPECT_EQ(view["xiaCiLunHuiText"],
-              (std::vector<std::string>{"0.60%", "0.30%", "0.07%", "0.02%", "0.01%", "0.00%",
+              (std::vector<std::string>{"60.00%", "30.00%", "7.00%", "2.00%", "1.00%", "0.00%",
                                         "0.00%", "0.00%"}));
 }
 
