@@ -33,6 +33,7 @@ class BuffBase {
 
     SceneObjectPtr Owner() const { return owner_.lock(); }
     SceneObjectPtr Provider() const { return provider_.lock(); }
+    // Set once by Initialize; the registry relies on it not changing.
     const std::string& ProviderName() const { return providerName_; }
     int32_t X() const { return x_; }
     float MaxDuration() const { return maxDuration_; }
@@ -69,7 +70,6 @@ class BuffBase {
   protected:
     void SetOwner(const SceneObjectPtr& value) { owner_ = value; }
     void SetProvider(const SceneObjectPtr& value) { provider_ = value; }
-    void SetProviderName(std::string value) { providerName_ = std::move(value); }
     void SetX(int32_t value) { x_ = value; }
     void SetMaxDuration(float value);
     void SetMaxLevel(int32_t value);

@@ -37,9 +37,10 @@ BuffManager::Entry* BuffManager::FindEntry(const SceneObjectPtr& owner) const {
     if (!owner) {
         return nullptr;
     }
-    const SceneObjectRef key = owner;
+    // Compared with the owner itself: a weak key would cost two atomic
+    // count changes on every look-up.
     for (const auto& entry : entries_) {
-        if (sameObject(entry->owner, key)) {
+        if (!entry->owner.owner_before(owner) && !owner.owner_before(entry->owner)) {
             return entry.get();
         }
     }

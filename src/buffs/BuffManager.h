@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -104,34 +105,43 @@ void BuffManager::AddBuff(const SceneObjectPtr& target, const SceneObjectPtr& ta
                           const std::string& provider, int32_t x, int32_t level) {
     static_assert(std::is_base_of_v<BuffBase, T>);
     Entry& entry = EntryFor(target);
-    BuffList same;
-    same.reserve(entry.buffs.size());
-    for (const BuffPtr& buff : entry.buffs) {
-        if (IsBuffOf<T>(*buff)) {
-            same.push_back(buff);
-        }
-    }
-    if (!same.empty()) {
-        const BuffPtr& first = same.front();
-        switch (first->GetConflictResolution()) {
+    // Every monster hit comes here once per talent: the buffs touched are
+    // held by copy (a hook may drop them from the list), the others are only
+    // looked at.
+    const auto first = std::find_if(entry.buffs.begin(), entry.buffs.end(),
+                                    [](const BuffPtr& buff) { return IsBuffOf<T>(*buff); });
+    if (first != entry.buffs.end()) {
+        const BuffPtr held = *first;
+        switch (held->GetConflictResolution()) {
             case ConflictResolution::combine:
-                first->SetCurrentLevel(AddLevels(first->CurrentLevel(), level));
+                held->SetCurrentLevel(AddLevels(held->CurrentLevel(), level));
                 return;
             case ConflictResolution::cover:
-                RemoveBuff(target, first);
+                RemoveBuff(target, held);
                 break;
             case ConflictResolution::separate: {
-                bool matched = false;
-                for (const BuffPtr& buff : same) {
-                    if (buff->ProviderName() == provider) {
-                        buff->SetCurrentLevel(AddLevels(buff->CurrentLevel(), level));
-                        matched = true;
+                // Provider names are fixed when a buff is initialised, so the
+                // matches are all known before the first level hook runs;
+                // there is usually one.
+                BuffPtr match;
+                BuffList more;
+                for (auto it = first; it != entry.buffs.end(); ++it) {
+                    if (IsBuffOf<T>(**it) && (*it)->ProviderName() == provider) {
+                        if (match) {
+                            more.push_back(*it);
+                        } else {
+                            match = *it;
+                        }
                     }
                 }
-                if (matched) {
-                    return;
+                if (!match) {
+                    break;
                 }
-                break;
+                match->SetCurrentLevel(AddLevels(match->CurrentLevel(), level));
+                for (const BuffPtr& buff : more) {
+                    buff->SetCurrentLevel(AddLevels(buff->CurrentLevel(), level));
+                }
+                return;
             }
             default:
                 return;

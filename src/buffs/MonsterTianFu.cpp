@@ -1,6 +1,10 @@
 #include "buffs/MonsterTianFu.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "buffs/TalentBuffs.h"
 
@@ -12,7 +16,19 @@ void MonsterTianFu(BuffManager& buffs, const PlayerPtr& hero, const MonsterPtr& 
     }
     // A copy: the monster's name is the provider for this whole hit.
     const std::string provider = monster->name();
-    const auto talents = monster->monsterData.talent;
+    // A copy, since a hook may change the monster's list; talent lists are
+    // short, so it stays on the stack.
+    const std::vector<int32_t>& list = monster->monsterData.talent;
+    std::array<int32_t, 8> inlineIds{};
+    std::vector<int32_t> heapIds;
+    std::span<const int32_t> talents;
+    if (list.size() <= inlineIds.size()) {
+        std::copy(list.begin(), list.end(), inlineIds.begin());
+        talents = std::span<const int32_t>(inlineIds.data(), list.size());
+    } else {
+        heapIds = list;
+        talents = heapIds;
+    }
     for (const int32_t id : talents) {
         switch (id) {
             case 7001:

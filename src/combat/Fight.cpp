@@ -219,8 +219,11 @@ void Fight::ClearMonsters() {
 }
 
 void Fight::MonsterTianFu(const PlayerPtr& hero, const MonsterPtr& monster) {
-    if (BuffManager* buffs = scene().find<BuffManager>()) {
-        kelvora::MonsterTianFu(*buffs, hero, monster);
+    if (buffs_ == nullptr) {
+        buffs_ = scene().find<BuffManager>();
+    }
+    if (buffs_ != nullptr) {
+        kelvora::MonsterTianFu(*buffs_, hero, monster);
     }
 }
 

@@ -14,6 +14,8 @@
 
 namespace kelvora {
 
+class BuffManager;
+
 // One monster as the fight panel shows it.
 struct FightMonsterView {
     std::string name;
@@ -135,6 +137,8 @@ class Fight : public Controller {
 
     CombatLog log_;
     LiXianPayout liXianPayout_;
+    // Found on the first hit; a scene never drops a controller.
+    BuffManager* buffs_ = nullptr;
 };
 
 }  // namespace kelvora
