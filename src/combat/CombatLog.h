@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvora {
@@ -16,7 +16,7 @@ class CombatLog {
     // oldest ones.
     static constexpr size_t kBacklog = 2000;
 
-    void append(std::string line);
+    void append(std::string_view line);
     // The text as the panel's label shows it.
     const std::string& text() const { return text_; }
     // Length in UTF-16 code units, the unit of the clearing rule.
@@ -33,7 +33,10 @@ class CombatLog {
   private:
     std::string text_;
     size_t length_ = 0;
-    std::deque<std::string> recent_;
+    // A ring of the newest lines: once full, the oldest line's string is
+    // overwritten in place, so appending allocates nothing.
+    std::vector<std::string> recent_;
+    size_t oldest_ = 0;  // index of the oldest kept line in recent_
     uint64_t next_ = 1;  // number the next line gets
 };
 

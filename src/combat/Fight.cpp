@@ -1,6 +1,7 @@
 #include "combat/Fight.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 
@@ -20,6 +21,13 @@
 #include "engine/Scene.h"
 
 namespace kelvora {
+
+template <class Format, class... Args>
+void Fight::appendLogFormat(const Format& format, const Args&... args) {
+    beginLine();
+    fmt::format_to(std::back_inserter(line_), format, args...);
+    log_.append(line_);
+}
 
 Fight::Fight(Scene& scene, float pause)
     : Controller(scene), player(std::make_shared<Player>("Player")), sleepTime(pause) {
@@ -79,24 +87,24 @@ void Fight::PlayerFightLogic() {
     Random& random = scene().random();
     const float r = random.rangeFloat(0, 1);
     if (r > hero.hitRate - target->monsterData.dodgeRate) {
-        appendLog(fmt::format(
+        appendLogFormat(
             FMT_COMPILE(
                 " <color=brown>{}</color>攻击,怪物<color=red><size=50>Miss</size></color>\n"),
-            name));
+            name);
         FloatMiss(scene(), target->name());
     } else {
         const bool critical = random.rangeFloat(0, 1) <= hero.criticalRate;
         const float damage = PlayerDmg(random, critical, hero, target->monsterData);
         if (critical) {
-            appendLog(fmt::format(
+            appendLogFormat(
                 FMT_COMPILE(
                     " <color=brown>{}</color>攻击发生<color=red><size=50>暴击!</size></color>,"
                     "造成<color=red><size=50>{}</size></color>点伤害\n"),
-                name, Trunc64(damage)));
+                name, Trunc64(damage));
         } else {
-            appendLog(fmt::format(
+            appendLogFormat(
                 FMT_COMPILE(" <color=brown>{}</color>攻击,造成<color=red>{}</color>点伤害\n"), name,
-                Trunc64(damage)));
+                Trunc64(damage));
         }
         FloatDamage(scene(), target->name(), damage);
         target->monsterData.HP -= damage;
@@ -130,24 +138,24 @@ void Fight::MonsterFightLogic() {
         MonsterData& m = monster->monsterData;
         const float r = random.rangeFloat(0, 1);
         if (r > m.hitRate - hero.dodgeRate) {
-            appendLog(fmt::format(
+            appendLogFormat(
                 FMT_COMPILE(
                     " <color=green>{}</color>攻击,{}<color=red><size=50>Miss</size></color>\n"),
-                m.name, SavedPlayer(scene()).name));
+                m.name, SavedPlayer(scene()).name);
             FloatMiss(scene(), player->name());
         } else {
             const bool critical = random.rangeFloat(0, 1) <= m.criticalRate;
             const float damage = MonsterDmg(random, critical, hero, m);
             if (critical) {
-                appendLog(fmt::format(
+                appendLogFormat(
                     FMT_COMPILE(
                         " <color=green>{}</color>攻击发生<color=red><size=50>暴击!</size></color>,"
                         "造成<color=red><size=50>{}</size></color>点伤害\n"),
-                    m.name, Trunc64(damage)));
+                    m.name, Trunc64(damage));
             } else {
-                appendLog(fmt::format(
+                appendLogFormat(
                     FMT_COMPILE(" <color=green>{}</color>攻击,造成<color=red>{}</color>点伤害\n"),
-                    m.name, Trunc64(damage)));
+                    m.name, Trunc64(damage));
             }
             MonsterTianFu(player, monster);
             hero.HP -= damage;
@@ -227,10 +235,20 @@ void Fight::MonsterTianFu(const PlayerPtr& hero, const MonsterPtr& monster) {
     }
 }
 
+void Fight::beginLine() {
+    const int64_t ticks = scene().host().localNow().ticks();
+    const int64_t second = ticks / DateTime::kTicksPerSecond;
+    if (ticks < 0 || second != stampSecond_) {
+        stamp_ = DateTime::fromTicks(ticks).timeOfDay();
+        stampSecond_ = ticks < 0 ? -1 : second;
+    }
+    line_.assign(stamp_);
+}
+
 void Fight::appendLog(std::string_view text) {
-    std::string line = scene().host().localNow().timeOfDay();
-    line += text;
-    log_.append(std::move(line));
+    beginLine();
+    line_ += text;
+    log_.append(line_);
 }
 
 void Fight::Pause(float dt) {

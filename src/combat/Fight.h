@@ -126,6 +126,11 @@ class Fight : public Controller {
   private:
     // Appends a line stamped with the local time "HH:mm:ss".
     void appendLog(std::string_view text);
+    // The same with the text formatted in place (a compiled format).
+    template <class Format, class... Args>
+    void appendLogFormat(const Format& format, const Args&... args);
+    // Starts line_ with the stamp.
+    void beginLine();
     // The pause between encounters.
     void Pause(float dt);
     // The per-frame step of each monster: label after a change of HP, the
@@ -136,6 +141,11 @@ class Fight : public Controller {
     void RegisterActions();
 
     CombatLog log_;
+    // Reused for every line, so a line costs no allocation; the stamp is
+    // made once per second of local time.
+    std::string line_;
+    std::string stamp_;
+    int64_t stampSecond_ = -1;
     LiXianPayout liXianPayout_;
     // Found on the first hit; a scene never drops a controller.
     BuffManager* buffs_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <fmt/format.h>
@@ -77,12 +78,31 @@ std::string WholeText(float value) {
 }
 
 size_t Utf16Length(const std::string& utf8) {
+    return Utf16Length(utf8.data(), utf8.size());
+}
+
+size_t Utf16Length(const char* utf8, size_t bytes) {
+    // It runs over every log line: eight bytes at a time, each byte's top
+    // bits tested in place. A continuation byte (10xxxxxx) adds nothing, a
+    // four-byte lead (11110xxx) adds a second unit for the surrogate pair.
+    constexpr uint64_t kTop = 0x8080808080808080ULL;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    const auto countTop = [](uint64_t marks) {
+        return static_cast<size_t>(((marks >> 7) * kOnes) >> 56);
+    };
     size_t units = 0;
-    // Without branches, so the loop vectorises: it runs over every log line.
-    for (const char ch : utf8) {
-        const auto byte = static_cast<unsigned char>(ch);
-        units += static_cast<size_t>((byte & 0xC0U) != 0x80U);  // not a continuation byte
-        units += static_cast<size_t>(byte >= 0xF0U);  // four-byte sequences need a surrogate pair
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, utf8 + i, sizeof w);
+        const uint64_t continuation = w & ~(w << 1) & kTop;
+        const uint64_t fourByteLead = w & (w << 1) & (w << 2) & (w << 3) & kTop;
+        units += 8 - countTop(continuation) + countTop(fourByteLead);
+    }
+    for (; i < bytes; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        units += static_cast<size_t>((byte & 0xC0U) != 0x80U);
+        units += static_cast<size_t>(byte >= 0xF0U);
     }
     return units;
 }

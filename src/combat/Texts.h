@@ -18,5 +18,6 @@ std::string WholeText(float value);
 
 // Length as the labels count it: UTF-16 code units of UTF-8 text.
 size_t Utf16Length(const std::string& utf8);
+size_t Utf16Length(const char* utf8, size_t bytes);
 
 }  // namespace kelvora
