@@ -1,3 +1,5 @@
+#include <array>
+
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
@@ -30,7 +32,12 @@ bool ToggleArg(const ActionArgs& args) {
 
 void Fight::PlayerHPUI(float interval) {
     const PlayerData& hero = player->playerData;
-    playerHPText = fmt::format(FMT_COMPILE("{} / {}"), Trunc64(hero.HP), Trunc64(hero.maxHP));
+    // Made after every monster attack: formatted on the stack and assigned,
+    // so the label's string keeps its buffer. Two 64-bit numbers fit.
+    std::array<char, 48> text{};
+    char* end =
+        fmt::format_to(text.data(), FMT_COMPILE("{} / {}"), Trunc64(hero.HP), Trunc64(hero.maxHP));
+    playerHPText.assign(text.data(), end);
     playerHPSlider = {hero.HP, hero.maxHP, interval};
 }
 
