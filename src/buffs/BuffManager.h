@@ -88,6 +88,12 @@ class BuffManager : public Controller {
 // negative level (which the setter would turn into 0, ending the buff).
 int32_t AddLevels(int32_t level, int32_t more);
 
+// Equal names. Monsters of a group share a name and differ only in their
+// number at the end, so that byte is compared first.
+inline bool SameProvider(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
 // Whether a buff is a T. A failed dynamic_cast walks the whole class tree, and
 // every monster hit asks this of every buff the hero carries; a final T is
 // told by its exact type instead.
@@ -126,7 +132,7 @@ void BuffManager::AddBuff(const SceneObjectPtr& target, const SceneObjectPtr& ta
                 BuffPtr match;
                 BuffList more;
                 for (auto it = first; it != entry.buffs.end(); ++it) {
-                    if (IsBuffOf<T>(**it) && (*it)->ProviderName() == provider) {
+                    if (IsBuffOf<T>(**it) && SameProvider((*it)->ProviderName(), provider)) {
                         if (match) {
                             more.push_back(*it);
                         } else {
