@@ -1,5 +1,6 @@
 #include "combat/Texts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -83,21 +84,27 @@ size_t Utf16Length(const std::string& utf8) {
 
 size_t Utf16Length(const char* utf8, size_t bytes) {
     // It runs over every log line: eight bytes at a time, each byte's top
-    // bits tested in place. A continuation byte (10xxxxxx) adds nothing, a
-    // four-byte lead (11110xxx) adds a second unit for the surrogate pair.
+    // bits tested in place. A byte that is not a continuation (10xxxxxx)
+    // adds a unit, a four-byte lead (11110xxx) a second for the surrogate
+    // pair. The counts gather per byte lane (at most 2 a word) and are summed
+    // once per 127 words, before a lane could pass 255.
     constexpr uint64_t kTop = 0x8080808080808080ULL;
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    const auto countTop = [](uint64_t marks) {
-        return static_cast<size_t>(((marks >> 7) * kOnes) >> 56);
-    };
+    constexpr uint64_t kEvenLanes = 0x00FF00FF00FF00FFULL;
+    constexpr size_t kWordsPerSum = 127;
     size_t units = 0;
     size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, utf8 + i, sizeof w);
-        const uint64_t continuation = w & ~(w << 1) & kTop;
-        const uint64_t fourByteLead = w & (w << 1) & (w << 2) & (w << 3) & kTop;
-        units += 8 - countTop(continuation) + countTop(fourByteLead);
+    while (i + 8 <= bytes) {
+        const size_t end = std::min(bytes, i + 8 * kWordsPerSum);
+        uint64_t lanes = 0;
+        for (; i + 8 <= end; i += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, utf8 + i, sizeof w);
+            const uint64_t shifted = w << 1;
+            lanes += ((~w | shifted) & kTop) >> 7;
+            lanes += (w & shifted & (w << 2) & (w << 3) & kTop) >> 7;
+        }
+        lanes = (lanes & kEvenLanes) + ((lanes >> 8) & kEvenLanes);
+        units += static_cast<size_t>((lanes * 0x0001000100010001ULL) >> 48);
     }
     for (; i < bytes; ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);

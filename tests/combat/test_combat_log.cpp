@@ -35,6 +35,16 @@ TEST(Utf16Length, CountsEveryWidthAtEveryOffsetOfAWord) {
             EXPECT_EQ(Utf16Length(text), ReferenceUnits(text)) << lead << " " << piece;
         }
     }
+    // Long texts, where the per-byte tallies are summed block by block; a
+    // run of four-byte leads is the fullest a tally gets.
+    for (const std::string& piece : pieces) {
+        std::string text;
+        while (text.size() < 5000) {
+            text += piece;
+        }
+        EXPECT_EQ(Utf16Length(text), ReferenceUnits(text)) << piece;
+    }
+    EXPECT_EQ(Utf16Length(std::string(5000, '\xF0')), 10000U);
     EXPECT_EQ(Utf16Length(std::string()), 0U);
     EXPECT_EQ(Utf16Length("😀😀😀😀"), 8U);              // four-byte leads fill two words
     EXPECT_EQ(Utf16Length("勇者勇者勇者勇者"), 8U);  // 24 bytes, three words
