@@ -117,14 +117,17 @@ void BuffManager::AddBuff(const SceneObjectPtr& target, const SceneObjectPtr& ta
     const auto first = std::find_if(entry.buffs.begin(), entry.buffs.end(),
                                     [](const BuffPtr& buff) { return IsBuffOf<T>(*buff); });
     if (first != entry.buffs.end()) {
-        const BuffPtr held = *first;
-        switch (held->GetConflictResolution()) {
-            case ConflictResolution::combine:
+        switch ((*first)->GetConflictResolution()) {
+            case ConflictResolution::combine: {
+                const BuffPtr held = *first;
                 held->SetCurrentLevel(AddLevels(held->CurrentLevel(), level));
                 return;
-            case ConflictResolution::cover:
+            }
+            case ConflictResolution::cover: {
+                const BuffPtr held = *first;
                 RemoveBuff(target, held);
                 break;
+            }
             case ConflictResolution::separate: {
                 // Provider names are fixed when a buff is initialised, so the
                 // matches are all known before the first level hook runs;
