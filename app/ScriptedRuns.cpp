@@ -490,43 +490,19 @@ int ScriptedRun::measureFrames() {
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [&rendered] { ++rendered; },
         Qt::DirectConnection);
-    // Paced in real time, so the window renders as it would on a device and
-    // each frame's cost holds its render; the wait between frames is not
-    // counted. The main thread's CPU time is reported beside the wall time:
-    // on a shared machine the wall time also holds other programs' turns.
-    using Clock = std::chrono::steady_clock;
-    struct Costs {
-        std::vector<double> wall, cpu, gameCpu;
-    } c;
+    ui::FrameRecorder recorder(bridge, window);
     const int frames = static_cast<int>(std::lround(60.0 / kFrame));
-    const auto slot =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
-    auto next = Clock::now();
     for (int i = 0; i < frames; ++i) {
-        const auto begin = Clock::now();
-        const double cpu0 = threadCpuMs();
-        bridge.advance(kFrame);
-        const double cpu1 = threadCpuMs();
-        window->update();
-        app.processEvents();
-        c.wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-        c.cpu.push_back(threadCpuMs() - cpu0);
-        c.gameCpu.push_back(cpu1 - cpu0);
-        next += slot;
-        std::this_thread::sleep_until(next);
+        recorder.frame();
     }
-    const auto at = [](std::vector<double> v, double q) {
-        std::sort(v.begin(), v.end());
-        return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
-    };
+    const auto f = recorder.figures();
     std::printf(
         "difficulty %d, %zu frames of 1/60 s paced in real time (%d rendered)\n"
         "frame cost, main thread CPU:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
         "  of which game and bridge:   p50 %.3f ms  p99 %.3f ms\n"
         "frame cost, wall clock:       p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
         "one frame at 60 Hz: 16.7 ms\n",
-        kelvora::SavedPlayer(*bridge.scene()).diTuData.curNanDu, c.wall.size(), rendered,
-        at(c.cpu, 0.5), at(c.cpu, 0.99), at(c.cpu, 1.0), at(c.gameCpu, 0.5), at(c.gameCpu, 0.99),
-        at(c.wall, 0.5), at(c.wall, 0.99), at(c.wall, 1.0));
+        kelvora::SavedPlayer(*bridge.scene()).diTuData.curNanDu, f.frames, rendered, f.cpu50,
+        f.cpu99, f.cpuMax, f.game50, f.game99, f.wall50, f.wall99, f.wallMax);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "GameBridge.h"
 
@@ -94,6 +95,44 @@ double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+FrameRecorder::FrameRecorder(GameBridge& bridge, QQuickWindow* window)
+    : bridge_(bridge), window_(window), next_(Clock::now()) {}
+
+void FrameRecorder::frame(const std::function<void()>& before) {
+    const auto begin = Clock::now();
+    const double cpu0 = threadCpuMs();
+    if (before) {
+        before();
+    }
+    bridge_.advance(kFrame);
+    const double cpu1 = threadCpuMs();
+    window_->update();
+    QCoreApplication::processEvents();
+    wall_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    cpu_.push_back(threadCpuMs() - cpu0);
+    game_.push_back(cpu1 - cpu0);
+    next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+    std::this_thread::sleep_until(next_);
+}
+
+FrameRecorder::Figures FrameRecorder::figures() const {
+    const auto at = [](std::vector<double> v, double q) {
+        if (v.empty()) {
+            return 0.0;
+        }
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+    };
+    return {wall_.size(),    at(cpu_, 0.5),  at(cpu_, 0.99),  at(cpu_, 1.0), at(game_, 0.5),
+            at(game_, 0.99), at(wall_, 0.5), at(wall_, 0.99), at(wall_, 1.0)};
+}
+
+void FrameRecorder::clear() {
+    wall_.clear();
+    cpu_.clear();
+    game_.clear();
 }
 
 }  // namespace ui

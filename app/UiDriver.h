@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -35,6 +37,34 @@ bool click(QQuickWindow* window, const QString& name);
 bool shoot(QQuickWindow* window, const QString& dir, const QString& name);
 // CPU time of the calling thread, for frame costs beside wall time.
 double threadCpuMs();
+
+// Frames of 1/60 s paced in real time, so the window renders as it would on
+// a device and each frame's cost holds its render; the wait between frames
+// is not counted. The main thread's CPU time is kept beside the wall time,
+// which on a shared machine also holds other programs' turns.
+class FrameRecorder {
+  public:
+    FrameRecorder(GameBridge& bridge, QQuickWindow* window);
+    // One frame; `before` (a press, a scroll) belongs to it.
+    void frame(const std::function<void()>& before = {});
+    struct Figures {
+        size_t frames = 0;
+        double cpu50 = 0, cpu99 = 0, cpuMax = 0;  // main thread CPU, ms
+        double game50 = 0, game99 = 0;            // of which game, bridge and `before`
+        double wall50 = 0, wall99 = 0, wallMax = 0;
+    };
+    Figures figures() const;
+    // Main-thread CPU time of the newest frame.
+    double lastCpu() const { return cpu_.empty() ? 0.0 : cpu_.back(); }
+    void clear();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    GameBridge& bridge_;
+    QQuickWindow* window_;
+    Clock::time_point next_;
+    std::vector<double> wall_, cpu_, game_;
+};
 
 class Checks {
   public:

@@ -686,46 +686,20 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
     flags.beiBaoJieMianJiaoCheng = flags.shuXingJieMianJiaoCheng = true;
     flags.zhuanShengJieMianJiaoCheng = flags.lunHuiJieMianJiaoCheng = true;
     levelTo(run, 100);
-    // Paced in real time like the main screen's record; the main thread's
-    // CPU time is reported beside the wall time, which on a shared machine
-    // also holds other programs' turns. A press belongs to its frame.
-    using Clock = std::chrono::steady_clock;
-    struct Costs {
-        std::vector<double> wall, cpu, game;
-    } c;
-    const auto slot =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
-    auto next = Clock::now();
-    const auto frame = [&](const std::function<void()>& before) {
-        const auto begin = Clock::now();
-        const double cpu0 = threadCpuMs();
-        if (before) {
-            before();
-        }
-        bridge.advance(kFrame);
-        const double cpu1 = threadCpuMs();
-        window->update();
-        app.processEvents();
-        c.wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-        c.cpu.push_back(threadCpuMs() - cpu0);
-        c.game.push_back(cpu1 - cpu0);
-        next += slot;
-        std::this_thread::sleep_until(next);
-    };
+    // Paced in real time like the main screen's record; a press belongs to
+    // its frame.
+    ui::FrameRecorder recorder(bridge, window);
+    const auto frame = [&](const std::function<void()>& before) { recorder.frame(before); };
     const auto report = [&](const char* what) {
-        const auto at = [](std::vector<double> v, double q) {
-            std::sort(v.begin(), v.end());
-            return v[std::min(v.size() - 1,
-                              static_cast<size_t>(q * static_cast<double>(v.size())))];
-        };
+        const auto f = recorder.figures();
         std::printf(
             "%s: %zu frames\n"
             "  main thread CPU:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
             "  of which game, bridge and presses: p50 %.3f ms  p99 %.3f ms\n"
             "  wall clock:       p50 %.3f ms  p99 %.3f ms  max %.3f ms (60 Hz: 16.7 ms)\n",
-            what, c.wall.size(), at(c.cpu, 0.5), at(c.cpu, 0.99), at(c.cpu, 1.0), at(c.game, 0.5),
-            at(c.game, 0.99), at(c.wall, 0.5), at(c.wall, 0.99), at(c.wall, 1.0));
-        c = {};
+            what, f.frames, f.cpu50, f.cpu99, f.cpuMax, f.game50, f.game99, f.wall50, f.wall99,
+            f.wallMax);
+        recorder.clear();
     };
 
     // Open the bag (one frame carries the whole refresh), then scroll it
@@ -803,12 +777,12 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
     std::string single;
     for (size_t p = 0; p < 2 * panels.size(); ++p) {
         frame(panels[p % panels.size()].first);
-        const double opened = c.cpu.back();
+        const double opened = recorder.lastCpu();
         for (int i = 0; i < 40; ++i) {
             frame({});
         }
         frame(panels[p % panels.size()].second);
-        const double closed = c.cpu.back();
+        const double closed = recorder.lastCpu();
         for (int i = 0; i < 40; ++i) {
             frame({});
         }
