@@ -268,8 +268,14 @@ const files = new Map(); // file name -> svg text
 const index = new Map(); // picture path -> file name
 const used = new Set(); // game-icons names
 
+// Shorter file names for a few shapes; the shape itself keeps its set name.
+const FILE_NAMES = {
+  'perspective-dice-six-faces-random': 'dice-random',
+  spectre: 'wraith-ghost',
+};
+
 function addIcon(picturePath, name, colour) {
-  const file = `${name}-${colour.slice(1).toLowerCase()}.svg`;
+  const file = `${FILE_NAMES[name] ?? name}-${colour.slice(1).toLowerCase()}.svg`;
   if (!files.has(file)) files.set(file, iconSvg(name, colour));
   used.add(name);
   setPath(picturePath, file);
