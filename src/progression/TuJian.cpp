@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/Maps.h"
 #include "combat/Texts.h"
 #include "engine/Scene.h"
 #include "progression/ProgressionContext.h"
@@ -34,6 +35,7 @@ nlohmann::json ToJson(const TuJianPanelView& v) {
     const TuJianXiangQingView& x = v.xiangQing;
     return {{"visible", v.visible},
             {"tuJianQieHuan", v.tuJianQieHuan},
+            {"tuJianQieHuanText", v.tuJianQieHuanText},
             {"curX", v.curX},
             {"cells", cells},
             {"xiangQing",
@@ -121,8 +123,12 @@ void TuJian::OnEnable() {
                           "图鉴界面教程");
     }
     view_.visible = true;
+    const Maps* maps = scene().find<Maps>();
     for (size_t i = 0; i < view_.tuJianQieHuan.size(); ++i) {
-        view_.tuJianQieHuan[i] = player.diTuData.mapJiLu.get(static_cast<int>(i) + 1, 1, 1);
+        const int map = static_cast<int>(i) + 1;
+        view_.tuJianQieHuan[i] = player.diTuData.mapJiLu.get(map, 1, 1);
+        // Page i + 1 holds the monsters of tower i + 1, so the tab takes its name.
+        view_.tuJianQieHuanText[i] = maps != nullptr ? maps->MapName(map) : std::string();
     }
 }
 

@@ -40,7 +40,8 @@ struct TuJianXiangQingView {
 
 struct TuJianPanelView {
     bool visible = false;
-    std::array<bool, 10> tuJianQieHuan{};  // map tabs
+    std::array<bool, 10> tuJianQieHuan{};           // map tabs
+    std::array<std::string, 10> tuJianQieHuanText;  // their towers' names
     int32_t curX = 0;
     std::vector<TuJianShuJu> cells;  // the page shown, as last filled
     TuJianXiangQingView xiangQing;

@@ -5,6 +5,7 @@
 #include "combat/fuben/FuBenFight.h"
 #include "combat/fuben/MeiRiFuBen.h"
 #include "core/tables/Lookups.h"
+#include "shell/effects/TeXiaoManager.h"
 
 namespace kelvora {
 namespace {
@@ -12,8 +13,12 @@ namespace {
 using testing::World;
 
 struct Dungeon : World {
-    Dungeon() {
+    // With a cosmetic source, the effects holder draws the numbers.
+    explicit Dungeon(std::unique_ptr<Random> cosmetic = nullptr) {
         scene.add<BuffManager>();
+        if (cosmetic) {
+            scene.add<TeXiaoManager>(std::move(cosmetic));
+        }
         fight = &scene.add<FuBenFight>();
         panel = &scene.add<MeiRiFuBen>();
         scene.start();
@@ -90,6 +95,65 @@ TEST(FuBenFightTest, ExactZeroEndsTheBoutAndTheLastBossEndsTheRun) {
     EXPECT_EQ(p.playerFuBenData.yinBiFuBenMaxNanDu, 1);
     d.frames(10);
     EXPECT_FLOAT_EQ(p.yongJiuZiYuanData.yinBi, 11000);
+}
+
+// Answers every float draw with the upper end of its range and keeps the
+// ranges asked for.
+struct UpperEnds : Random {
+    float rangeFloat(float a, float b) override {
+        asked->emplace_back(a, b);
+        return b;
+    }
+    int32_t rangeInt(int32_t a, int32_t /*b*/) override { return a; }
+    std::vector<std::pair<float, float>>* asked;
+};
+
+TEST(FuBenFightTest, NumbersRiseAtAPointOfThePortraitTheyHitSizedByItsHeight) {
+    std::vector<std::pair<float, float>> asked;
+    auto cosmetic = std::make_unique<UpperEnds>();
+    cosmetic->asked = &asked;
+    Dungeon d(std::move(cosmetic));
+    d.init(6001, 1);
+    const FloatingTexts& floating = d.scene.get<TeXiaoManager>().floating();
+    const FloatRect boss = d.fight->view().monsterRect;
+    const FloatRect hero = d.fight->view().playerRect;
+    ASSERT_LT(boss.x0, boss.x2);
+    ASSERT_LT(boss.y0, boss.y2);
+    ASSERT_LT(hero.y2, boss.y0);  // the boss above the hero
+
+    // A plain blow on the boss: x across the boss portrait, then y.
+    d.frames(1);
+    d.random->thenFloat(0.5F).thenFloat(0.9F).thenFloat(40);
+    d.frames(2);
+    ASSERT_EQ(floating.items().size(), 1U);
+    const FloatingText& hit = floating.items()[0];
+    EXPECT_EQ(hit.style, FloatStyle::Rect);
+    EXPECT_EQ(hit.text, "<color=red>-40</color>");
+    EXPECT_EQ(hit.target, FuBenFight::kBossName);
+    EXPECT_EQ(asked,
+              (std::vector<std::pair<float, float>>{{boss.x0, boss.x2}, {boss.y0, boss.y2}}));
+    EXPECT_EQ(hit.x, boss.x2);
+    EXPECT_EQ(hit.y, boss.y2);
+    EXPECT_FLOAT_EQ(hit.fontSize, (boss.y2 - boss.y0) * 0.5F);
+
+    // The boss misses the hero: the hero's portrait, 30 smaller.
+    asked.clear();
+    PlayerData& h = d.fight->player()->playerData;
+    h.attackInterval = 1000;
+    h.dodgeRate = 0.5F;
+    d.random->thenFloat(0.9F);
+    d.frames(2);
+    ASSERT_EQ(floating.items().size(), 2U);
+    const FloatingText& miss = floating.items()[1];
+    EXPECT_EQ(miss.text, "Miss");
+    EXPECT_EQ(miss.target, FuBenFight::kPlayerName);
+    EXPECT_EQ(asked,
+              (std::vector<std::pair<float, float>>{{hero.x0, hero.x2}, {hero.y0, hero.y2}}));
+    EXPECT_EQ(miss.y, hero.y2);
+    EXPECT_FLOAT_EQ(miss.fontSize, (hero.y2 - hero.y0) * 0.5F - 30);
+    // The game's own draws were exactly the fight's.
+    EXPECT_EQ(d.random->remaining(), 0U);
+    EXPECT_EQ(d.fight->takeFloats().size(), 2U);
 }
 
 TEST(FuBenFightTest, TalentsFollowEveryBossAttackAndADefeatRestartsAtOnce) {

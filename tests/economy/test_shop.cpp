@@ -186,6 +186,17 @@ TEST(ShopTest, CopperBuysBaseAttributes) {
     EXPECT_FLOAT_EQ(s.player().playerData.pDef, before.pDef + 500);
     EXPECT_FLOAT_EQ(s.player().playerData.maxHP, before.maxHP + 10000);
     EXPECT_EQ(s.shop.view().TongBiText, "铜币:0");
+
+    // The four buttons carry what they buy and the price the purchase takes.
+    const nlohmann::json buttons = s.scene.actions().panel("ShangDian")["tongBiShangPin"];
+    ASSERT_EQ(buttons.size(), 4U);
+    const char* names[] = {"提升1000点攻击力", "提升700点物理防御", "提升500点魔法防御",
+                           "提升10000点生命值"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(buttons[i]["x"], static_cast<int>(i) + 1);
+        EXPECT_EQ(buttons[i]["shangPinNameText"], names[i]);
+        EXPECT_EQ(buttons[i]["shangPinMoneyText"], "10000铜币");
+    }
 }
 
 TEST(ShopTest, TabsListTheirRangeAndUnknownGoodsOnlyLog) {

@@ -3,6 +3,7 @@
 #include "ProgressionFixture.h"
 #include "attributes/BonusSources.h"
 #include "attributes/PlayerAllAttribute.h"
+#include "combat/Maps.h"
 #include "progression/TuJian.h"
 
 namespace kelvora::testing {
@@ -114,11 +115,16 @@ TEST_F(CodexTest, DetailTextsAndTabs) {
     player().diTuData.mapJiLu.set(1, 1, 1, true);
     player().diTuData.mapJiLu.set(3, 1, 1, true);
     player().diTuData.mapJiLu.set(2, 2, 1, true);  // not floor 1: no tab
+    scene().add<Maps>();
     press("TuJian.OnEnable");
     EXPECT_TRUE(player().xinShouJiaoChengData.tuJianJieMianJiaoCheng);
     std::vector<bool> tabs = panel("TuJian")["tuJianQieHuan"];
     EXPECT_EQ(tabs, (std::vector<bool>{true, false, true, false, false, false, false, false, false,
                                        false}));
+    // Each tab carries the name of the tower whose monsters its page lists.
+    std::vector<std::string> names = panel("TuJian")["tuJianQieHuanText"];
+    EXPECT_EQ(names, (std::vector<std::string>{"初始之塔", "天枢塔", "虚无塔", "迷惘塔", "雷霆塔",
+                                               "噬魂塔", "幻梦塔", "浮屠塔", "神圣塔", "镇魔塔"}));
 
     press("TuJian.ChaKanTuJianXiangQing", {"1030002"});
     EXPECT_TRUE(player().xinShouJiaoChengData.tuJianXiangQingJieMianJiaoCheng);

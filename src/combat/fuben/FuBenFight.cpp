@@ -1,5 +1,7 @@
 #include "combat/fuben/FuBenFight.h"
 
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "attributes/BonusSources.h"
@@ -12,18 +14,29 @@
 #include "core/save/PlayerManager.h"
 #include "core/tables/Lookups.h"
 #include "engine/Scene.h"
+#include "shell/effects/TeXiaoManager.h"
 
 namespace kelvora {
 namespace {
 
+// The dungeon screen's portraits: the boss above, the hero below.
+constexpr FloatRect kMonsterRect{420, 1300, 660, 1540};
+constexpr FloatRect kPlayerRect{420, 480, 660, 720};
+
 nlohmann::json BarJson(const HealthBarTarget& bar) {
     return {{"cur", bar.cur}, {"max", bar.max}, {"seconds", bar.seconds}};
+}
+
+nlohmann::json RectJson(const FloatRect& r) {
+    return {{"x0", r.x0}, {"y0", r.y0}, {"x2", r.x2}, {"y2", r.y2}};
 }
 
 }  // namespace
 
 nlohmann::json ToJson(const FuBenFightView& v) {
     return {{"visible", v.visible},
+            {"playerRect", RectJson(v.playerRect)},
+            {"monsterRect", RectJson(v.monsterRect)},
             {"playerNameText", v.playerNameText},
             {"playerHPText", v.playerHPText},
             {"playerHPBar", BarJson(v.playerHPBar)},
@@ -40,6 +53,8 @@ FuBenFight::FuBenFight(Scene& scene)
     : Controller(scene),
       player_(std::make_shared<Player>(kPlayerName)),
       monstersGO_(std::make_shared<Monster>(kBossName)) {
+    view_.playerRect = kPlayerRect;
+    view_.monsterRect = kMonsterRect;
     scene.actions().add("FuBenFight.CloseJieSuan", [this](const ActionArgs&) { CloseJieSuan(); });
     scene.actions().add("FuBenFight.Leave", [this](const ActionArgs&) { Leave(); });
     scene.actions().addPanel("FuBenFight", [this] { return PanelJson(); });
@@ -154,9 +169,17 @@ void FuBenFight::Sleep(float dt) {
 }
 
 void FuBenFight::Float(std::string text, const char* target, float sizeOffset) {
-    const bool miss = text == "Miss";
-    scene().presentation().emit(
-        {miss ? PresentationKind::FloatingMiss : PresentationKind::FloatingDamage, text, target});
+    // A number at a random point of the portrait it hits, sized by the
+    // portrait's height; the point comes from the effects' own source.
+    if (auto* effects = scene().find<TeXiaoManager>()) {
+        const FloatRect& rect =
+            std::string_view(target) == kBossName ? view_.monsterRect : view_.playerRect;
+        effects->floating().FloatBlood(text, target, rect, sizeOffset, scene().time(),
+                                       effects->cosmetic());
+    }
+    if (floats_.size() >= kMaxFloats) {
+        floats_.erase(floats_.begin());
+    }
     floats_.push_back({std::move(text), target, sizeOffset});
 }
 

@@ -8,6 +8,7 @@
 
 #include "combat/Fighters.h"
 #include "engine/Controller.h"
+#include "shell/effects/FloatingTexts.h"
 
 namespace kelvora {
 
@@ -22,6 +23,9 @@ struct FuBenFloat {
 
 struct FuBenFightView {
     bool visible = false;
+    // The portraits the numbers rise in, in canvas units (1080 × 1920, Y up).
+    FloatRect playerRect;
+    FloatRect monsterRect;
     std::string playerNameText;
     std::string playerHPText;
     HealthBarTarget playerHPBar;
@@ -62,7 +66,9 @@ class FuBenFight : public Controller {
     const PlayerPtr& player() const { return player_; }
     const MonsterPtr& monstersGO() const { return monstersGO_; }
     const FuBenFightView& view() const { return view_; }
-    // Floating texts since the last call.
+    // Floating texts since the last call (the newest kMaxFloats when nobody
+    // asked for a while).
+    static constexpr size_t kMaxFloats = 64;
     std::vector<FuBenFloat> takeFloats();
     nlohmann::json PanelJson() const;
 

@@ -35,6 +35,20 @@ struct DrawRow {
     std::function<std::string()> reward;
 };
 
+// The copper tab: one price for each of the four permanent increases.
+constexpr float kTongBiPrice = 10000;
+struct TongBiIncrease {
+    float PlayerData::*field;
+    float amount;
+    const char* text;
+};
+constexpr std::array<TongBiIncrease, 4> kTongBiIncreases{{
+    {&PlayerData::attack, 1000, "提升1000点攻击力"},
+    {&PlayerData::Def, 700, "提升700点物理防御"},
+    {&PlayerData::pDef, 500, "提升500点魔法防御"},
+    {&PlayerData::maxHP, 10000, "提升10000点生命值"},
+}};
+
 std::string Draw(float r, const std::vector<DrawRow>& rows) {
     for (size_t i = 0; i + 1 < rows.size(); ++i) {
         if (r < rows[i].bound) {
@@ -102,6 +116,10 @@ ShangDian::ShangDian(Scene& scene) : Controller(scene) {
           [this](const ActionArgs& args) { gouMaiShangPin(ActionRegistry::argInt(args, 0)); });
     a.add("ShangDian.CloseHuoDeKuang", [this](const ActionArgs&) { CloseHuoDeKuang(); });
     a.addPanel("ShangDian", [this] { return PanelJson(); });
+    for (size_t i = 0; i < kTongBiIncreases.size(); ++i) {
+        view_.tongBiShangPin[i] = {static_cast<int32_t>(i) + 1, kTongBiIncreases[i].text,
+                                   FloatText(kTongBiPrice) + "铜币"};
+    }
     // The silver, gold and divine tabs as filled when last shown.
     const ShangDianPackageScroll* tabs[] = {&yinBi_, &jinBi_, &shenBingDian_};
     for (int n = 1; n <= 3; ++n) {
@@ -146,34 +164,18 @@ void ShangDian::ShowShenBingDianLan() {
 void ShangDian::TongBiGouMai(int32_t x) {
     PlayerSaveData& player = EconomyPlayer(scene());
     float& tongBi = LinShi(player).tongBi;
-    if (tongBi < 10000) {
+    if (tongBi < kTongBiPrice) {
         EconomyTip(scene(), "铜币不足");
         return;
     }
-    PlayerData& base = player.playerData;
     // Only the four buttons exist; another x would take the coins for nothing.
-    if (x < 1 || x > 4) {
+    if (x < 1 || x > static_cast<int32_t>(kTongBiIncreases.size())) {
         return;
     }
-    tongBi -= 10000;
-    switch (x) {
-        case 1:
-            base.attack += 1000;
-            EconomyTip(scene(), "提升1000点攻击力");
-            break;
-        case 2:
-            base.Def += 700;
-            EconomyTip(scene(), "提升700点物理防御");
-            break;
-        case 3:
-            base.pDef += 500;
-            EconomyTip(scene(), "提升500点魔法防御");
-            break;
-        default:
-            base.maxHP += 10000;
-            EconomyTip(scene(), "提升10000点生命值");
-            break;
-    }
+    tongBi -= kTongBiPrice;
+    const TongBiIncrease& increase = kTongBiIncreases[static_cast<size_t>(x - 1)];
+    player.playerData.*increase.field += increase.amount;
+    EconomyTip(scene(), increase.text);
     ShowTongBiLan();
 }
 
@@ -451,8 +453,15 @@ nlohmann::json ShangDian::PanelJson() const {
         }
         return out;
     };
+    nlohmann::json tongBi = nlohmann::json::array();
+    for (const TongBiShangPin& good : view_.tongBiShangPin) {
+        tongBi.push_back({{"x", good.x},
+                          {"shangPinNameText", good.shangPinNameText},
+                          {"shangPinMoneyText", good.shangPinMoneyText}});
+    }
     nlohmann::json j{{"lan", LanName(view_.lan)},
                      {"TongBiText", view_.TongBiText},
+                     {"tongBiShangPin", tongBi},
                      {"huoDeKuangVisible", view_.huoDeKuangVisible},
                      {"huoDeKuangText", view_.huoDeKuangText}};
     switch (view_.lan) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -49,11 +50,19 @@ class ShangDianPackageScroll {
     std::vector<ShangPinShuJu> cells_;
 };
 
+// One of the copper tab's four buttons: what it buys and what it costs.
+struct TongBiShangPin {
+    int32_t x = 0;                  // the argument of TongBiGouMai
+    std::string shangPinNameText;   // the increase, as its tip says it
+    std::string shangPinMoneyText;  // "{0}铜币"
+};
+
 enum class ShangDianLan { TongBi, YinBi, JinBi, ShenBingDian };
 
 struct ShangDianView {
     ShangDianLan lan = ShangDianLan::TongBi;
     std::string TongBiText;
+    std::array<TongBiShangPin, 4> tongBiShangPin;
     bool huoDeKuangVisible = false;
     std::string huoDeKuangText;
 };
