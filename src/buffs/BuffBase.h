@@ -24,6 +24,8 @@ class BuffError : public std::logic_error {
 // A timed status effect on a fighter. Properties validate in their setters;
 // the registry (BuffManager) drives the hooks. Owner and provider are held
 // weakly so a freed fighter never dangles.
+class BuffManager;
+
 class BuffBase {
   public:
     BuffBase() = default;
@@ -83,6 +85,8 @@ class BuffBase {
     void SetDemotion(int32_t value);
 
   private:
+    friend class BuffManager;
+
     SceneObjectRef owner_;
     SceneObjectRef provider_;
     std::string providerName_;
@@ -100,6 +104,8 @@ class BuffBase {
     int32_t currentLevel_ = 0;
     float residualDuration_ = 3;
     bool initialized_ = false;
+    // The registry's per-kind index this buff sits in; -1 for none.
+    int8_t kindSlot_ = -1;
 };
 
 using BuffPtr = std::shared_ptr<BuffBase>;

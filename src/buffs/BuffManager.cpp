@@ -15,12 +15,6 @@ bool sameObject(const SceneObjectRef& a, const SceneObjectRef& b) {
 
 }  // namespace
 
-int32_t AddLevels(int32_t level, int32_t more) {
-    const int64_t sum = int64_t{level} + int64_t{more};
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 BuffManager::BuffManager(Scene& scene) : Controller(scene) {
     entries_.reserve(25);
     observers_.reserve(25);
@@ -33,36 +27,12 @@ BuffManager::~BuffManager() {
     scene().scheduler().cancel(cleanUpTask_);
 }
 
-BuffManager::Entry* BuffManager::FindEntry(const SceneObjectPtr& owner) const {
-    if (!owner) {
-        return nullptr;
-    }
-    // Compared with the owner itself: a weak key would cost two atomic
-    // count changes on every look-up.
-    for (const auto& entry : entries_) {
-        if (!entry->owner.owner_before(owner) && !owner.owner_before(entry->owner)) {
-            return entry.get();
-        }
-    }
-    return nullptr;
-}
-
-BuffManager::Entry& BuffManager::EntryFor(const SceneObjectPtr& owner) {
-    if (!owner) {
-        throw BuffError("初始化值不能为空");
-    }
-    if (Entry* found = FindEntry(owner)) {
-        return *found;
-    }
-    auto entry = std::make_unique<Entry>();
-    entry->owner = owner;
-    entry->buffs.reserve(5);
-    entries_.push_back(std::move(entry));
-    return *entries_.back();
-}
-
 void BuffManager::Attach(const SceneObjectPtr& target, const BuffPtr& buff, int32_t level) {
-    EntryFor(target).buffs.push_back(buff);
+    Entry& entry = EntryFor(target);
+    entry.buffs.push_back(buff);
+    if (buff->kindSlot_ >= 0) {
+        entry.byKind[static_cast<size_t>(buff->kindSlot_)].push_back(buff);
+    }
     buff->SetResidualDuration(buff->MaxDuration());
     buff->SetCurrentLevel(level);
     buff->OnGet();
@@ -86,6 +56,13 @@ void BuffManager::Detach(Entry& entry, const BuffPtr& buff) {
     const auto it = std::find(entry.buffs.begin(), entry.buffs.end(), buff);
     if (it != entry.buffs.end()) {
         entry.buffs.erase(it);
+        if (buff->kindSlot_ >= 0) {
+            BuffList& same = entry.byKind[static_cast<size_t>(buff->kindSlot_)];
+            const auto indexed = std::find(same.begin(), same.end(), buff);
+            if (indexed != same.end()) {
+                same.erase(indexed);
+            }
+        }
     }
 }
 

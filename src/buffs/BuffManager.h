@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -36,7 +39,15 @@ class BuffManager : public Controller {
 
     template <class T>
     void AddBuff(const SceneObjectPtr& target, const SceneObjectPtr& target2,
-                 const std::string& provider, int32_t x, int32_t level);
+                 const std::string& provider, int32_t x, int32_t level) {
+        AddBuffTo<T>(target, target2, provider, x, level);
+    }
+    // The same for fighters held by their own pointer types: the hit path
+    // makes no scene-object pointer (a pair of atomic count changes each)
+    // unless a new buff is created.
+    template <class T, class Owner, class Source>
+    void AddBuffTo(const std::shared_ptr<Owner>& target, const std::shared_ptr<Source>& target2,
+                   const std::string& provider, int32_t x, int32_t level);
     // Creates and attaches a fresh T without looking at what target carries.
     template <class T>
     std::shared_ptr<T> AddNewBuff(const SceneObjectPtr& target, const SceneObjectPtr& target2,
@@ -60,10 +71,17 @@ class BuffManager : public Controller {
     // The duration pass.
     void FixedUpdate(float step) override;
 
+    // Kinds a class may index by declaring `static constexpr int kKindSlot`.
+    static constexpr int kKindSlots = 12;
+
   private:
     struct Entry {
         SceneObjectRef owner;
         BuffList buffs;
+        // The buffs of each indexed kind in attach order, a sublist of
+        // buffs: every monster hit asks for the talent kinds, and this
+        // answers without walking the whole list.
+        std::array<BuffList, kKindSlots> byKind;
     };
     struct Observers {
         SceneObjectRef target;
@@ -72,8 +90,10 @@ class BuffManager : public Controller {
 
     void Tick();
     void CleanUp();
-    Entry* FindEntry(const SceneObjectPtr& owner) const;
-    Entry& EntryFor(const SceneObjectPtr& owner);
+    template <class Owner>
+    Entry* FindEntry(const std::shared_ptr<Owner>& owner) const;
+    template <class Owner>
+    Entry& EntryFor(const std::shared_ptr<Owner>& owner);
     void Attach(const SceneObjectPtr& target, const BuffPtr& buff, int32_t level);
     void Detach(Entry& entry, const BuffPtr& buff);
 
@@ -86,12 +106,28 @@ class BuffManager : public Controller {
 
 // Levels add up saturating: a stack at the int32 cap must not wrap to a
 // negative level (which the setter would turn into 0, ending the buff).
-int32_t AddLevels(int32_t level, int32_t more);
+inline int32_t AddLevels(int32_t level, int32_t more) {
+    const int64_t sum = int64_t{level} + int64_t{more};
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 
-// Equal names. Monsters of a group share a name and differ only in their
-// number at the end, so that byte is compared first.
+// Equal names. Monsters of a group differ in their number at the end, and
+// names of one length often share it ("…狼1", "…蛛1"), so the last eight
+// bytes are compared first, in one word.
 inline bool SameProvider(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+    const size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    if (n < sizeof(uint64_t)) {
+        return a == b;
+    }
+    uint64_t tailA = 0;
+    uint64_t tailB = 0;
+    std::memcpy(&tailA, a.data() + n - sizeof tailA, sizeof tailA);
+    std::memcpy(&tailB, b.data() + n - sizeof tailB, sizeof tailB);
+    return tailA == tailB && std::memcmp(a.data(), b.data(), n - sizeof tailA) == 0;
 }
 
 // Whether a buff is a T. A failed dynamic_cast walks the whole class tree, and
@@ -106,26 +142,92 @@ bool IsBuffOf(const BuffBase& buff) {
     }
 }
 
+// The index slot of a buff class, or -1. Only a final class may have one:
+// its instances are exactly the buffs IsBuffOf<T> finds.
 template <class T>
-void BuffManager::AddBuff(const SceneObjectPtr& target, const SceneObjectPtr& target2,
-                          const std::string& provider, int32_t x, int32_t level) {
+constexpr int KindSlotOf() {
+    if constexpr (requires { T::kKindSlot; }) {
+        static_assert(std::is_final_v<T>, "an indexed buff kind must be final");
+        static_assert(T::kKindSlot >= 0 && T::kKindSlot < BuffManager::kKindSlots);
+        return T::kKindSlot;
+    } else {
+        return -1;
+    }
+}
+
+// Whether a level hook of T may do something: without one, a level change
+// that the cap swallows changes nothing at all.
+template <class T>
+constexpr bool HasLevelHook() {
+    return !std::is_same_v<decltype(&T::OnLevelChange), void (BuffBase::*)(int32_t)>;
+}
+
+template <class Owner>
+BuffManager::Entry* BuffManager::FindEntry(const std::shared_ptr<Owner>& owner) const {
+    if (!owner) {
+        return nullptr;
+    }
+    // Compared with the owner itself: a weak key would cost two atomic
+    // count changes on every look-up.
+    for (const auto& entry : entries_) {
+        if (!entry->owner.owner_before(owner) && !owner.owner_before(entry->owner)) {
+            return entry.get();
+        }
+    }
+    return nullptr;
+}
+
+template <class Owner>
+BuffManager::Entry& BuffManager::EntryFor(const std::shared_ptr<Owner>& owner) {
+    if (!owner) {
+        throw BuffError("初始化值不能为空");
+    }
+    if (Entry* found = FindEntry(owner)) {
+        return *found;
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->owner = SceneObjectPtr(owner);
+    entry->buffs.reserve(5);
+    entries_.push_back(std::move(entry));
+    return *entries_.back();
+}
+
+template <class T, class Owner, class Source>
+void BuffManager::AddBuffTo(const std::shared_ptr<Owner>& target,
+                            const std::shared_ptr<Source>& target2, const std::string& provider,
+                            int32_t x, int32_t level) {
     static_assert(std::is_base_of_v<BuffBase, T>);
+    constexpr int slot = KindSlotOf<T>();
     Entry& entry = EntryFor(target);
+    // The buffs of the kind: an indexed kind has its own list, any other is
+    // picked out of the owner's whole list.
+    const BuffList& pool = slot >= 0 ? entry.byKind[static_cast<size_t>(slot)] : entry.buffs;
+    const auto ofKind = [](const BuffPtr& buff) { return slot >= 0 || IsBuffOf<T>(*buff); };
+    // On a buff of an indexed (final) kind, a level change that the cap (or
+    // 0) swallows and no hook hears is nothing; at the cap that is every
+    // repeated hit of a talent.
+    const auto unchanged = [level](const BuffBase& buff) {
+        return slot >= 0 && !HasLevelHook<T>() &&
+               std::clamp(AddLevels(buff.CurrentLevel(), level), 0, buff.MaxLevel()) ==
+                   buff.CurrentLevel();
+    };
     // Every monster hit comes here once per talent: the buffs touched are
     // held by copy (a hook may drop them from the list), the others are only
     // looked at.
-    const auto first = std::find_if(entry.buffs.begin(), entry.buffs.end(),
-                                    [](const BuffPtr& buff) { return IsBuffOf<T>(*buff); });
-    if (first != entry.buffs.end()) {
+    const auto first = std::find_if(pool.begin(), pool.end(), ofKind);
+    if (first != pool.end()) {
         switch ((*first)->GetConflictResolution()) {
             case ConflictResolution::combine: {
+                if (unchanged(**first)) {
+                    return;
+                }
                 const BuffPtr held = *first;
                 held->SetCurrentLevel(AddLevels(held->CurrentLevel(), level));
                 return;
             }
             case ConflictResolution::cover: {
                 const BuffPtr held = *first;
-                RemoveBuff(target, held);
+                RemoveBuff(SceneObjectPtr(target), held);
                 break;
             }
             case ConflictResolution::separate: {
@@ -134,19 +236,27 @@ void BuffManager::AddBuff(const SceneObjectPtr& target, const SceneObjectPtr& ta
                 // there is usually one.
                 BuffPtr match;
                 BuffList more;
-                for (auto it = first; it != entry.buffs.end(); ++it) {
-                    if (IsBuffOf<T>(**it) && SameProvider((*it)->ProviderName(), provider)) {
-                        if (match) {
-                            more.push_back(*it);
-                        } else {
-                            match = *it;
-                        }
+                bool found = false;
+                for (auto it = first; it != pool.end(); ++it) {
+                    if (!ofKind(*it) || !SameProvider((*it)->ProviderName(), provider)) {
+                        continue;
+                    }
+                    found = true;
+                    if (unchanged(**it)) {
+                        continue;
+                    }
+                    if (match) {
+                        more.push_back(*it);
+                    } else {
+                        match = *it;
                     }
                 }
-                if (!match) {
+                if (!found) {
                     break;
                 }
-                match->SetCurrentLevel(AddLevels(match->CurrentLevel(), level));
+                if (match) {
+                    match->SetCurrentLevel(AddLevels(match->CurrentLevel(), level));
+                }
                 for (const BuffPtr& buff : more) {
                     buff->SetCurrentLevel(AddLevels(buff->CurrentLevel(), level));
                 }
@@ -156,7 +266,7 @@ void BuffManager::AddBuff(const SceneObjectPtr& target, const SceneObjectPtr& ta
                 return;
         }
     }
-    AddNewBuff<T>(target, target2, provider, x, level);
+    AddNewBuff<T>(SceneObjectPtr(target), SceneObjectPtr(target2), provider, x, level);
 }
 
 template <class T>
@@ -166,6 +276,7 @@ std::shared_ptr<T> BuffManager::AddNewBuff(const SceneObjectPtr& target,
     static_assert(std::is_base_of_v<BuffBase, T>);
     auto buff = std::make_shared<T>();
     buff->Initialize(target, target2, provider, x);
+    buff->kindSlot_ = static_cast<int8_t>(KindSlotOf<T>());
     Attach(target, buff, level);
     return buff;
 }

@@ -16,10 +16,6 @@ void MonsterTianFu(BuffManager& buffs, const PlayerPtr& hero, const MonsterPtr& 
     }
     // A copy: the monster's name is the provider for this whole hit.
     const std::string provider = monster->name();
-    // Converted once for the hit rather than once per talent (each a pair of
-    // atomic count changes).
-    const SceneObjectPtr target = hero;
-    const SceneObjectPtr source = monster;
     // A copy, since a hook may change the monster's list; talent lists are
     // short, so it stays on the stack.
     const std::vector<int32_t>& list = monster->monsterData.talent;
@@ -36,31 +32,31 @@ void MonsterTianFu(BuffManager& buffs, const PlayerPtr& hero, const MonsterPtr& 
     for (const int32_t id : talents) {
         switch (id) {
             case 7001:
-                buffs.AddBuff<Buff21001>(target, source, provider, 0, 1);
+                buffs.AddBuffTo<Buff21001>(hero, monster, provider, 0, 1);
                 break;
             case 7002:
-                buffs.AddBuff<Buff21002>(target, source, provider, 0, 1);
+                buffs.AddBuffTo<Buff21002>(hero, monster, provider, 0, 1);
                 break;
             case 7003:
-                buffs.AddBuff<Buff21003>(target, source, provider, 0, 1);
+                buffs.AddBuffTo<Buff21003>(hero, monster, provider, 0, 1);
                 break;
             case 7006:
-                buffs.AddBuff<Buff21006>(target, source, provider, 0, 1);
+                buffs.AddBuffTo<Buff21006>(hero, monster, provider, 0, 1);
                 break;
             case 7007:
-                buffs.AddBuff<Buff21007>(target, source, provider, 0, 1);
+                buffs.AddBuffTo<Buff21007>(hero, monster, provider, 0, 1);
                 break;
             case 7008:
-                buffs.AddBuff<Buff21008>(target, source, provider, 0, 1);
+                buffs.AddBuffTo<Buff21008>(hero, monster, provider, 0, 1);
                 break;
             case 7009:
-                buffs.AddBuff<Buff21009>(target, source, provider, 0, 1);
+                buffs.AddBuffTo<Buff21009>(hero, monster, provider, 0, 1);
                 break;
             case 7011:
-                buffs.AddBuff<Buff21011>(target, source, provider, 0, 1);
+                buffs.AddBuffTo<Buff21011>(hero, monster, provider, 0, 1);
                 break;
             case 7012:
-                buffs.AddBuff<Buff21012>(target, source, provider, 0, 1);
+                buffs.AddBuffTo<Buff21012>(hero, monster, provider, 0, 1);
                 break;
             default:
                 break;

@@ -60,9 +60,13 @@ class DamageOverTimeBuff : public TalentBuff {
     float m_HealingPerSecond = 0;
 };
 
+// The talent debuffs are indexed kinds of the buff registry (kKindSlot):
+// every monster hit looks each of its talents up.
+
 // 流血: 1 % of the hero's maxHP per second.
 class Buff21001 final : public DamageOverTimeBuff {
   public:
+    static constexpr int kKindSlot = 0;
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
 };
@@ -70,6 +74,7 @@ class Buff21001 final : public DamageOverTimeBuff {
 // 中毒: 2 % of the monster's maxHP per second.
 class Buff21002 final : public DamageOverTimeBuff {
   public:
+    static constexpr int kKindSlot = 1;
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
 };
@@ -77,6 +82,7 @@ class Buff21002 final : public DamageOverTimeBuff {
 // 燃烧: 10 % of the monster's attack per second.
 class Buff21003 final : public DamageOverTimeBuff {
   public:
+    static constexpr int kKindSlot = 2;
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
 };
@@ -84,6 +90,7 @@ class Buff21003 final : public DamageOverTimeBuff {
 // 冰缓: doubles the hero's attack interval.
 class Buff21006 final : public TalentBuff {
   public:
+    static constexpr int kKindSlot = 3;
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
     void OnGet() override;
@@ -97,6 +104,7 @@ class Buff21006 final : public TalentBuff {
 // 失明: lowers the hero's hit rate.
 class Buff21007 final : public TalentBuff {
   public:
+    static constexpr int kKindSlot = 4;
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
     void OnGet() override;
@@ -110,6 +118,7 @@ class Buff21007 final : public TalentBuff {
 // 破甲: cuts the hero's physical defence until the fight rebuilds it.
 class Buff21008 final : public TalentBuff {
   public:
+    static constexpr int kKindSlot = 5;
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
     void OnGet() override;
@@ -119,6 +128,7 @@ class Buff21008 final : public TalentBuff {
 // 魔抗损毁: cuts the hero's magic defence until the fight rebuilds it.
 class Buff21009 final : public TalentBuff {
   public:
+    static constexpr int kKindSlot = 6;
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
     void OnGet() override;
@@ -128,6 +138,7 @@ class Buff21009 final : public TalentBuff {
 // 减速: lowers the hero's dodge rate.
 class Buff21011 final : public TalentBuff {
   public:
+    static constexpr int kKindSlot = 7;
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
     void OnGet() override;
@@ -141,6 +152,7 @@ class Buff21011 final : public TalentBuff {
 // 武器损毁: cuts the hero's attack until the fight rebuilds it.
 class Buff21012 final : public TalentBuff {
   public:
+    static constexpr int kKindSlot = 8;
     void Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& provider,
                     std::optional<std::string> providerName, int32_t x) override;
     void OnGet() override;

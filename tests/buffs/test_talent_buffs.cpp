@@ -156,6 +156,11 @@ TEST_F(TalentBuffTest, ProvidersAreToldApartByName) {
         {{"哥布林1", "哥布林2"}, 2, 24.5F},
         {{"哥布林1", "哥布林1"}, 1, 35},
         {{"首领", "首领"}, 1, 35},
+        // One length, the same last eight bytes, another start.
+        {{"林间狗头人1", "蘑菇狗头人1"}, 2, 24.5F},
+        // Shorter than a word.
+        {{"a1", "b1"}, 2, 24.5F},
+        {{"a1", "a1"}, 1, 35},
     };
     for (const Case& c : cases) {
         const auto someone = makeHero();
@@ -166,6 +171,40 @@ TEST_F(TalentBuffTest, ProvidersAreToldApartByName) {
         EXPECT_EQ(world.buffs.FindAllBuff(someone).size(), c.buffs) << c.hits[0];
         EXPECT_FLOAT_EQ(someone->playerData.Def, c.def) << c.hits[0];
     }
+}
+
+TEST_F(TalentBuffTest, RepeatedHitsFindTheirKindAfterBuffsComeAndGo) {
+    const auto a = makeMonster("哥布林1", {7001});
+    const auto b = makeMonster("哥布林2", {7001});
+    const auto c = makeMonster("哥布林3", {7001});
+    const auto providers = [&] {
+        std::vector<std::string> names;
+        for (const BuffPtr& buff : world.buffs.FindAllBuff(hero)) {
+            names.push_back(buff->ProviderName() + ":" + std::to_string(buff->CurrentLevel()));
+        }
+        return names;
+    };
+    hit(a);
+    world.frames(20);
+    hit(b);
+    hit(c);
+    hit(b);  // at the cap: nothing changes, the 5 s are not restarted
+    world.frames(31);
+    // a's bleed ran out; hit again, a fresh one goes to the end.
+    EXPECT_EQ(providers(), (std::vector<std::string>{"哥布林2:1", "哥布林3:1"}));
+    hit(a);
+    EXPECT_EQ(providers(), (std::vector<std::string>{"哥布林2:1", "哥布林3:1", "哥布林1:1"}));
+    world.frames(25);  // b's and c's end 5 s after their first hit
+    EXPECT_EQ(providers(), (std::vector<std::string>{"哥布林1:1"}));
+
+    // Cleared ones stay until the next fixed step; a hit before it takes
+    // the cleared buff back up instead of adding one.
+    hit(b);
+    world.buffs.RemoveAllBuff(hero);
+    hit(b);
+    EXPECT_EQ(providers(), (std::vector<std::string>{"哥布林1:0", "哥布林2:1"}));
+    world.frames(1);
+    EXPECT_EQ(providers(), (std::vector<std::string>{"哥布林2:1"}));
 }
 
 TEST_F(TalentBuffTest, DamageOverTimeTakesATenthPerTickForFiveSeconds) {
