@@ -122,6 +122,12 @@ void GameBridge::startUpStep(double dt) {
             refreshFight();
             refreshPanels();
             refreshPresentation();
+            // The main screen was made just now, its panels hidden: each reads
+            // its view once here, behind the loading bar's last frame, so a
+            // panel's first opening lays out only what changed since.
+            for (auto& [name, panelView] : views_) {
+                panelView->reload();
+            }
         }
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
@@ -280,9 +286,11 @@ void GameBridge::refreshPanels() {
     // read through panel(name) when they open.
     static const std::set<std::string> kShown = {"Setting", "GeRenXinXi", "LiXianShouYi",
                                                  "SoundManager", "Maps"};
+    std::set<std::string> names = kShown;
+    names.insert(watched_.begin(), watched_.end());
     QVariantMap all;
-    for (const auto& name : scene_->actions().panelNames()) {
-        if (!kShown.contains(name) && !watched_.contains(name)) {
+    for (const auto& name : names) {
+        if (!scene_->actions().hasPanel(name)) {
             continue;
         }
         try {
@@ -291,11 +299,38 @@ void GameBridge::refreshPanels() {
             all.insert(QString::fromStdString(name), QVariantMap{{"error", e.what()}});
         }
     }
-    panels_ = all;
-    Q_EMIT panelsChanged();
-    for (auto& [name, model] : lists_) {
-        model->refresh();
+    // Every binding on `panels` converts the whole map: only a change is news.
+    if (all != panels_) {
+        panels_ = all;
+        Q_EMIT panelsChanged();
     }
+    refreshViews();
+    for (auto& [name, model] : lists_) {
+        // A list belongs to the panel named before its dot ("TuJian.3"): while
+        // that panel is hidden its rows wait for its next opening.
+        const auto owner = views_.find(name.substr(0, name.find('.')));
+        if (owner == views_.end() || owner->second->active()) {
+            model->refresh();
+        }
+    }
+}
+
+void GameBridge::refreshViews() {
+    for (auto& [name, view] : views_) {
+        view->refresh();
+    }
+}
+
+QObject* GameBridge::view(const QString& name) {
+    auto& view = views_[name.toStdString()];
+    if (!view) {
+        view = std::make_unique<PanelView>([this, panel = name.toStdString()] {
+            return scene_ && scene_->actions().hasPanel(panel) ? scene_->actions().panel(panel)
+                                                               : nlohmann::json::object();
+        });
+        QQmlEngine::setObjectOwnership(view.get(), QQmlEngine::CppOwnership);
+    }
+    return view.get();
 }
 
 QObject* GameBridge::list(const QString& name) {
@@ -305,6 +340,8 @@ QObject* GameBridge::list(const QString& name) {
                                                   name.toStdString());
         // Kept by the bridge: QML's collector must not delete it.
         QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
+    } else {
+        model->refresh();  // it may have waited while its panel was hidden
     }
     return model.get();
 }
@@ -364,24 +401,28 @@ void GameBridge::refreshPresentation() {
     }
     effects_.setRows(std::move(fx));
 
-    QVariantMap shown;
-    for (const auto& [name, s] : scene_->get<kelvora::PanelAnimation>().panels()) {
-        shown.insert(QString::fromStdString(name),
-                     QVariantMap{{"shown", s.shown}, {"scale", s.scale}});
-    }
-    if (shown != shownPanels_) {
-        shownPanels_ = shown;
-        Q_EMIT shownPanelsChanged();
-        for (const auto& [name, s] : scene_->get<kelvora::PanelAnimation>().panels()) {
+    // Compared as the game holds them: most frames change neither, and the
+    // maps QML reads are made only when one did.
+    const auto& tweens = scene_->get<kelvora::PanelAnimation>().panels();
+    if (tweens != shownRaw_) {
+        shownRaw_ = tweens;
+        QVariantMap shown;
+        for (const auto& [name, s] : tweens) {
+            shown.insert(QString::fromStdString(name),
+                         QVariantMap{{"shown", s.shown}, {"scale", s.scale}});
             if (const auto it = panelStates_.find(name); it != panelStates_.end()) {
                 it->second->set(s.shown, s.scale);
             }
         }
+        if (shown != shownPanels_) {
+            shownPanels_ = shown;
+            Q_EMIT shownPanelsChanged();
+        }
     }
-    const QVariantMap tutorial =
-        toVariant(scene_->get<kelvora::TutorialManager>().PanelJson()).toMap();
-    if (tutorial != tutorial_) {
-        tutorial_ = tutorial;
+    nlohmann::json tutorial = scene_->get<kelvora::TutorialManager>().PanelJson();
+    if (tutorial != tutorialRaw_) {
+        tutorialRaw_ = std::move(tutorial);
+        tutorial_ = toVariant(tutorialRaw_).toMap();
         Q_EMIT tutorialChanged();
     }
 }
@@ -424,11 +465,7 @@ QVariant GameBridge::panel(const QString& name) {
 }
 
 bool GameBridge::hasPanel(const QString& name) const {
-    if (!scene_) {
-        return false;
-    }
-    const auto names = scene_->actions().panelNames();
-    return std::find(names.begin(), names.end(), name.toStdString()) != names.end();
+    return scene_ && scene_->actions().hasPanel(name.toStdString());
 }
 
 bool GameBridge::hasAction(const QString& action) const {

@@ -13,6 +13,7 @@
 
 #include "ListModels.h"
 #include "PanelTweenState.h"
+#include "PanelView.h"
 #include "SoundPlayer.h"
 #include "StartUp.h"
 #include "combat/CombatLog.h"
@@ -20,6 +21,7 @@
 #include "engine/Host.h"
 #include "engine/Scene.h"
 #include "shell/effects/HealthBar.h"
+#include "shell/effects/PanelAnimation.h"
 
 // Owns the running game for the window: the start-up (login, loading bar),
 // the scene and its frames, and everything QML reads: panel views by name,
@@ -111,6 +113,9 @@ class GameBridge : public QObject {
     Q_INVOKABLE void watchPanel(const QString& name, bool watched);
     // A panel's shown state and scale (never null; hidden until shown).
     Q_INVOKABLE QObject* panelState(const QString& name);
+    // A panel's view record by name ("TuJian"), re-read while the panel sets
+    // it active; the same object for the same name.
+    Q_INVOKABLE QObject* view(const QString& name);
 
   Q_SIGNALS:
     void stateChanged();
@@ -129,6 +134,7 @@ class GameBridge : public QObject {
     void refreshLog(const kelvora::CombatLog& log);
     void refreshBuffs();
     void refreshPanels();
+    void refreshViews();
     void refreshPresentation();
     void setLoad(double progress);
 
@@ -146,9 +152,12 @@ class GameBridge : public QObject {
     std::set<std::string> watched_;
     std::map<std::string, std::unique_ptr<SourceListModel>> lists_;
     std::map<std::string, std::unique_ptr<PanelTweenState>> panelStates_;
+    std::map<std::string, std::unique_ptr<PanelView>> views_;
     QVariantMap fight_;
     QVariantMap shownPanels_;
     QVariantMap tutorial_;
+    std::map<std::string, kelvora::PanelAnimation::PanelState> shownRaw_;
+    nlohmann::json tutorialRaw_;
     double panelTimer_ = 0;
     uint64_t logCursor_ = 0;  // the newest log line already in the list
     size_t logLength_ = 0;    // the log text's length when last read

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QTextDocumentFragment>
+#include <algorithm>
 
 #include "JsonVariant.h"
 #include "engine/ActionRegistry.h"
@@ -157,9 +158,22 @@ QVariant SourceListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     try {
-        return toVariant(actions_->listRow(name_, index.row()));
+        nlohmann::json row = actions_->listRow(name_, index.row());
+        QVariant cell = toVariant(row);
+        remember(index.row(), std::move(row));
+        return cell;
     } catch (const kelvora::ActionError&) {
         return {};  // the list shrank since the last refresh
+    }
+}
+
+void SourceListModel::remember(int row, nlohmann::json value) const {
+    seen_[row] = {std::move(value), ++reads_};
+    if (seen_.size() > kKept) {
+        const auto oldest = std::min_element(
+            seen_.begin(), seen_.end(),
+            [](const auto& a, const auto& b) { return a.second.readAt < b.second.readAt; });
+        seen_.erase(oldest);
     }
 }
 
@@ -172,14 +186,56 @@ void SourceListModel::refresh() {
     if (count != count_) {
         beginResetModel();
         count_ = count;
+        seen_.clear();
         endResetModel();
         Q_EMIT countChanged();
-    } else if (count_ > 0) {
-        Q_EMIT dataChanged(index(0), index(count_ - 1));
+        return;
+    }
+    if (count_ == 0) {
+        return;
+    }
+    std::vector<int> changed;
+    for (auto& [row, seen] : seen_) {
+        nlohmann::json now;
+        try {
+            now = actions_->listRow(name_, row);
+        } catch (const kelvora::ActionError&) {
+            changed.push_back(row);
+            continue;
+        }
+        if (now != seen.row) {
+            seen.row = std::move(now);
+            changed.push_back(row);
+        }
+    }
+    announce(std::move(changed));
+}
+
+void SourceListModel::announce(std::vector<int> changed) {
+    // Rows not held may still have a cell (read before the oldest was let
+    // go): they are announced too, in runs, as is every changed row.
+    for (int row = 0; row < count_; ++row) {
+        if (!seen_.contains(row)) {
+            changed.push_back(row);
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    for (size_t i = 0; i < changed.size();) {
+        size_t j = i;
+        while (j + 1 < changed.size() && changed[j + 1] == changed[j] + 1) {
+            ++j;
+        }
+        Q_EMIT dataChanged(index(changed[i]), index(changed[j]));
+        i = j + 1;
     }
 }
 
 void SourceListModel::rebind(const kelvora::ActionRegistry* actions) {
     actions_ = actions;
-    refresh();
+    // Another scene's rows: nothing held is worth comparing with.
+    beginResetModel();
+    seen_.clear();
+    count_ = actions_ && actions_->hasList(name_) ? actions_->listCount(name_) : 0;
+    endResetModel();
+    Q_EMIT countChanged();
 }

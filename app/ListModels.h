@@ -3,6 +3,9 @@
 #include <QAbstractListModel>
 #include <QStringList>
 #include <QVariantMap>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvora {
@@ -58,7 +61,10 @@ class LogModel : public QAbstractListModel {
 
 // One of the game's long lists (a bag page, a codex page) read by position:
 // a view asks only for the rows it shows, so a bag of 500 pieces creates and
-// fills only the visible cells. Each row is one role, `cell`, a map.
+// fills only the visible cells. Each row is one role, `cell`, a map. A
+// refresh re-reads the rows lately shown and announces only those that
+// changed (and the rows it does not hold), so an unchanged page costs its
+// cells nothing.
 class SourceListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -78,7 +84,19 @@ class SourceListModel : public QAbstractListModel {
     void countChanged();
 
   private:
+    struct Seen {
+        nlohmann::json row;
+        uint64_t readAt = 0;
+    };
+    // More than a screen of cells and their cache; the oldest read goes first.
+    static constexpr size_t kKept = 256;
+
+    void remember(int row, nlohmann::json value) const;
+    void announce(std::vector<int> changed);
+
     const kelvora::ActionRegistry* actions_;
     std::string name_;
     int count_ = 0;
+    mutable std::unordered_map<int, Seen> seen_;
+    mutable uint64_t reads_ = 0;
 };

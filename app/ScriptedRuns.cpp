@@ -499,10 +499,12 @@ int ScriptedRun::measureFrames() {
     std::printf(
         "difficulty %d, %zu frames of 1/60 s paced in real time (%d rendered)\n"
         "frame cost, main thread CPU:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
+        "  without drawing:            p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
         "  of which game and bridge:   p50 %.3f ms  p99 %.3f ms\n"
         "frame cost, wall clock:       p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
         "one frame at 60 Hz: 16.7 ms\n",
         kelvora::SavedPlayer(*bridge.scene()).diTuData.curNanDu, f.frames, rendered, f.cpu50,
-        f.cpu99, f.cpuMax, f.game50, f.game99, f.wall50, f.wall99, f.wallMax);
+        f.cpu99, f.cpuMax, f.ui50, f.ui99, f.uiMax, f.game50, f.game99, f.wall50, f.wall99,
+        f.wallMax);
     return 0;
 }

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -98,11 +100,37 @@ double threadCpuMs() {
 }
 
 FrameRecorder::FrameRecorder(GameBridge& bridge, QQuickWindow* window)
-    : bridge_(bridge), window_(window), next_(Clock::now()) {}
+    : bridge_(bridge), window_(window), next_(Clock::now()) {
+    // Both run on the thread that draws; only the main thread's are counted.
+    const auto onMain = [] { return QThread::currentThread() == qApp->thread(); };
+    connections_.push_back(QObject::connect(
+        window, &QQuickWindow::beforeRendering, window,
+        [this, onMain] {
+            if (onMain()) {
+                drawStart_ = threadCpuMs();
+            }
+        },
+        Qt::DirectConnection));
+    connections_.push_back(QObject::connect(
+        window, &QQuickWindow::afterRendering, window,
+        [this, onMain] {
+            if (onMain()) {
+                drawn_ += threadCpuMs() - drawStart_;
+            }
+        },
+        Qt::DirectConnection));
+}
+
+FrameRecorder::~FrameRecorder() {
+    for (const auto& c : connections_) {
+        QObject::disconnect(c);
+    }
+}
 
 void FrameRecorder::frame(const std::function<void()>& before) {
     const auto begin = Clock::now();
     const double cpu0 = threadCpuMs();
+    drawn_ = 0;
     if (before) {
         before();
     }
@@ -111,8 +139,10 @@ void FrameRecorder::frame(const std::function<void()>& before) {
     window_->update();
     QCoreApplication::processEvents();
     wall_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-    cpu_.push_back(threadCpuMs() - cpu0);
+    const double cpu = threadCpuMs() - cpu0;
+    cpu_.push_back(cpu);
     game_.push_back(cpu1 - cpu0);
+    ui_.push_back(std::max(0.0, cpu - drawn_));
     next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
     std::this_thread::sleep_until(next_);
 }
@@ -125,14 +155,27 @@ FrameRecorder::Figures FrameRecorder::figures() const {
         std::sort(v.begin(), v.end());
         return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
     };
-    return {wall_.size(),    at(cpu_, 0.5),  at(cpu_, 0.99),  at(cpu_, 1.0), at(game_, 0.5),
-            at(game_, 0.99), at(wall_, 0.5), at(wall_, 0.99), at(wall_, 1.0)};
+    Figures f;
+    f.frames = wall_.size();
+    f.cpu50 = at(cpu_, 0.5);
+    f.cpu99 = at(cpu_, 0.99);
+    f.cpuMax = at(cpu_, 1.0);
+    f.game50 = at(game_, 0.5);
+    f.game99 = at(game_, 0.99);
+    f.ui50 = at(ui_, 0.5);
+    f.ui99 = at(ui_, 0.99);
+    f.uiMax = at(ui_, 1.0);
+    f.wall50 = at(wall_, 0.5);
+    f.wall99 = at(wall_, 0.99);
+    f.wallMax = at(wall_, 1.0);
+    return f;
 }
 
 void FrameRecorder::clear() {
     wall_.clear();
     cpu_.clear();
     game_.clear();
+    ui_.clear();
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <chrono>
@@ -45,17 +46,27 @@ double threadCpuMs();
 class FrameRecorder {
   public:
     FrameRecorder(GameBridge& bridge, QQuickWindow* window);
+    ~FrameRecorder();
+    FrameRecorder(const FrameRecorder&) = delete;
+    FrameRecorder& operator=(const FrameRecorder&) = delete;
     // One frame; `before` (a press, a scroll) belongs to it.
     void frame(const std::function<void()>& before = {});
     struct Figures {
         size_t frames = 0;
         double cpu50 = 0, cpu99 = 0, cpuMax = 0;  // main thread CPU, ms
         double game50 = 0, game99 = 0;            // of which game, bridge and `before`
+        // Main thread CPU without the scene graph's drawing: what a device's
+        // UI thread pays, where a render thread draws on the GPU. Offscreen,
+        // Qt's software renderer draws on the main thread.
+        double ui50 = 0, ui99 = 0, uiMax = 0;
         double wall50 = 0, wall99 = 0, wallMax = 0;
     };
     Figures figures() const;
-    // Main-thread CPU time of the newest frame.
+    // Main-thread CPU time of the newest frame: all of it, the game's and
+    // the bridge's share, and the share without drawing.
     double lastCpu() const { return cpu_.empty() ? 0.0 : cpu_.back(); }
+    double lastGame() const { return game_.empty() ? 0.0 : game_.back(); }
+    double lastUi() const { return ui_.empty() ? 0.0 : ui_.back(); }
     void clear();
 
   private:
@@ -63,7 +74,10 @@ class FrameRecorder {
     GameBridge& bridge_;
     QQuickWindow* window_;
     Clock::time_point next_;
-    std::vector<double> wall_, cpu_, game_;
+    std::vector<double> wall_, cpu_, game_, ui_;
+    double drawStart_ = 0;
+    double drawn_ = 0;  // drawing CPU time in the current frame
+    std::vector<QMetaObject::Connection> connections_;
 };
 
 class Checks {

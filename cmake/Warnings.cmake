@@ -11,7 +11,9 @@ endif()
 # GCC 12 reports string concatenation as overlapping copies once it inlines at
 # -O2 and above (a false positive), which would break every optimised build.
 # Its null-dereference check only runs when optimising, and there it also
-# fires inside GoogleTest's own headers: kept as a warning, not an error.
+# fires inside GoogleTest's own headers; its overflow check misreads inlined
+# vector inserts at -O3 (a byte sink in the save tests): both kept as warnings.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(kelvora_options INTERFACE -Wno-restrict -Wno-error=null-dereference)
+  target_compile_options(kelvora_options INTERFACE -Wno-restrict -Wno-error=null-dereference
+    -Wno-error=stringop-overflow)
 endif()

@@ -695,10 +695,11 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
         std::printf(
             "%s: %zu frames\n"
             "  main thread CPU:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
+            "  without drawing:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
             "  of which game, bridge and presses: p50 %.3f ms  p99 %.3f ms\n"
             "  wall clock:       p50 %.3f ms  p99 %.3f ms  max %.3f ms (60 Hz: 16.7 ms)\n",
-            what, f.frames, f.cpu50, f.cpu99, f.cpuMax, f.game50, f.game99, f.wall50, f.wall99,
-            f.wallMax);
+            what, f.frames, f.cpu50, f.cpu99, f.cpuMax, f.ui50, f.ui99, f.uiMax, f.game50, f.game99,
+            f.wall50, f.wall99, f.wallMax);
         recorder.clear();
     };
 
@@ -778,21 +779,31 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
     for (size_t p = 0; p < 2 * panels.size(); ++p) {
         frame(panels[p % panels.size()].first);
         const double opened = recorder.lastCpu();
+        const double openedUi = recorder.lastUi();
+        const double openedGame = recorder.lastGame();
         for (int i = 0; i < 40; ++i) {
             frame({});
         }
         frame(panels[p % panels.size()].second);
         const double closed = recorder.lastCpu();
+        const double closedUi = recorder.lastUi();
+        const double closedGame = recorder.lastGame();
         for (int i = 0; i < 40; ++i) {
             frame({});
         }
-        char line[96];
-        std::snprintf(line, sizeof line, "  %s: open %.1f ms, close %.1f ms\n",
-                      kNames[p % panels.size()], opened, closed);
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "  %-22s open %5.1f ms (%5.1f, game %4.1f)  close %5.1f ms (%5.1f, game "
+                      "%4.1f)\n",
+                      kNames[p % panels.size()], opened, openedUi, openedGame, closed, closedUi,
+                      closedGame);
         single += line;
     }
     report("open and close every panel");
-    std::printf("the frame of the press, main thread CPU:\n%s", single.c_str());
+    std::printf(
+        "the frame of the press, main thread CPU (without drawing, of which game and "
+        "bridge):\n%s",
+        single.c_str());
     return collectedWarnings().isEmpty() ? 0 : 1;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ListModels.h"
+#include "PanelView.h"
+#include "engine/ActionRegistry.h"
 
 namespace {
 
@@ -114,6 +116,105 @@ TEST(LogModel, ShowsTheNewestLineFirstAndKeepsTheLogOrderInPlainText) {
     EXPECT_EQ(log.plainLines(), (QStringList{"one", "two", "three"}));
     log.clear();
     EXPECT_EQ(log.rowCount(), 0);
+}
+
+// A list source over plain numbers, read as a view would: only the rows it
+// shows, and again after each refresh names them.
+struct NumberList {
+    std::vector<int> values;
+    kelvora::ActionRegistry actions;
+    NumberList(std::vector<int> v) : values(std::move(v)) {
+        actions.addList("n", {[this] { return static_cast<int32_t>(values.size()); },
+                              [this](int32_t i) {
+                                  return nlohmann::json{{"v", values.at(static_cast<size_t>(i))}};
+                              }});
+    }
+};
+
+// Each announced run as "first-last".
+QStringList runsOf(const QSignalSpy& spy) {
+    QStringList runs;
+    for (const auto& args : spy) {
+        runs.append(QString("%1-%2")
+                        .arg(args[0].value<QModelIndex>().row())
+                        .arg(args[1].value<QModelIndex>().row()));
+    }
+    return runs;
+}
+
+TEST(SourceListModel, AnnouncesOnlyChangedShownRowsAndTheRowsItDoesNotHold) {
+    NumberList list({10, 11, 12, 13, 14, 15});
+    SourceListModel model(&list.actions, "n");
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (int row : {1, 2, 3}) {
+        (void)model.data(model.index(row), Qt::UserRole);
+    }
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    model.refresh();  // nothing changed: only the rows never read
+    EXPECT_EQ(runsOf(changes), (QStringList{"0-0", "4-5"}));
+
+    changes.clear();
+    list.values[2] = 99;
+    list.values[5] = 98;
+    model.refresh();
+    EXPECT_EQ(runsOf(changes), (QStringList{"0-0", "2-2", "4-5"}));
+    EXPECT_EQ(model.data(model.index(2), Qt::UserRole).toMap()["v"].toInt(), 99);
+
+    changes.clear();
+    list.values.push_back(16);  // a new count resets: every cell reads anew
+    model.refresh();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(model.rowCount(), 7);
+}
+
+TEST(SourceListModel, ARowGoneSinceTheCountWasReadIsEmptyNotACrash) {
+    NumberList list({1, 2, 3});
+    SourceListModel model(&list.actions, "n");
+    (void)model.data(model.index(2), Qt::UserRole);
+    list.values.pop_back();
+    EXPECT_FALSE(model.data(model.index(2), Qt::UserRole).isValid());
+    model.refresh();
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+TEST(PanelView, ReadsWhileActiveAndAnnouncesOnlyAChangedRecord) {
+    int reads = 0;
+    nlohmann::json record = {{"text", "a"}};
+    PanelView view([&] {
+        ++reads;
+        if (record.is_null()) {
+            throw std::runtime_error("no such bag");
+        }
+        return record;
+    });
+    QSignalSpy changes(&view, &PanelView::dataChanged);
+
+    view.refresh();  // hidden: not read
+    EXPECT_EQ(reads, 0);
+    view.setActive(true);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(view.data().toMap()["text"].toString(), "a");
+
+    view.refresh();  // the same record: read, not announced
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(changes.count(), 1);
+
+    record["text"] = "b";
+    view.refresh();
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(view.data().toMap()["text"].toString(), "b");
+
+    record = nullptr;
+    view.refresh();
+    EXPECT_EQ(view.data().toMap()["error"].toString(), "no such bag");
+
+    view.setActive(false);
+    record = {{"text", "c"}};
+    view.refresh();
+    EXPECT_EQ(view.data().toMap()["error"].toString(), "no such bag");
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ class ActionRegistry {
     int32_t listCount(const std::string& name) const;
     nlohmann::json listRow(const std::string& name, int32_t index) const;
     bool hasList(const std::string& name) const { return lists_.contains(name); }
+    bool hasPanel(const std::string& name) const { return panels_.contains(name); }
     bool hasAction(const std::string& name) const { return actions_.contains(name); }
     std::vector<std::string> actionNames() const;
     std::vector<std::string> panelNames() const;

@@ -11,14 +11,25 @@ Item {
     visible: t.shown === true
     z: 50
     // The control a step points at: a part of the fight screen, or any shown
-    // control of the main screen by its object name.
-    readonly property var control: {
-        overlay.tick
-        return visible && t.anchor ? findControl(t.anchor) : null
+    // control of the main screen by its object name. Looked up when the step
+    // changes and again only while it is not found: the walk over the whole
+    // screen is too dear for every tick.
+    property var control: null
+    function locate() {
+        control = visible && t.anchor ? findControl(t.anchor) : null
     }
+    onTChanged: locate()
+    onVisibleChanged: locate()
     // Panels pop open with a tween: the ring follows the control while it moves.
     property int tick: 0
-    Timer { interval: 100; repeat: true; running: overlay.visible; onTriggered: overlay.tick++ }
+    Timer {
+        interval: 100; repeat: true; running: overlay.visible
+        onTriggered: {
+            if (!overlay.control || !overlay.control.visible)
+                overlay.locate()
+            overlay.tick++
+        }
+    }
     readonly property rect target: {
         overlay.tick
         if (!control || !control.visible)
@@ -29,7 +40,8 @@ Item {
     }
 
     function findIn(item, name) {
-        if (!item || !item.visible)
+        // The overlay's own ring reads `control`: walking into it would loop.
+        if (!item || item === overlay || !item.visible)
             return null
         if (item.objectName === name)
             return item

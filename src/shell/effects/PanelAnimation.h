@@ -27,6 +27,7 @@ class PanelAnimation : public Controller {
         Tween tween = Tween::None;
         float from = 1.0F;
         double elapsed = 0;
+        bool operator==(const PanelState&) const = default;
     };
 
     explicit PanelAnimation(Scene& scene) : PanelAnimation(scene, Settings{}) {}

@@ -8,15 +8,12 @@ PanelFrame {
     panelName: "TuJian"
     title: "图鉴"
     panelHeight: 820
-    // Read while shown, after each refresh of the game's panels; kept out
-    // of game.panels, which every screen's bindings convert whole.
-    property var v: ({})
-    function reload() { v = game.panel("TuJian") || ({}) }
-    Connections {
-        target: game
-        enabled: codex.visible
-        function onPanelsChanged() { codex.reload() }
-    }
+    // The game's view of this panel, read while it is shown: its bindings
+    // re-evaluate only when the view changed, not on every refresh.
+    readonly property var view_: game.view("TuJian")
+    readonly property var v: view_.data
+    Binding { target: codex.view_; property: "active"; value: codex.visible }
+    function reload() { view_.reload() }
     readonly property var x_: v.xiangQing || ({})
     readonly property int page: v.curX !== undefined && v.curX > 0 ? v.curX : 1
     property bool detailOpen: false

@@ -2,21 +2,18 @@ import QtQuick
 import Kelvora
 
 // The dungeon fight: the boss above, the hero below, each with name, HP and
-// bar; the numbers rise inside the portrait they hit; the result panel ends
-// the run.
+// bar; the numbers rise from a point of the portrait they hit; the result
+// panel ends the run.
 Rectangle {
     id: screen
     objectName: "dungeonFight"
     readonly property var st: game.panelState("FuBenFight")
-    // Read while shown, after each refresh of the game's panels; kept out
-    // of game.panels, which every screen's bindings convert whole.
-    property var v: ({})
-    function reload() { v = game.panel("FuBenFight") || ({}) }
-    Connections {
-        target: game
-        enabled: screen.visible
-        function onPanelsChanged() { screen.reload() }
-    }
+    // The game's view of this panel, read while it is shown: its bindings
+    // re-evaluate only when the view changed, not on every refresh.
+    readonly property var view_: game.view("FuBenFight")
+    readonly property var v: view_.data
+    Binding { target: screen.view_; property: "active"; value: screen.visible }
+    function reload() { view_.reload() }
     // Shown by the game's panel state alone: the view follows the watch.
     visible: st !== undefined && st.shown
     anchors.fill: parent

@@ -8,15 +8,12 @@ PanelFrame {
     panelName: "RewardedAdsButton"
     title: "观看视频"
     panelHeight: 330
-    // Read while shown, after each refresh of the game's panels; kept out
-    // of game.panels, which every screen's bindings convert whole.
-    property var v: ({})
-    function reload() { v = game.panel("RewardedAdsButton") || ({}) }
-    Connections {
-        target: game
-        enabled: panel.visible
-        function onPanelsChanged() { panel.reload() }
-    }
+    // The game's view of this panel, read while it is shown: its bindings
+    // re-evaluate only when the view changed, not on every refresh.
+    readonly property var view_: game.view("RewardedAdsButton")
+    readonly property var v: view_.data
+    Binding { target: panel.view_; property: "active"; value: panel.visible }
+    function reload() { view_.reload() }
     readonly property real secondsLeft: v.showingSecondsLeft !== undefined ? v.showingSecondsLeft : 0
 
     onVisibleChanged: {

@@ -8,15 +8,12 @@ PanelFrame {
     panelName: "ShangDian"
     title: "商城"
     panelHeight: 820
-    // Read while shown, after each refresh of the game's panels; kept out
-    // of game.panels, which every screen's bindings convert whole.
-    property var v: ({})
-    function reload() { v = game.panel("ShangDian") || ({}) }
-    Connections {
-        target: game
-        enabled: shop.visible
-        function onPanelsChanged() { shop.reload() }
-    }
+    // The game's view of this panel, read while it is shown: its bindings
+    // re-evaluate only when the view changed, not on every refresh.
+    readonly property var view_: game.view("ShangDian")
+    readonly property var v: view_.data
+    Binding { target: shop.view_; property: "active"; value: shop.visible }
+    function reload() { view_.reload() }
     readonly property string lan: v.lan || "tongBi"
     readonly property var goodsLists: ({ yinBi: "ShangDian.1", jinBi: "ShangDian.2", shenBingDian: "ShangDian.3" })
 

@@ -127,8 +127,9 @@ PanelFrame {
             cellHeight: 84
             // Cells scrolled out are handed to the rows scrolling in.
             reuseItems: true
-            // Bound while shown: a hidden grid would still follow every refresh.
-            model: bag.visible && !bag.materials ? BagView.list(game, "BeiBao.ZhuangBei") : null
+            // Bound for good: a refresh announces only the rows that changed, so a
+            // hidden grid costs nothing and the bag opens on its cells.
+            model: BagView.list(game, "BeiBao.ZhuangBei")
             delegate: EquipCell {
                 width: equipGrid.cellWidth; height: equipGrid.cellHeight
                 cellData: model.cell || ({})
@@ -145,7 +146,7 @@ PanelFrame {
             cellWidth: Math.floor(width / 5)
             cellHeight: 84
             reuseItems: true
-            model: bag.visible && bag.materials ? BagView.list(game, "BeiBao.CaiLiao") : null
+            model: BagView.list(game, "BeiBao.CaiLiao")
             delegate: MaterialCell {
                 width: materialGrid.cellWidth; height: materialGrid.cellHeight
                 cellData: model.cell || ({})

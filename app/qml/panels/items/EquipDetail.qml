@@ -10,15 +10,12 @@ PanelFrame {
     title: "装备详情"
     panelHeight: 640
     signal acted()
-    // Read while shown, after each refresh of the game's panels: one
-    // panel, not the whole of game.panels that every binding converts.
-    property var v: ({})
-    function reload() { v = game.panel("Equi") || ({}) }
-    Connections {
-        target: game
-        enabled: detail.visible
-        function onPanelsChanged() { detail.reload() }
-    }
+    // The game's view of this panel, read while it is shown: its bindings
+    // re-evaluate only when the view changed, not on every refresh.
+    readonly property var view_: game.view("Equi")
+    readonly property var v: view_.data
+    Binding { target: detail.view_; property: "active"; value: detail.visible }
+    function reload() { view_.reload() }
     onVisibleChanged: if (visible) reload()
 
     function act(action) {

@@ -9,15 +9,12 @@ PanelFrame {
     panelName: "zhuanShengJieMian"
     title: "转生"
     panelHeight: 760
-    // Read while shown, after each refresh of the game's panels: one
-    // panel, not the whole of game.panels that every binding converts.
-    property var v: ({})
-    function reload() { v = game.panel("Reincarnation") || ({}) }
-    Connections {
-        target: game
-        enabled: panel.visible
-        function onPanelsChanged() { panel.reload() }
-    }
+    // The game's view of this panel, read while it is shown: its bindings
+    // re-evaluate only when the view changed, not on every refresh.
+    readonly property var view_: game.view("Reincarnation")
+    readonly property var v: view_.data
+    Binding { target: panel.view_; property: "active"; value: panel.visible }
+    function reload() { view_.reload() }
     onVisibleChanged: {
         if (visible)
             reload()

@@ -9,15 +9,12 @@ PanelFrame {
     panelName: "LunHui"
     title: "轮回"
     panelHeight: 800
-    // Read while shown, after each refresh of the game's panels: one
-    // panel, not the whole of game.panels that every binding converts.
-    property var v: ({})
-    function reload() { v = game.panel("LunHui") || ({}) }
-    Connections {
-        target: game
-        enabled: panel.visible
-        function onPanelsChanged() { panel.reload() }
-    }
+    // The game's view of this panel, read while it is shown: its bindings
+    // re-evaluate only when the view changed, not on every refresh.
+    readonly property var view_: game.view("LunHui")
+    readonly property var v: view_.data
+    Binding { target: panel.view_; property: "active"; value: panel.visible }
+    function reload() { view_.reload() }
     readonly property var names: v.pinZhiText !== undefined ? v.pinZhiText : []
     readonly property var now: v.dangQianLunHuiText !== undefined ? v.dangQianLunHuiText : []
     readonly property var next: v.xiaCiLunHuiText !== undefined ? v.xiaCiLunHuiText : []
