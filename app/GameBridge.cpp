@@ -282,14 +282,12 @@ void GameBridge::refreshBuffs() {
 }
 
 void GameBridge::refreshPanels() {
-    // Only the panels these screens draw: the long lists of other panels are
-    // read through panel(name) when they open.
+    // The main screen's own panels; every other panel reads its view through
+    // view(name) while it is shown.
     static const std::set<std::string> kShown = {"Setting", "GeRenXinXi", "LiXianShouYi",
                                                  "SoundManager", "Maps"};
-    std::set<std::string> names = kShown;
-    names.insert(watched_.begin(), watched_.end());
     QVariantMap all;
-    for (const auto& name : names) {
+    for (const auto& name : kShown) {
         if (!scene_->actions().hasPanel(name)) {
             continue;
         }
@@ -360,17 +358,6 @@ QObject* GameBridge::panelState(const QString& name) {
         }
     }
     return state.get();
-}
-
-void GameBridge::watchPanel(const QString& name, bool watched) {
-    if (watched) {
-        watched_.insert(name.toStdString());
-    } else {
-        watched_.erase(name.toStdString());
-    }
-    if (scene_) {
-        refreshPanels();
-    }
 }
 
 void GameBridge::refreshPresentation() {

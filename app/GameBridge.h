@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "ListModels.h"
@@ -108,9 +107,6 @@ class GameBridge : public QObject {
     // A long list of the game by name ("BeiBao.ZhuangBei"), as a model that
     // reads only the rows a view shows. The same object for the same name.
     Q_INVOKABLE QObject* list(const QString& name);
-    // While watched, a panel's texts are part of `panels` and kept fresh
-    // (an open bag); unwatched panels cost nothing per frame.
-    Q_INVOKABLE void watchPanel(const QString& name, bool watched);
     // A panel's shown state and scale (never null; hidden until shown).
     Q_INVOKABLE QObject* panelState(const QString& name);
     // A panel's view record by name ("TuJian"), re-read while the panel sets
@@ -149,7 +145,6 @@ class GameBridge : public QObject {
     std::unique_ptr<kelvora::Scene> scene_;
 
     QVariantMap panels_;
-    std::set<std::string> watched_;
     std::map<std::string, std::unique_ptr<SourceListModel>> lists_;
     std::map<std::string, std::unique_ptr<PanelTweenState>> panelStates_;
     std::map<std::string, std::unique_ptr<PanelView>> views_;
