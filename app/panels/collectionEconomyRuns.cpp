@@ -1,6 +1,7 @@
 #include "panels/collectionEconomyRuns.h"
 
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,10 +24,12 @@
 #ifdef KELVORA_PANELS_B_RUNS
 #include "TlsTestServer.h"
 #endif
+#include "combat/fuben/FuBenFight.h"
 #include "core/records/PlayerSaveData.h"
 #include "core/save/PlayerManager.h"
 #include "core/tables/Tables.h"
 #include "shell/console/CombatLogLines.h"
+#include "shell/effects/TeXiaoManager.h"
 #include "shell/tutorial/TutorialManager.h"
 
 namespace {
@@ -149,6 +152,11 @@ void codexChecks(ScriptedRun& run, Checks& check) {
     check(tutorialOnScreen(run, "图鉴界面教程"), "the codex's first opening shows its tutorial");
     closeTutorial(run);
     const QVariantMap v = view(run, "TuJian");
+    const QVariantList tabNames = v.value("tuJianQieHuanText").toList();
+    check.equal(textOf(run, "codexTab1"), tabNames.value(0).toString(),
+                "the first tower's tab carries the tower's name");
+    check(!tabNames.value(0).toString().isEmpty() && shown(run, "codexTab2") == nullptr,
+          "a tower without a first victory has no tab");
     check(shown(run, "codexGrid") != nullptr &&
               shownItems(run, "codexCell").size() <= static_cast<size_t>(ids.size()) &&
               !shownItems(run, "codexCell").empty(),
@@ -237,6 +245,17 @@ void shopChecks(ScriptedRun& run, Checks& check) {
     run.bridge.press("UIQieHuan.SwitchTab", {"5"});
     play(run, 0.7);
     check(shown(run, "copperTab") != nullptr, "the shop opens on the copper tab");
+    const QVariantList copper = view(run, "ShangDian").value("tongBiShangPin").toList();
+    bool copperShown = copper.size() == 4;
+    for (int x = 1; x <= 4 && copperShown; ++x) {
+        const QVariantMap good = copper[x - 1].toMap();
+        copperShown = !good.value("shangPinMoneyText").toString().isEmpty() &&
+                      textOf(run, QString("copperBuy%1").arg(x)) ==
+                          good.value("shangPinMoneyText").toString() &&
+                      textOf(run, QString("copperGood%1").arg(x)) ==
+                          good.value("shangPinNameText").toString();
+    }
+    check(copperShown, "each copper button shows its price beside what it buys");
     if (!p.linShiZiYuanData) {
         p.linShiZiYuanData = kelvora::LinShiZiYuanData{};
     }
@@ -439,6 +458,94 @@ void giftChecks(ScriptedRun& run, Checks& check, const kelvora::testing::TlsTest
 }
 #endif
 
+// Plays the dungeon run to its end, checking every number as it appears:
+// the game drew it at a point of the portrait it hit, sized by that
+// portrait's height plus the hit's own offset, and the screen shows it
+// centred there at the game's size. The portraits sit where the view says.
+void dungeonNumberChecks(ScriptedRun& run, Checks& check) {
+    auto& scene = *run.bridge.scene();
+    auto& fight = scene.get<kelvora::FuBenFight>();
+    auto& effects = scene.get<kelvora::TeXiaoManager>();
+    QQuickItem* screen = shown(run, "dungeonFight");
+    if (screen == nullptr) {
+        check(false, "the dungeon fight is on the screen");
+        return;
+    }
+    const double unit = screen->width() / 1080.0;  // canvas units are Y-up, 1080 wide
+    const auto rectOf = [&](const std::string& target) {
+        const kelvora::FuBenFightView& v = fight.view();
+        return target == kelvora::FuBenFight::kBossName ? v.monsterRect : v.playerRect;
+    };
+    const auto onScreen = [&](const kelvora::FloatRect& r) {
+        return QRectF(r.x0 * unit, screen->height() - r.y2 * unit, (r.x2 - r.x0) * unit,
+                      (r.y2 - r.y0) * unit);
+    };
+    const auto near = [](double a, double b) { return std::abs(a - b) < 0.51; };
+    bool portraits = true;
+    for (const auto& [name, target] :
+         {std::pair{"FuBenBossPortrait", kelvora::FuBenFight::kBossName},
+          std::pair{"FuBenPlayerPortrait", kelvora::FuBenFight::kPlayerName}}) {
+        QQuickItem* portrait = shown(run, name);
+        const QRectF at = portrait == nullptr
+                              ? QRectF()
+                              : portrait->mapRectToItem(
+                                    screen, QRectF(0, 0, portrait->width(), portrait->height()));
+        const QRectF want = onScreen(rectOf(target));
+        portraits = portraits && portrait != nullptr && near(at.x(), want.x()) &&
+                    near(at.y(), want.y()) && near(at.width(), want.width()) &&
+                    near(at.height(), want.height());
+    }
+    check(portraits, "the boss and hero portraits sit in the view's rectangles");
+
+    // A slower hero lets the bosses strike back, so both portraits get numbers.
+    fight.player()->playerData.attackInterval = 2.5F;
+    uint64_t seen = 0;  // the newest floating text already checked
+    int boss = 0;
+    int hero = 0;
+    int wrong = 0;
+    for (int i = 0; i < 60 * 60 && !fight.view().jieSuanVisible; ++i) {
+        play(run, kFrame);
+        const std::vector<kelvora::FuBenFloat> floats = fight.takeFloats();
+        size_t next = 0;
+        const double now = scene.time();
+        for (const kelvora::FloatingText& item : effects.floating().items()) {
+            if (item.id <= seen || item.style != kelvora::FloatStyle::Rect) {
+                continue;
+            }
+            seen = item.id;
+            const kelvora::FuBenFloat* cause = next < floats.size() ? &floats[next++] : nullptr;
+            const kelvora::FloatRect r = rectOf(item.target);
+            bool right = cause != nullptr && cause->text == item.text &&
+                         cause->target == item.target &&
+                         item.fontSize == (r.y2 - r.y0) * 0.5F + cause->sizeOffset &&
+                         item.x >= r.x0 && item.x <= r.x2 && item.y >= r.y0 && item.y <= r.y2;
+            QQuickItem* label = nullptr;
+            for (QQuickItem* candidate : shownItems(run, "dungeonNumber")) {
+                if (candidate->property("uid").toString() == QString::number(item.id)) {
+                    label = candidate;
+                }
+            }
+            const double rise = kelvora::FloatingTexts::pose(item, now).dy;
+            const QPointF centre =
+                label == nullptr
+                    ? QPointF()
+                    : label->mapToItem(screen, QPointF(label->width() / 2, label->height() / 2));
+            right =
+                right && label != nullptr &&
+                near(label->property("font").value<QFont>().pixelSize(), item.fontSize * unit) &&
+                near(centre.x(), item.x * unit) &&
+                near(centre.y(), screen->height() - (item.y + rise) * unit);
+            wrong += right ? 0 : 1;
+            (item.target == kelvora::FuBenFight::kBossName ? boss : hero) += 1;
+        }
+        wrong += next == floats.size() ? 0 : 1;  // a number the screen never got
+    }
+    std::printf("dungeon numbers checked: %d on the boss, %d on the hero, %d wrong\n", boss, hero,
+                wrong);
+    check(boss > 0 && hero > 0 && wrong == 0,
+          "each number rises from a point of the portrait it hit at the game's size");
+}
+
 void dungeonChecks(ScriptedRun& run, Checks& check) {
     kelvora::PlayerSaveData& p = record(run);
     p.zhuanShengData.reincarnationCnt = 5;
@@ -469,6 +576,7 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
               textOf(run, "dungeonDifficulty") == "1",
           "difficulty 2 is refused before difficulty 1 is cleared");
     const float silver = p.yongJiuZiYuanData.yinBi;
+    run.bridge.scene()->get<kelvora::FuBenFight>().takeFloats();  // this run's numbers only
     click(run, "dungeonStart");
     play(run, 0.1);
     check(shown(run, "dungeonFight") != nullptr, "the start opens the dungeon fight");
@@ -478,24 +586,9 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
     check.equal(textOf(run, "FuBenPlayerHP"),
                 view(run, "FuBenFight").value("playerHPText").toString(),
                 "the hero HP label is the view's");
-    bool numbers = false;
-    for (int i = 0; i < 60 * 60 && !view(run, "FuBenFight").value("jieSuanVisible").toBool(); ++i) {
-        play(run, kFrame);
-        if (!numbers) {
-            for (QQuickItem* portrait : shownItems(run, "FuBenBossPortrait")) {
-                for (QQuickItem* child : portrait->childItems()) {
-                    numbers = numbers ||
-                              (child->isVisible() &&
-                               QTextDocumentFragment::fromHtml(child->property("text").toString())
-                                   .toPlainText()
-                                   .startsWith('-'));
-                }
-            }
-        }
-    }
+    dungeonNumberChecks(run, check);
     play(run, 0.3);
     const QVariantMap f = view(run, "FuBenFight");
-    check(numbers, "damage numbers rise inside the boss portrait");
     check(shown(run, "dungeonResult") != nullptr, "the run ends on the result panel");
     check.equal(textOf(run, "dungeonResultText"), QString::fromUtf8("战斗胜利"),
                 "difficulty 1 is won");
