@@ -10,6 +10,21 @@ Item {
     property int panelHeight: 560
     default property alias content: body.data
     readonly property var state_: game.panelState(panelName)
+    // The game's view this panel shows ("TuJian"), read while the panel is
+    // shown: its bindings re-evaluate only when the view changed.
+    property string viewName
+    readonly property var view_: viewName !== "" ? game.view(viewName) : null
+    readonly property var v: view_ ? view_.data : ({})
+    function reload() {
+        if (view_)
+            view_.reload()
+    }
+    Binding {
+        target: frame.view_
+        when: frame.view_ !== null
+        property: "active"
+        value: frame.visible
+    }
     visible: state_ !== undefined && state_.shown
     anchors.fill: parent
     z: 20

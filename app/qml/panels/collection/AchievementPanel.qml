@@ -8,12 +8,7 @@ PanelFrame {
     panelName: "ChengJiu"
     title: "成就"
     panelHeight: 820
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("ChengJiu")
-    readonly property var v: view_.data
-    Binding { target: panel.view_; property: "active"; value: panel.visible }
-    function reload() { view_.reload() }
+    viewName: "ChengJiu"
 
     onVisibleChanged: {
         if (visible) reload()

@@ -8,12 +8,7 @@ PanelFrame {
     panelName: "shenQiJieMian"
     title: "神器"
     panelHeight: 820
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("ShenQi")
-    readonly property var v: view_.data
-    Binding { target: panel.view_; property: "active"; value: panel.visible }
-    function reload() { view_.reload() }
+    viewName: "ShenQi"
     readonly property var x_: v.xiangQing || ({})
     property bool detailOpen: false
 

@@ -9,12 +9,7 @@ PanelFrame {
     title: v.fuBenNameText || "每日副本"
     panelHeight: 520
     z: 22
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("MeiRiFuBen")
-    readonly property var v: view_.data
-    Binding { target: panel.view_; property: "active"; value: panel.visible }
-    function reload() { view_.reload() }
+    viewName: "MeiRiFuBen"
 
     onVisibleChanged: if (visible) reload()
 

@@ -8,12 +8,7 @@ PanelFrame {
     panelName: "RewardedAdsButton"
     title: "观看视频"
     panelHeight: 330
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("RewardedAdsButton")
-    readonly property var v: view_.data
-    Binding { target: panel.view_; property: "active"; value: panel.visible }
-    function reload() { view_.reload() }
+    viewName: "RewardedAdsButton"
     readonly property real secondsLeft: v.showingSecondsLeft !== undefined ? v.showingSecondsLeft : 0
 
     onVisibleChanged: {

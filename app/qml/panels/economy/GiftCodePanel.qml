@@ -7,12 +7,7 @@ PanelFrame {
     panelName: "LiBao"
     title: "礼包兑换"
     panelHeight: 380
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("LiBao")
-    readonly property var v: view_.data
-    Binding { target: panel.view_; property: "active"; value: panel.visible }
-    function reload() { view_.reload() }
+    viewName: "LiBao"
 
     onVisibleChanged: {
         if (visible) reload()

@@ -10,12 +10,7 @@ PanelFrame {
     title: "装备详情"
     panelHeight: 640
     signal acted()
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("Equi")
-    readonly property var v: view_.data
-    Binding { target: detail.view_; property: "active"; value: detail.visible }
-    function reload() { view_.reload() }
+    viewName: "Equi"
     onVisibleChanged: if (visible) reload()
 
     function act(action) {

@@ -11,12 +11,7 @@ PanelFrame {
     title: "打造"
     panelHeight: 800
     signal acted()
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("DaZao")
-    readonly property var v: view_.data
-    Binding { target: forge.view_; property: "active"; value: forge.visible }
-    function reload() { view_.reload() }
+    viewName: "DaZao"
     readonly property var slots: v.caiLiaoSlots !== undefined ? v.caiLiaoSlots : []
     readonly property var ciTiao: v.ciTiao !== undefined ? v.ciTiao : []
     onVisibleChanged: {

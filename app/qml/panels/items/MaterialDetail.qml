@@ -9,12 +9,7 @@ PanelFrame {
     panelName: "CaiLiaoXiangQing"
     title: "材料详情"
     panelHeight: 460
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("CaiLiao")
-    readonly property var v: view_.data
-    Binding { target: detail.view_; property: "active"; value: detail.visible }
-    function reload() { view_.reload() }
+    viewName: "CaiLiao"
     onVisibleChanged: if (visible) reload()
 
     ItemHeader { id: head; v: detail.v }

@@ -9,12 +9,7 @@ PanelFrame {
     panelName: "ShuXing"
     title: "属性"
     panelHeight: 860
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("PlayerAttributePanel")
-    readonly property var v: view_.data
-    Binding { target: panel.view_; property: "active"; value: panel.visible }
-    function reload() { view_.reload() }
+    viewName: "PlayerAttributePanel"
     onVisibleChanged: {
         if (visible) {
             reload()

@@ -9,12 +9,7 @@ PanelFrame {
     panelName: "LunHui"
     title: "轮回"
     panelHeight: 800
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("LunHui")
-    readonly property var v: view_.data
-    Binding { target: panel.view_; property: "active"; value: panel.visible }
-    function reload() { view_.reload() }
+    viewName: "LunHui"
     readonly property var names: v.pinZhiText !== undefined ? v.pinZhiText : []
     readonly property var now: v.dangQianLunHuiText !== undefined ? v.dangQianLunHuiText : []
     readonly property var next: v.xiaCiLunHuiText !== undefined ? v.xiaCiLunHuiText : []
