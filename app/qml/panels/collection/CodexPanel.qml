@@ -27,7 +27,7 @@ PanelFrame {
         }
     }
 
-    // Tabs of the maps with a first victory; the others stay hidden.
+    // Tabs of the towers with a first victory; the others stay hidden.
     Flow {
         id: tabs
         objectName: "codexTabs"
@@ -37,11 +37,12 @@ PanelFrame {
             // A fixed count: a fresh array from each refresh would rebuild the tabs.
             model: 10
             GameButton {
+                objectName: "codexTab" + (index + 1)
                 visible: (codex.v.tuJianQieHuan || [])[index] === true
-                implicitWidth: 80
+                implicitWidth: 82  // five tower names a row
                 implicitHeight: 34
                 fontSize: 15
-                text: "第" + (index + 1) + "塔"
+                text: (codex.v.tuJianQieHuanText || [])[index] || ""
                 tone: codex.page === index + 1 ? "#7a5a1e" : "#3a2f58"
                 onClicked: game.press("TuJian.RefreshTuJianPanel", [String(index + 1)])
             }

@@ -29,82 +29,100 @@ Rectangle {
     function ratio(bar) {
         return bar && bar.max > 0 ? bar.cur / bar.max : 0
     }
+    // Canvas units (1080 wide, Y up from the lower-left corner) to pixels.
+    readonly property real unit: width / 1080
+    function area(r) {
+        return r ? Qt.rect(r.x0 * unit, height - r.y2 * unit, (r.x2 - r.x0) * unit, (r.y2 - r.y0) * unit)
+                 : Qt.rect(0, 0, 0, 0)
+    }
 
-    component Fighter: Column {
+    // A fighter's portrait, where the game's view puts it.
+    component Portrait: Item {
         id: fighter
-        property string name
-        property string hpText
-        property real fill
         property string picture
         property string target
-        spacing: 8
-        width: 300
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: fighter.name
-            color: "#f6d98c"; font.pixelSize: 24; font.bold: true
-            style: Text.Outline; styleColor: "#000000"
+        property rect area
+        readonly property Item frame: frame
+        anchors.fill: parent
+        Rectangle {
+            // A soft halo, so the small portrait holds the eye.
+            anchors.centerIn: frame
+            width: frame.width * 1.5; height: width
+            radius: width / 2
+            color: "#30d8b25a"
         }
         Rectangle {
             id: frame
             objectName: fighter.target + "Portrait"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 200; height: 200
-            radius: 18
+            x: fighter.area.x; y: fighter.area.y
+            width: fighter.area.width; height: fighter.area.height
+            radius: 14
             color: "#2a2140"
             border.color: "#d8b25a"
             border.width: 3
-            clip: true
             Image {
                 anchors.fill: parent
-                anchors.margins: 16
+                anchors.margins: 10
                 source: fighter.picture !== "" ? "image://icons/" + fighter.picture : ""
-                sourceSize: Qt.size(200, 200)
-            }
-            // Damage and misses rise inside the portrait they hit.
-            Repeater {
-                model: game.floaters
-                Text {
-                    visible: model.target === fighter.target
-                    readonly property int spread: (parseInt(model.uid) * 53) % 120 - 60
-                    x: frame.width / 2 + spread - width / 2
-                    y: frame.height * 0.62 - height / 2 - model.dy * 0.5
-                    textFormat: Text.RichText
-                    text: GameText.html(model.text)
-                    color: "#ffffff"
-                    font.pixelSize: Math.max(1, model.fontSize)
-                    font.bold: true
-                    style: Text.Outline; styleColor: "#000000"
-                    opacity: model.alpha
-                    scale: model.scale
-                }
+                sourceSize: Qt.size(128, 128)
             }
         }
-        HealthBar {
+    }
+    // Its name above, its bar and HP below; drawn over the numbers, so they
+    // stay readable while numbers pass.
+    component Labels: Item {
+        id: labels
+        property Item frame
+        property string target
+        property string name
+        property string hpText
+        property real fill
+        x: frame ? frame.x : 0
+        y: frame ? frame.y : 0
+        width: frame ? frame.width : 0
+        height: frame ? frame.height : 0
+        Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.top
+            anchors.bottomMargin: 10
+            text: labels.name
+            color: "#f6d98c"; font.pixelSize: 24; font.bold: true
+            style: Text.Outline; styleColor: "#000000"
+        }
+        HealthBar {
+            id: bar
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.bottom
+            anchors.topMargin: 14
             width: 280; height: 18
-            fill: fighter.fill
+            fill: labels.fill
             Behavior on trail { NumberAnimation { duration: 400 } }
-            trail: fighter.fill
+            trail: labels.fill
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            objectName: fighter.target + "HP"
-            text: fighter.hpText
+            anchors.top: bar.bottom
+            anchors.topMargin: 6
+            objectName: labels.target + "HP"
+            text: labels.hpText
             color: "#ffffff"; font.pixelSize: 18
+            style: Text.Outline; styleColor: "#000000"
         }
     }
 
-    Fighter {
+    Portrait {
         id: boss
         objectName: "dungeonBoss"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 110
         target: "FuBenBoss"
-        name: screen.v.monsterNameText || ""
-        hpText: screen.v.monsterHPText || ""
-        fill: screen.ratio(screen.v.monsterHPBar)
+        area: screen.area(screen.v.monsterRect)
         picture: screen.v.monsterTuPian || ""
+    }
+    Portrait {
+        id: hero
+        objectName: "dungeonHero"
+        target: "FuBenPlayer"
+        area: screen.area(screen.v.playerRect)
+        picture: "hero"
     }
     Text {
         anchors.centerIn: parent
@@ -112,16 +130,41 @@ Rectangle {
         color: "#e04848"; font.pixelSize: 44; font.bold: true; font.italic: true
         style: Text.Outline; styleColor: "#000000"
     }
-    Fighter {
-        id: hero
-        objectName: "dungeonHero"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 530
+
+    // Each number centred on the point of the portrait the game drew for it,
+    // rising, growing and fading as the game says.
+    Repeater {
+        model: game.floaters
+        Text {
+            objectName: "dungeonNumber"
+            readonly property string uid: model.uid
+            visible: model.style === "rect"
+            x: model.x - width / 2
+            y: screen.height - model.y - model.dy - height / 2
+            textFormat: Text.RichText
+            text: GameText.html(model.text)
+            color: "#ffffff"
+            font.pixelSize: Math.max(1, model.fontSize)
+            font.bold: true
+            style: Text.Outline; styleColor: "#000000"
+            opacity: model.alpha
+            scale: model.scale
+        }
+    }
+
+    Labels {
+        frame: boss.frame
+        target: "FuBenBoss"
+        name: screen.v.monsterNameText || ""
+        hpText: screen.v.monsterHPText || ""
+        fill: screen.ratio(screen.v.monsterHPBar)
+    }
+    Labels {
+        frame: hero.frame
         target: "FuBenPlayer"
         name: screen.v.playerNameText || ""
         hpText: screen.v.playerHPText || ""
         fill: screen.ratio(screen.v.playerHPBar)
-        picture: "hero"
     }
     GameButton {
         anchors.right: parent.right

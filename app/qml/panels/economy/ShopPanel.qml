@@ -56,28 +56,37 @@ PanelFrame {
             color: "#e8a86a"; font.pixelSize: 22; font.bold: true
         }
         Repeater {
-            model: [{ label: "攻击力" }, { label: "物理防御" }, { label: "魔法防御" }, { label: "生命值" }]
+            // A fixed count: a fresh array from each refresh would rebuild the rows.
+            model: 4
             Rectangle {
+                readonly property var good: (shop.v.tongBiShangPin || [])[index] || ({})
                 width: parent.width
                 height: 92
                 radius: 10
                 color: "#2a2140"
                 border.color: "#4b3d66"
                 Text {
-                    x: 20
+                    objectName: "copperGood" + (index + 1)
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
+                    anchors.right: buyCopper.left
+                    anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "永久提升" + modelData.label
+                    text: good.shangPinNameText || ""
                     color: "#f6ead0"; font.pixelSize: 20; font.bold: true
+                    elide: Text.ElideRight
                 }
+                // The button shows what the purchase takes.
                 GameButton {
+                    id: buyCopper
                     objectName: "copperBuy" + (index + 1)
                     anchors.right: parent.right
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
-                    implicitWidth: 110
+                    implicitWidth: 136
                     tone: "#6a4020"
-                    text: "购买"
-                    onClicked: game.press("ShangDian.TongBiGouMai", [String(index + 1)])
+                    text: good.shangPinMoneyText || ""
+                    onClicked: game.press("ShangDian.TongBiGouMai", [String(good.x || index + 1)])
                 }
             }
         }
