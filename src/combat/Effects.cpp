@@ -1,16 +1,12 @@
 #include "combat/Effects.h"
 
-#include <fmt/compile.h>
-#include <fmt/format.h>
-
 #include "combat/Texts.h"
 #include "engine/Scene.h"
 
 namespace kelvora {
 
 void FloatDamage(Scene& scene, const std::string& fighter, float damage) {
-    scene.presentation().emit({PresentationKind::FloatingDamage,
-                               fmt::format(FMT_COMPILE("-{}"), Trunc64(damage)), fighter});
+    scene.presentation().emitDamage(Trunc64(damage), fighter);
 }
 
 void FloatMiss(Scene& scene, const std::string& fighter) {

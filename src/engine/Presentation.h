@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +30,8 @@ struct PresentationEvent {
 class Presentation {
   public:
     void emit(PresentationEvent event);
+    // A floating damage number on a fighter: "-N", written when read.
+    void emitDamage(int64_t damage, std::string_view target);
     void tip(std::string text) { emit({PresentationKind::Tip, std::move(text), {}}); }
     // A panel was shown or hidden.
     void panel(std::string_view name, bool shown) {
@@ -38,12 +40,32 @@ class Presentation {
     std::vector<PresentationEvent> take();
     // Tips since the last call, leaving other events in place.
     std::vector<std::string> takeTips();
-    const std::deque<PresentationEvent>& pending() const { return events_; }
+    size_t pendingCount() const { return count_; }
 
   private:
     // Nobody may be listening (a long headless run): keep only the newest.
     static constexpr size_t kMaxPending = 4096;
-    std::deque<PresentationEvent> events_;
+
+    struct Slot {
+        PresentationEvent event;
+        bool damage = false;  // the text is "-" and the number
+        int64_t number = 0;
+    };
+
+    // The slot the next event goes to; the oldest is dropped when full.
+    Slot& nextSlot();
+    Slot& at(size_t i) {
+        const size_t slot = head_ + i;  // below twice the size
+        return ring_[slot < ring_.size() ? slot : slot - ring_.size()];
+    }
+    static PresentationEvent release(Slot& slot);
+
+    // A ring of the pending events, oldest at head_: an event overwrites a
+    // slot in place, so the strings keep their buffers and nothing is freed
+    // per event.
+    std::vector<Slot> ring_;
+    size_t head_ = 0;
+    size_t count_ = 0;
 };
 
 }  // namespace kelvora
