@@ -5,9 +5,6 @@
 #include <limits>
 #include <map>
 
-#include <fmt/compile.h>
-#include <fmt/format.h>
-
 #include "attributes/PlayerAllAttribute.h"
 #include "attributes/SavedPlayer.h"
 #include "buffs/BuffManager.h"
@@ -21,13 +18,6 @@
 #include "engine/Scene.h"
 
 namespace kelvora {
-
-template <class Format, class... Args>
-void Fight::appendLogFormat(const Format& format, const Args&... args) {
-    beginLine();
-    fmt::format_to(std::back_inserter(line_), format, args...);
-    log_.append(line_);
-}
 
 Fight::Fight(Scene& scene, float pause)
     : Controller(scene), player(std::make_shared<Player>("Player")), sleepTime(pause) {
@@ -87,25 +77,13 @@ void Fight::PlayerFightLogic() {
     Random& random = scene().random();
     const float r = random.rangeFloat(0, 1);
     if (r > hero.hitRate - target->monsterData.dodgeRate) {
-        appendLogFormat(
-            FMT_COMPILE(
-                " <color=brown>{}</color>攻击,怪物<color=red><size=50>Miss</size></color>\n"),
-            name);
+        log_.append(CombatLog::Line::HeroMiss, localTicks(), name, {}, 0);
         FloatMiss(scene(), target->name());
     } else {
         const bool critical = random.rangeFloat(0, 1) <= hero.criticalRate;
         const float damage = PlayerDmg(random, critical, hero, target->monsterData);
-        if (critical) {
-            appendLogFormat(
-                FMT_COMPILE(
-                    " <color=brown>{}</color>攻击发生<color=red><size=50>暴击!</size></color>,"
-                    "造成<color=red><size=50>{}</size></color>点伤害\n"),
-                name, Trunc64(damage));
-        } else {
-            appendLogFormat(
-                FMT_COMPILE(" <color=brown>{}</color>攻击,造成<color=red>{}</color>点伤害\n"), name,
-                Trunc64(damage));
-        }
+        log_.append(critical ? CombatLog::Line::HeroCritical : CombatLog::Line::HeroHit,
+                    localTicks(), name, {}, Trunc64(damage));
         FloatDamage(scene(), target->name(), damage);
         target->monsterData.HP -= damage;
     }
@@ -138,25 +116,14 @@ void Fight::MonsterFightLogic() {
         MonsterData& m = monster->monsterData;
         const float r = random.rangeFloat(0, 1);
         if (r > m.hitRate - hero.dodgeRate) {
-            appendLogFormat(
-                FMT_COMPILE(
-                    " <color=green>{}</color>攻击,{}<color=red><size=50>Miss</size></color>\n"),
-                m.name, SavedPlayer(scene()).name);
+            log_.append(CombatLog::Line::MonsterMiss, localTicks(), m.name,
+                        SavedPlayer(scene()).name, 0);
             FloatMiss(scene(), player->name());
         } else {
             const bool critical = random.rangeFloat(0, 1) <= m.criticalRate;
             const float damage = MonsterDmg(random, critical, hero, m);
-            if (critical) {
-                appendLogFormat(
-                    FMT_COMPILE(
-                        " <color=green>{}</color>攻击发生<color=red><size=50>暴击!</size></color>,"
-                        "造成<color=red><size=50>{}</size></color>点伤害\n"),
-                    m.name, Trunc64(damage));
-            } else {
-                appendLogFormat(
-                    FMT_COMPILE(" <color=green>{}</color>攻击,造成<color=red>{}</color>点伤害\n"),
-                    m.name, Trunc64(damage));
-            }
+            log_.append(critical ? CombatLog::Line::MonsterCritical : CombatLog::Line::MonsterHit,
+                        localTicks(), m.name, {}, Trunc64(damage));
             MonsterTianFu(player, monster);
             hero.HP -= damage;
             FloatDamage(scene(), player->name(), damage);
@@ -235,8 +202,12 @@ void Fight::MonsterTianFu(const PlayerPtr& hero, const MonsterPtr& monster) {
     }
 }
 
+int64_t Fight::localTicks() const {
+    return scene().host().localNow().ticks();
+}
+
 void Fight::beginLine() {
-    const int64_t ticks = scene().host().localNow().ticks();
+    const int64_t ticks = localTicks();
     const int64_t second = ticks / DateTime::kTicksPerSecond;
     if (ticks < 0 || second != stampSecond_) {
         stamp_ = DateTime::fromTicks(ticks).timeOfDay();

@@ -118,7 +118,7 @@ class Fight : public Controller {
     std::string yinBiText;
     std::string jinBiText;
     std::string shenBingDianText;
-    std::string playerHPText;
+    HPLabel playerHPText{" / "};
     HealthBarTarget playerHPSlider;
     std::string playerExpText;
     float playerExpSlider = 0;
@@ -126,9 +126,8 @@ class Fight : public Controller {
   private:
     // Appends a line stamped with the local time "HH:mm:ss".
     void appendLog(std::string_view text);
-    // The same with the text formatted in place (a compiled format).
-    template <class Format, class... Args>
-    void appendLogFormat(const Format& format, const Args&... args);
+    // The local clock for an attack line's stamp.
+    int64_t localTicks() const;
     // Starts line_ with the stamp.
     void beginLine();
     // The pause between encounters.

@@ -1,6 +1,3 @@
-#include <array>
-
-#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "attributes/SavedPlayer.h"
@@ -32,12 +29,8 @@ bool ToggleArg(const ActionArgs& args) {
 
 void Fight::PlayerHPUI(float interval) {
     const PlayerData& hero = player->playerData;
-    // Made after every monster attack: formatted on the stack and assigned,
-    // so the label's string keeps its buffer. Two 64-bit numbers fit.
-    std::array<char, 48> text{};
-    char* end =
-        fmt::format_to(text.data(), FMT_COMPILE("{} / {}"), Trunc64(hero.HP), Trunc64(hero.maxHP));
-    playerHPText.assign(text.data(), end);
+    // After every monster attack: the numbers only, the text when read.
+    playerHPText.set(hero.HP, hero.maxHP);
     playerHPSlider = {hero.HP, hero.maxHP, interval};
 }
 

@@ -1,5 +1,8 @@
 #include "combat/Fighters.h"
 
+#include <iterator>
+
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "attributes/PlayerAllAttribute.h"
@@ -7,6 +10,16 @@
 #include "combat/Texts.h"
 
 namespace kelvora {
+
+const std::string& HPLabel::str() const {
+    if (stale_) {
+        text_.clear();
+        fmt::format_to(std::back_inserter(text_), FMT_COMPILE("{}{}{}"), Trunc64(cur_), separator_,
+                       Trunc64(max_));
+        stale_ = false;
+    }
+    return text_;
+}
 
 PlayerData& Player::InitZhuXian(const PlayerAllAttribute& attributes) {
     rebuild(attributes.InitPlayerData());
@@ -29,7 +42,7 @@ void Monster::Start(float heroInterval) {
 }
 
 void Monster::RefreshLabel(float heroInterval) {
-    monsterHPText = fmt::format("{}/{}", Trunc64(monsterData.HP), Trunc64(monsterData.maxHP));
+    monsterHPText.set(monsterData.HP, monsterData.maxHP);
     hpBar = {monsterData.HP, monsterData.maxHP, heroInterval};
 }
 

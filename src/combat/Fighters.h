@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/records/Collections.h"
 #include "core/records/PlayerData.h"
@@ -19,6 +20,33 @@ struct HealthBarTarget {
     float max = 0;
     float seconds = 0;
     bool operator==(const HealthBarTarget&) const = default;
+};
+
+// A fighter's "HP<separator>maxHP" label, made when it is read: the fight
+// moves it after every attack, readers look a few times a second. Reads as
+// the string it shows.
+class HPLabel {
+  public:
+    explicit HPLabel(std::string_view separator) : separator_(separator) {}
+    // Numbers truncated toward zero, as the labels show them.
+    void set(float cur, float max) {
+        cur_ = cur;
+        max_ = max;
+        stale_ = true;
+    }
+    const std::string& str() const;
+    operator const std::string&() const { return str(); }  // NOLINT(google-explicit-constructor)
+    friend bool operator==(const HPLabel& label, std::string_view text) {
+        return label.str() == text;
+    }
+
+  private:
+    std::string_view separator_;
+    float cur_ = 0;
+    float max_ = 0;
+    // Empty until first set.
+    mutable bool stale_ = false;
+    mutable std::string text_;
 };
 
 // The hero's scene object; playerData is its live combat record, rebuilt for
@@ -53,7 +81,7 @@ class Monster : public SceneObject {
     MonsterData monsterData;
     bool isDead = false;  // the death effect was played
     float lastHP = 0;     // HP when the label was last refreshed
-    std::string monsterHPText;
+    HPLabel monsterHPText{"/"};
     std::string iconPath;  // "icon/" followed by the Id
     HealthBarTarget hpBar;
 

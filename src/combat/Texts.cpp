@@ -1,6 +1,7 @@
 #include "combat/Texts.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -83,15 +84,31 @@ size_t Utf16Length(const std::string& utf8) {
 }
 
 size_t Utf16Length(const char* utf8, size_t bytes) {
-    // It runs over every log line: eight bytes at a time, each byte's top
-    // bits tested in place. A byte that is not a continuation (10xxxxxx)
-    // adds a unit, a four-byte lead (11110xxx) a second for the surrogate
-    // pair. The counts gather per byte lane (at most 2 a word) and are summed
-    // once per 127 words, before a lane could pass 255.
+    // It runs over every log line and name: eight bytes at a time, each
+    // byte's top bits tested in place. A byte that is not a continuation
+    // (10xxxxxx) adds a unit, a four-byte lead (11110xxx) a second for the
+    // surrogate pair. The counts gather per byte lane (at most 2 a word) and
+    // are summed once per 127 words, before a lane could pass 255.
     constexpr uint64_t kTop = 0x8080808080808080ULL;
     constexpr uint64_t kEvenLanes = 0x00FF00FF00FF00FFULL;
     constexpr size_t kWordsPerSum = 127;
+    const auto lanesOf = [](uint64_t w) {
+        const uint64_t shifted = w << 1;
+        return (((~w | shifted) & kTop) >> 7) + ((w & shifted & (w << 2) & (w << 3) & kTop) >> 7);
+    };
+    const auto sumOf = [](uint64_t lanes) {
+        lanes = (lanes & kEvenLanes) + ((lanes >> 8) & kEvenLanes);
+        return static_cast<size_t>((lanes * 0x0001000100010001ULL) >> 48);
+    };
     size_t units = 0;
+    if (bytes < 8) {
+        for (size_t i = 0; i < bytes; ++i) {
+            const auto byte = static_cast<unsigned char>(utf8[i]);
+            units += static_cast<size_t>((byte & 0xC0U) != 0x80U);
+            units += static_cast<size_t>(byte >= 0xF0U);
+        }
+        return units;
+    }
     size_t i = 0;
     while (i + 8 <= bytes) {
         const size_t end = std::min(bytes, i + 8 * kWordsPerSum);
@@ -99,17 +116,23 @@ size_t Utf16Length(const char* utf8, size_t bytes) {
         for (; i + 8 <= end; i += 8) {
             uint64_t w = 0;
             std::memcpy(&w, utf8 + i, sizeof w);
-            const uint64_t shifted = w << 1;
-            lanes += ((~w | shifted) & kTop) >> 7;
-            lanes += (w & shifted & (w << 2) & (w << 3) & kTop) >> 7;
+            lanes += lanesOf(w);
         }
-        lanes = (lanes & kEvenLanes) + ((lanes >> 8) & kEvenLanes);
-        units += static_cast<size_t>((lanes * 0x0001000100010001ULL) >> 48);
+        units += sumOf(lanes);
     }
-    for (; i < bytes; ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        units += static_cast<size_t>((byte & 0xC0U) != 0x80U);
-        units += static_cast<size_t>(byte >= 0xF0U);
+    // The last bytes: the word ending at the end, its bytes already counted
+    // shifted out; each zero byte shifted in counts one unit, taken off
+    // again.
+    const size_t counted = 8 - (bytes - i);
+    if (counted < 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, utf8 + bytes - 8, sizeof w);
+        if constexpr (std::endian::native == std::endian::little) {
+            w >>= counted * 8;
+        } else {
+            w <<= counted * 8;
+        }
+        units += sumOf(lanesOf(w)) - counted;
     }
     return units;
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "combat/CombatLog.h"
 #include "combat/Texts.h"
+#include "engine/DateTime.h"
 
 namespace kelvora {
 namespace {
@@ -96,6 +99,91 @@ TEST(CombatLog, ClearingEmptiesTheTextButKeepsUnreadLines) {
     log.append("a");
     EXPECT_EQ(log.length(), 1U);
     EXPECT_EQ(log.linesSince(cursor), (std::vector<std::string>{"勇者攻击\n", "😀\n", "a"}));
+}
+
+using Line = CombatLog::Line;
+
+// 2026-03-01 08:05:09 local.
+const int64_t kMorning = DateTime::parse("2026-03-01T08:05:09")->ticks();
+
+TEST(CombatLog, AttackLinesReadAsTheFightWritesThem) {
+    struct Case {
+        Line kind;
+        std::string who;
+        std::string other;
+        int64_t number;
+        std::string text;
+    };
+    const int64_t kMin = std::numeric_limits<int64_t>::min();
+    const int64_t kMax = std::numeric_limits<int64_t>::max();
+    const Case cases[] = {
+        {Line::HeroMiss, "勇者", "", 0,
+         "08:05:09 <color=brown>勇者</color>攻击,怪物<color=red><size=50>Miss</size></color>\n"},
+        {Line::HeroCritical, "勇者", "", 1234,
+         "08:05:09 <color=brown>勇者</color>攻击发生<color=red><size=50>暴击!</size></color>,"
+         "造成<color=red><size=50>1234</size></color>点伤害\n"},
+        {Line::HeroHit, "Ann😀", "", 0,
+         "08:05:09 <color=brown>Ann😀</color>攻击,造成<color=red>0</color>点伤害\n"},
+        {Line::MonsterMiss, "林间狗头人12", "勇者", 0,
+         "08:05:09 <color=green>林间狗头人12</color>攻击,勇者<color=red><size=50>Miss</size>"
+         "</color>\n"},
+        {Line::MonsterCritical, "史莱姆1", "", kMin,
+         "08:05:09 <color=green>史莱姆1</color>攻击发生<color=red><size=50>暴击!</size></color>,"
+         "造成<color=red><size=50>-9223372036854775808</size></color>点伤害\n"},
+        {Line::MonsterHit, "", "", -7,
+         "08:05:09 <color=green></color>攻击,造成<color=red>-7</color>点伤害\n"},
+        {Line::MonsterHit, "a", "", kMax,
+         "08:05:09 <color=green>a</color>攻击,造成<color=red>9223372036854775807</color>点伤害\n"},
+    };
+    CombatLog log;
+    std::string all;
+    for (const Case& c : cases) {
+        const size_t before = log.length();
+        log.append(c.kind, kMorning, c.who, c.other, c.number);
+        EXPECT_EQ(CombatLog::format(c.kind, kMorning, c.who, c.other, c.number), c.text);
+        // Counted without making the text.
+        EXPECT_EQ(log.length() - before, Utf16Length(c.text)) << c.text;
+        all += c.text;
+    }
+    EXPECT_EQ(log.text(), all);
+    uint64_t cursor = 0;
+    const std::vector<std::string> lines = log.linesSince(cursor);
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i], cases[i].text);
+    }
+}
+
+TEST(CombatLog, TheShownTextKeepsLinesThatLeftTheBacklogUnread) {
+    CombatLog log;
+    const auto expected = [](size_t from, size_t to) {
+        std::string text;
+        for (size_t i = from; i <= to; ++i) {
+            text += CombatLog::format(Line::MonsterHit, kMorning, "史莱姆1", "",
+                                      static_cast<int64_t>(i));
+        }
+        return text;
+    };
+    const size_t total = CombatLog::kBacklog * 2 + 7;
+    for (size_t i = 1; i <= total; ++i) {
+        log.append(Line::MonsterHit, kMorning, "史莱姆1", "", static_cast<int64_t>(i));
+    }
+    EXPECT_EQ(log.text(), expected(1, total));
+    EXPECT_EQ(log.length(), Utf16Length(log.text()));
+
+    // Read in the middle, cleared, then more than the backlog again.
+    log.append("x\n");
+    EXPECT_EQ(log.text(), expected(1, total) + "x\n");
+    log.clear();
+    for (size_t i = 1; i <= CombatLog::kBacklog + 3; ++i) {
+        log.append(Line::MonsterHit, kMorning, "史莱姆1", "", static_cast<int64_t>(i));
+    }
+    EXPECT_EQ(log.text(), expected(1, CombatLog::kBacklog + 3));
+    EXPECT_EQ(log.length(), Utf16Length(log.text()));
+    uint64_t cursor = 0;
+    const std::vector<std::string> lines = log.linesSince(cursor);
+    ASSERT_EQ(lines.size(), CombatLog::kBacklog);
+    EXPECT_EQ(lines.front(), expected(4, 4));
 }
 
 }  // namespace
