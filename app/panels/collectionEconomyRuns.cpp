@@ -602,22 +602,14 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
 // Frame cost of opening, scrolling and closing these panels: each button's
 // press counts in the frame it comes in, as on a device.
 void measure(ScriptedRun& run) {
-    std::vector<double> costs;
-    std::map<std::string, double> worstOf;  // the dearest frame of each step
+    ui::FrameRecorder recorder(run.bridge, run.window);
+    // The dearest frame of each step, without drawing and in all.
+    std::map<std::string, std::pair<double, double>> worstOf;
     std::string where;
     const auto frame = [&](const std::function<void()>& input) {
-        const auto begin = std::chrono::steady_clock::now();
-        if (input) {
-            input();
-        }
-        run.bridge.advance(kFrame);
-        run.window->update();
-        run.app.processEvents();
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count();
-        costs.push_back(ms);
-        worstOf[where] = std::max(worstOf[where], ms);
+        recorder.frame(input);
+        auto& worst = worstOf[where];
+        worst = std::max(worst, std::make_pair(recorder.lastUi(), recorder.lastCpu()));
     };
     const auto idle = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -651,22 +643,21 @@ void measure(ScriptedRun& run) {
     }
     frame([&] { run.bridge.press("UIQieHuan.SwitchTab", {"1"}); });
     idle(30);
-    std::sort(costs.begin(), costs.end());
-    const auto at = [&](double q) {
-        return costs[std::min(costs.size() - 1,
-                              static_cast<size_t>(q * static_cast<double>(costs.size())))];
-    };
+    const auto f = recorder.figures();
     std::printf(
-        "panels B: %zu frames, cost p50 %.3f ms  p99 %.3f ms  max %.3f ms; budget of one frame "
-        "at 60 Hz: 16.7 ms\n",
-        costs.size(), at(0.5), at(0.99), costs.back());
-    std::vector<std::pair<double, std::string>> steps;
+        "panels B: %zu frames paced at 60 Hz\n"
+        "  main thread CPU:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
+        "  without drawing:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
+        "  of which game, bridge and presses: p50 %.3f ms  p99 %.3f ms (60 Hz: 16.7 ms)\n",
+        f.frames, f.cpu50, f.cpu99, f.cpuMax, f.ui50, f.ui99, f.uiMax, f.game50, f.game99);
+    std::vector<std::pair<std::pair<double, double>, std::string>> steps;
     for (const auto& [step, ms] : worstOf) {
         steps.emplace_back(ms, step);
     }
     std::sort(steps.rbegin(), steps.rend());
     for (size_t i = 0; i < steps.size() && i < 5; ++i) {
-        std::printf("  dearest frame %.3f ms: %s\n", steps[i].first, steps[i].second.c_str());
+        std::printf("  dearest frame without drawing %.3f ms (in all %.3f ms): %s\n",
+                    steps[i].first.first, steps[i].first.second, steps[i].second.c_str());
     }
 }
 

@@ -38,7 +38,7 @@ PanelFrame {
         clip: true
         reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
-        model: panel.visible ? game.list("ShenQi") : null
+        model: game.list("ShenQi")
         delegate: Rectangle {
             objectName: "artifactCell"
             readonly property var c: model.cell || ({})

@@ -8,12 +8,7 @@ PanelFrame {
     panelName: "TuJian"
     title: "图鉴"
     panelHeight: 820
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("TuJian")
-    readonly property var v: view_.data
-    Binding { target: codex.view_; property: "active"; value: codex.visible }
-    function reload() { view_.reload() }
+    viewName: "TuJian"
     readonly property var x_: v.xiangQing || ({})
     readonly property int page: v.curX !== undefined && v.curX > 0 ? v.curX : 1
     property bool detailOpen: false
@@ -60,8 +55,9 @@ PanelFrame {
         reuseItems: true  // scrolled-out cells are refilled, not remade
         cellWidth: width / 4
         cellHeight: 130
-        // No model while hidden: the periodic refresh then touches no cell.
-        model: codex.visible ? game.list("TuJian." + codex.page) : null
+        // Bound for good: the list waits while the codex is hidden, and the
+        // codex opens on its cells.
+        model: game.list("TuJian." + codex.page)
         delegate: Item {
             objectName: "codexCell"
             width: grid.cellWidth

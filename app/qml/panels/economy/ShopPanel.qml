@@ -8,12 +8,7 @@ PanelFrame {
     panelName: "ShangDian"
     title: "商城"
     panelHeight: 820
-    // The game's view of this panel, read while it is shown: its bindings
-    // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("ShangDian")
-    readonly property var v: view_.data
-    Binding { target: shop.view_; property: "active"; value: shop.visible }
-    function reload() { view_.reload() }
+    viewName: "ShangDian"
     readonly property string lan: v.lan || "tongBi"
     readonly property var goodsLists: ({ yinBi: "ShangDian.1", jinBi: "ShangDian.2", shenBingDian: "ShangDian.3" })
 
@@ -124,7 +119,7 @@ PanelFrame {
         clip: true
         reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
-        model: shop.visible && shop.lan !== "tongBi" ? game.list(shop.goodsLists[shop.lan]) : null
+        model: shop.lan !== "tongBi" ? game.list(shop.goodsLists[shop.lan]) : null
         delegate: Rectangle {
             objectName: "goodsCell"
             readonly property var c: model.cell || ({})
