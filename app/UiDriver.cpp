@@ -85,7 +85,30 @@ bool click(QQuickWindow* window, const QString& name) {
     return clickItem(window, item);
 }
 
+namespace {
+
+// Pictures load on worker threads: a shown one still loading would be
+// missing from the shot.
+bool picturesLoading(QQuickItem* item) {
+    if (!item->isVisible()) {
+        return false;
+    }
+    constexpr int kLoading = 2;  // Image.Loading
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == kLoading) {
+        return true;
+    }
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), picturesLoading);
+}
+
+}  // namespace
+
 bool shoot(QQuickWindow* window, const QString& dir, const QString& name) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (picturesLoading(window->contentItem()) && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     const QImage image = window->grabWindow();
     const QString path = QDir(dir).filePath(name + ".png");
     const bool ok = image.save(path);
