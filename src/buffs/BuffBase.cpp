@@ -56,6 +56,7 @@ void BuffBase::Initialize(const SceneObjectPtr& owner, const SceneObjectPtr& pro
     owner_ = owner;
     provider_ = provider;
     providerName_ = std::move(*providerName);
+    providerKey_ = ProviderKey(providerName_);
     x_ = x;
     initialized_ = true;
 }

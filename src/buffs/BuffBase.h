@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/SceneObject.h"
 
@@ -26,6 +28,20 @@ class BuffError : public std::logic_error {
 // weakly so a freed fighter never dangles.
 class BuffManager;
 
+// A word from a provider name that equal names share: its length and last
+// eight bytes (monsters of a group differ in their number at the end).
+// Names with different words differ; equal words still need the names
+// compared.
+inline uint64_t ProviderKey(std::string_view name) {
+    uint64_t key = 0;
+    if (name.size() >= sizeof key) {
+        std::memcpy(&key, name.data() + name.size() - sizeof key, sizeof key);
+    } else if (!name.empty()) {
+        std::memcpy(&key, name.data(), name.size());
+    }
+    return key ^ (static_cast<uint64_t>(name.size()) * 0x9E3779B97F4A7C15ULL);
+}
+
 class BuffBase {
   public:
     BuffBase() = default;
@@ -37,6 +53,7 @@ class BuffBase {
     SceneObjectPtr Provider() const { return provider_.lock(); }
     // Set once by Initialize; the registry relies on it not changing.
     const std::string& ProviderName() const { return providerName_; }
+    uint64_t ProviderNameKey() const { return providerKey_; }
     int32_t X() const { return x_; }
     float MaxDuration() const { return maxDuration_; }
     float TimeScale() const { return timeScale_; }
@@ -90,6 +107,7 @@ class BuffBase {
     SceneObjectRef owner_;
     SceneObjectRef provider_;
     std::string providerName_;
+    uint64_t providerKey_ = 0;  // the key of the empty name
     int32_t x_ = 0;
     float maxDuration_ = 3;
     float timeScale_ = 1;

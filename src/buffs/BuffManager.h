@@ -237,8 +237,10 @@ void BuffManager::AddBuffTo(const std::shared_ptr<Owner>& target,
                 BuffPtr match;
                 BuffList more;
                 bool found = false;
+                const uint64_t key = ProviderKey(provider);
                 for (auto it = first; it != pool.end(); ++it) {
-                    if (!ofKind(*it) || !SameProvider((*it)->ProviderName(), provider)) {
+                    if ((*it)->ProviderNameKey() != key || !ofKind(*it) ||
+                        !SameProvider((*it)->ProviderName(), provider)) {
                         continue;
                     }
                     found = true;

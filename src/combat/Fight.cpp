@@ -63,6 +63,11 @@ void Fight::PlayerFightLogic() {
     if (hero.attackTiming < hero.attackInterval || hero.HP <= 0) {
         return;
     }
+    PlayerAttack();
+}
+
+void Fight::PlayerAttack() {
+    PlayerData& hero = player->playerData;
     MonsterPtr target;
     for (const MonsterPtr& m : monsters) {
         if (m->monsterData.HP > 0) {
@@ -97,12 +102,9 @@ void Fight::PlayerFightLogic() {
 }
 
 void Fight::MonsterFightLogic() {
-    PlayerData& hero = player->playerData;
-    Random& random = scene().random();
-    // Indexed, holding the attacker: a buff hook run by a hit must not pull
-    // the list or the monster from under the walk. Most steps only move the
-    // timers, so the attacker is held (and the hero's name looked up) only
-    // for an attack.
+    // Most steps only move the timers: that walk stays small, and an attack
+    // goes out of line. Indexed: a buff hook run by a hit must not pull the
+    // list from under the walk.
     for (size_t i = 0; i < monsters.size(); ++i) {
         MonsterData& waiting = monsters[i]->monsterData;
         if (waiting.HP <= 0) {
@@ -112,31 +114,38 @@ void Fight::MonsterFightLogic() {
         if (waiting.attackTiming < waiting.attackInterval) {
             continue;
         }
-        const MonsterPtr monster = monsters[i];
-        MonsterData& m = monster->monsterData;
-        const float r = random.rangeFloat(0, 1);
-        if (r > m.hitRate - hero.dodgeRate) {
-            log_.append(CombatLog::Line::MonsterMiss, localTicks(), m.name,
-                        SavedPlayer(scene()).name, 0);
-            FloatMiss(scene(), player->name());
-        } else {
-            const bool critical = random.rangeFloat(0, 1) <= m.criticalRate;
-            const float damage = MonsterDmg(random, critical, hero, m);
-            log_.append(critical ? CombatLog::Line::MonsterCritical : CombatLog::Line::MonsterHit,
-                        localTicks(), m.name, {}, Trunc64(damage));
-            MonsterTianFu(player, monster);
-            hero.HP -= damage;
-            FloatDamage(scene(), player->name(), damage);
-        }
-        if (m.HP >= m.maxHP) {
-            m.HP = m.maxHP;
-        }
-        if (hero.HP < 0) {
-            hero.HP = 0;
-        }
-        m.attackTiming = 0;
-        PlayerHPUI(m.attackInterval);
+        MonsterAttack(i);
     }
+}
+
+void Fight::MonsterAttack(size_t index) {
+    PlayerData& hero = player->playerData;
+    Random& random = scene().random();
+    // Held: a buff hook run by the hit must not free the attacker.
+    const MonsterPtr monster = monsters[index];
+    MonsterData& m = monster->monsterData;
+    const float r = random.rangeFloat(0, 1);
+    if (r > m.hitRate - hero.dodgeRate) {
+        log_.append(CombatLog::Line::MonsterMiss, localTicks(), m.name, SavedPlayer(scene()).name,
+                    0);
+        FloatMiss(scene(), player->name());
+    } else {
+        const bool critical = random.rangeFloat(0, 1) <= m.criticalRate;
+        const float damage = MonsterDmg(random, critical, hero, m);
+        log_.append(critical ? CombatLog::Line::MonsterCritical : CombatLog::Line::MonsterHit,
+                    localTicks(), m.name, {}, Trunc64(damage));
+        MonsterTianFu(player, monster);
+        hero.HP -= damage;
+        FloatDamage(scene(), player->name(), damage);
+    }
+    if (m.HP >= m.maxHP) {
+        m.HP = m.maxHP;
+    }
+    if (hero.HP < 0) {
+        hero.HP = 0;
+    }
+    m.attackTiming = 0;
+    PlayerHPUI(m.attackInterval);
 }
 
 void Fight::WinOrLoseJudgment() {
@@ -144,7 +153,14 @@ void Fight::WinOrLoseJudgment() {
     for (const MonsterPtr& m : monsters) {
         sum += static_cast<double>(m->monsterData.HP);
     }
-    if (sum <= 0) {
+    const bool won = sum <= 0;
+    if (won || player->playerData.HP <= 0) {
+        EndEncounter(won);
+    }
+}
+
+void Fight::EndEncounter(bool won) {
+    if (won) {
         ++victories;
         appendLog(" <color=yellow><size=55>玩家胜利</size></color>\n");
         appendLog(" <color=#75FF00><size=35>该层已通过可手动前往下一层</size></color>\n");
@@ -155,14 +171,12 @@ void Fight::WinOrLoseJudgment() {
             maps->ZiDongChuangGuan(true);
         }
         VictoryEffect(scene());
-    } else if (player->playerData.HP <= 0) {
+    } else {
         ++defeats;
         appendLog(" <color=red><size=55>玩家寄了怪物胜利</size></color>\n");
         if (Maps* maps = scene().find<Maps>()) {
             maps->ZiDongChuangGuan(false);
         }
-    } else {
-        return;
     }
     ClearMonsters();
     appendLog(" <color=white><size=55>寻找新一轮怪物中..........</size></color>\n");

@@ -130,6 +130,11 @@ class Fight : public Controller {
     int64_t localTicks() const;
     // Starts line_ with the stamp.
     void beginLine();
+    // The turns' attacks and the judgement's verdict, out of line: most
+    // steps only move timers.
+    [[gnu::noinline]] void PlayerAttack();
+    [[gnu::noinline]] void MonsterAttack(size_t index);
+    [[gnu::noinline]] void EndEncounter(bool won);
     // The pause between encounters.
     void Pause(float dt);
     // The per-frame step of each monster: label after a change of HP, the

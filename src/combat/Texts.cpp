@@ -109,6 +109,21 @@ size_t Utf16Length(const char* utf8, size_t bytes) {
         }
         return units;
     }
+    if (bytes <= 16) {
+        // Names: two words, the second ending at the end with the bytes the
+        // first counted shifted out.
+        uint64_t first = 0;
+        uint64_t last = 0;
+        std::memcpy(&first, utf8, sizeof first);
+        std::memcpy(&last, utf8 + bytes - 8, sizeof last);
+        const size_t counted = 16 - bytes;
+        if constexpr (std::endian::native == std::endian::little) {
+            last = counted == 8 ? 0 : last >> (counted * 8);
+        } else {
+            last = counted == 8 ? 0 : last << (counted * 8);
+        }
+        return sumOf(lanesOf(first) + lanesOf(last)) - counted;
+    }
     size_t i = 0;
     while (i + 8 <= bytes) {
         const size_t end = std::min(bytes, i + 8 * kWordsPerSum);
