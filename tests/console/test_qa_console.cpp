@@ -182,5 +182,17 @@ TEST(GameSession, SameSeedAndClockPlayTheSameGame) {
     EXPECT_GT(std::get<4>(first), 0);
 }
 
+TEST(GameSession, ALongFrameMovesTheGameAsFarAsTheClock) {
+    // The scene plays at most a third of a second of one frame: a longer
+    // frame must not move the clock ahead of the game.
+    Launch a;
+    const double sceneBefore = a.session.scene().time();
+    const DateTime clockBefore = a.host.localNow();
+    a.session.frame(2.0);
+    EXPECT_NEAR(a.session.scene().time() - sceneBefore, 2.0, 1e-9);
+    EXPECT_NEAR(a.host.localNow().secondsSince(clockBefore), 2.0, 1e-6);
+    EXPECT_NEAR(a.session.playedSeconds(), 2.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace kelvora

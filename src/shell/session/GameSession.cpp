@@ -1,5 +1,7 @@
 #include "shell/session/GameSession.h"
 
+#include <cmath>
+
 #include "combat/Fight.h"
 #include "core/save/PlayerSaveProgress.h"
 #include "core/save/SaveRequest.h"
@@ -42,10 +44,17 @@ void GameSession::writeFolded() {
 }
 
 void GameSession::frame(double dt) {
-    const double scaled = dt * scene_->timeScale();
-    host_.advance(scaled);
-    scene_->frame(dt);
-    played_ += scaled;
+    // The scene drops what a frame holds beyond its longest; the clock must
+    // not move past the game, so a long frame is played in equal pieces.
+    const double longest = scene_->settings().maxFrame;
+    const auto pieces = dt > longest ? static_cast<int>(std::ceil(dt / longest - 1e-9)) : 1;
+    const double piece = dt / pieces;
+    for (int i = 0; i < pieces; ++i) {
+        const double scaled = piece * scene_->timeScale();
+        host_.advance(scaled);
+        scene_->frame(piece);
+        played_ += scaled;
+    }
 }
 
 void GameSession::play(double gameSeconds, double frameLength) {
