@@ -183,13 +183,20 @@ QHash<int, QByteArray> SourceListModel::roleNames() const {
 
 void SourceListModel::refresh() {
     const int count = actions_ && actions_->hasList(name_) ? actions_->listCount(name_) : 0;
-    if (count != count_) {
-        beginResetModel();
+    // A new count grows or shrinks the list at its end rather than resetting
+    // it: cells of unchanged rows live on, and rows whose contents moved are
+    // found by the comparison below like any other change.
+    if (count > count_) {
+        beginInsertRows({}, count_, count - 1);
         count_ = count;
-        seen_.clear();
-        endResetModel();
+        endInsertRows();
         Q_EMIT countChanged();
-        return;
+    } else if (count < count_) {
+        beginRemoveRows({}, count, count_ - 1);
+        count_ = count;
+        std::erase_if(seen_, [count](const auto& held) { return held.first >= count; });
+        endRemoveRows();
+        Q_EMIT countChanged();
     }
     if (count_ == 0) {
         return;

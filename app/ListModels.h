@@ -64,7 +64,7 @@ class LogModel : public QAbstractListModel {
 // fills only the visible cells. Each row is one role, `cell`, a map. A
 // refresh re-reads the rows lately shown and announces only those that
 // changed (and the rows it does not hold), so an unchanged page costs its
-// cells nothing.
+// cells nothing; a new row count adds or removes rows at the end.
 class SourceListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "GameBridge.h"
+#include "ShownItems.h"
 
 namespace ui {
 
@@ -49,8 +50,7 @@ std::vector<QQuickItem*> shownItems(QQuickWindow* window, const QString& name) {
 }
 
 QQuickItem* shown(QQuickWindow* window, const QString& name) {
-    const auto items = shownItems(window, name);
-    return items.empty() ? nullptr : items.front();
+    return firstShown(window->contentItem(), name);
 }
 
 bool showsText(QQuickWindow* window, const QString& text) {

@@ -162,12 +162,31 @@ TEST(SourceListModel, AnnouncesOnlyChangedShownRowsAndTheRowsItDoesNotHold) {
     EXPECT_EQ(runsOf(changes), (QStringList{"0-0", "2-2", "4-5"}));
     EXPECT_EQ(model.data(model.index(2), Qt::UserRole).toMap()["v"].toInt(), 99);
 
+    // A piece sold from the front: one row fewer, and every held row whose
+    // contents moved up is announced; no reset, so cells live on.
+    (void)model.data(model.index(0), Qt::UserRole);
+    (void)model.data(model.index(5), Qt::UserRole);
     changes.clear();
-    list.values.push_back(16);  // a new count resets: every cell reads anew
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    list.values.erase(list.values.begin());
     model.refresh();
-    EXPECT_EQ(resets.count(), 1);
-    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 5);
+    EXPECT_EQ(runsOf(changes), (QStringList{"0-4"}));  // 0-3 moved, 4 never read
+    EXPECT_EQ(model.data(model.index(0), Qt::UserRole).toMap()["v"].toInt(), 11);
+
+    changes.clear();
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    list.values.push_back(16);
+    list.values.push_back(17);
+    model.refresh();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 5);
+    EXPECT_EQ(inserted[0][2].toInt(), 6);
     EXPECT_EQ(model.rowCount(), 7);
+    EXPECT_EQ(model.data(model.index(6), Qt::UserRole).toMap()["v"].toInt(), 17);
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST(SourceListModel, ARowGoneSinceTheCountWasReadIsEmptyNotACrash) {

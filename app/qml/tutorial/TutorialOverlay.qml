@@ -12,8 +12,7 @@ Item {
     z: 50
     // The control a step points at: a part of the fight screen, or any shown
     // control of the main screen by its object name. Looked up when the step
-    // changes and again only while it is not found: the walk over the whole
-    // screen is too dear for every tick.
+    // changes and again only while it is not found.
     property var control: null
     function locate() {
         control = visible && t.anchor ? findControl(t.anchor) : null
@@ -39,22 +38,10 @@ Item {
         return Qt.rect(at.x, at.y, far.x - at.x, far.y - at.y)
     }
 
-    function findIn(item, name) {
-        // The overlay's own ring reads `control`: walking into it would loop.
-        if (!item || item === overlay || !item.visible)
-            return null
-        if (item.objectName === name)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = findIn(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
     function findControl(name) {
         var part = fightScreen ? fightScreen.controlOf(name) : null
-        return part ? part : findIn(overlay.parent, name)
+        // The overlay's own ring reads `control`: its branch is passed over.
+        return part ? part : ShownItems.first(overlay.parent, name, overlay)
     }
 
     Rectangle { anchors.fill: parent; color: "#000000"; opacity: 0.6; MouseArea { anchors.fill: parent } }
