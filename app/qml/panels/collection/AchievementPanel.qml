@@ -37,7 +37,7 @@ PanelFrame {
         clip: true
         reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
-        model: game.list("ChengJiu")
+        model: panel.visible ? game.list("ChengJiu") : null
         delegate: Rectangle {
             objectName: "achievementCell"
             readonly property var c: model.cell || ({})

@@ -38,7 +38,7 @@ PanelFrame {
         clip: true
         reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
-        model: game.list("ShenQi")
+        model: panel.visible ? game.list("ShenQi") : null
         delegate: Rectangle {
             objectName: "artifactCell"
             readonly property var c: model.cell || ({})

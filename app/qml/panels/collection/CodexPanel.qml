@@ -55,9 +55,9 @@ PanelFrame {
         reuseItems: true  // scrolled-out cells are refilled, not remade
         cellWidth: width / 4
         cellHeight: 130
-        // Bound for good: the list waits while the codex is hidden, and the
-        // codex opens on its cells.
-        model: game.list("TuJian." + codex.page)
+        // Bound while shown: a grid bound while hidden lost its cells now
+        // and then on opening (the offscreen checks caught it).
+        model: codex.visible ? game.list("TuJian." + codex.page) : null
         delegate: Item {
             objectName: "codexCell"
             width: grid.cellWidth

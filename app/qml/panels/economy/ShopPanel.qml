@@ -119,7 +119,7 @@ PanelFrame {
         clip: true
         reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
-        model: shop.lan !== "tongBi" ? game.list(shop.goodsLists[shop.lan]) : null
+        model: shop.visible && shop.lan !== "tongBi" ? game.list(shop.goodsLists[shop.lan]) : null
         delegate: Rectangle {
             objectName: "goodsCell"
             readonly property var c: model.cell || ({})
