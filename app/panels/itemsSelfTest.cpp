@@ -59,6 +59,11 @@ bool clickItem(Run& run, QQuickItem* item) {
 bool click(Run& run, const QString& name) {
     return ui::click(run.window, name);
 }
+// A click and the frames its answer (a tip, a closed window) takes.
+void answer(Run& run, const QString& name) {
+    click(run, name);
+    run.play(0.1);
+}
 bool shoot(Run& run, const QString& dir, const QString& name) {
     return ui::shoot(run.window, dir, name);
 }
@@ -272,8 +277,7 @@ void checkBag(Run& run, Checks& check) {
     check.same(shown(run, "headName"), detail.value("name").toString(), "detail shows the name");
     check.same(shown(run, "equipCiTiao"), plain(detail.value("ciTiao")),
                "detail shows the affixes");
-    click(run, "equipMainButton");
-    run.play(0.1);
+    answer(run, "equipMainButton");
     const auto& worn = run.player().playerZhuangBeiLanData;
     check(worn.size() == wornBefore + 1 && piece && worn.back() == piece, "穿上 puts the piece on");
     check(tipShown(run, QString::fromUtf8("已穿上装备")), "and shows 已穿上装备");
@@ -292,8 +296,7 @@ void checkBag(Run& run, Checks& check) {
     check.same(shown(run, "equipMainButton"), QString::fromUtf8("卸下"),
                "a worn piece offers 卸下");
     check(!findItem(run.window, "equipSell"), "and no sell button");
-    click(run, "equipMainButton");
-    run.play(0.1);
+    answer(run, "equipMainButton");
     check(worn.size() == wornBefore, "卸下 takes it off");
     check(tipShown(run, QString::fromUtf8("已卸下装备")), "and shows 已卸下装备");
     slotCell = findItem(run.window, slotName);
@@ -308,8 +311,7 @@ void checkBag(Run& run, Checks& check) {
     const size_t wornNow = worn.size();
     click(run, "wornSlot0");
     run.play(0.6);
-    click(run, "equipMainButton");
-    run.play(0.1);
+    answer(run, "equipMainButton");
     check(worn.size() == wornNow && tipShown(run, QString::fromUtf8("背包已满")),
           "with a full bag 卸下 is refused with 背包已满");
     cap = oldCap;
@@ -324,8 +326,7 @@ void checkBag(Run& run, Checks& check) {
     const int swapAt = bagPieceOfFreeSlot(run, false);
     const auto chosen = run.player().playerZhuangBeiBeiBaoLanData[size_t(swapAt)];
     const size_t wornCount = worn.size();
-    click(run, "equipMainButton");
-    run.play(0.1);
+    answer(run, "equipMainButton");
     check(tipShown(run, QString::fromUtf8("已替换装备")) && worn.size() == wornCount &&
               std::find(worn.begin(), worn.end(), chosen) != worn.end(),
           "替换 swaps it with the worn piece of its slot");
@@ -335,8 +336,7 @@ void checkBag(Run& run, Checks& check) {
     const size_t bagBefore = run.player().playerZhuangBeiBeiBaoLanData.size();
     clickItem(run, gridCell(run, "equipGrid", 0));
     run.play(0.6);
-    click(run, "equipSell");
-    run.play(0.1);
+    answer(run, "equipSell");
     const auto& tips = run.bridge.floaterModel().rows();
     const bool soldTip = std::any_of(tips.begin(), tips.end(), [](const QVariantMap& row) {
         return row.value("text").toString().startsWith(QString::fromUtf8("出售获得\n"));
@@ -367,8 +367,7 @@ void checkForge(Run& run, Checks& check) {
                    slots[0].toMap().value("count").toString().replace('\n', ' '),
                    "stone slot 1 shows need and stock");
     }
-    click(run, "forgeEnhance");
-    run.play(0.1);
+    answer(run, "forgeEnhance");
     forge = view(run, "DaZao");
     check(tipShown(run, QString::fromUtf8("强化成功")), "强化 succeeds with stones");
     check(forge.value("qiangHua") != before, "the level rises: " + before.toStdString() + " → " +
@@ -383,29 +382,25 @@ void checkForge(Run& run, Checks& check) {
     // Refused: no stones.
     stonesTo(run, 0);
     const QString level = forge.value("qiangHua").toString();
-    click(run, "forgeEnhance");
-    run.play(0.1);
+    answer(run, "forgeEnhance");
     check(tipShown(run, QString::fromUtf8("材料不足")) &&
               view(run, "DaZao").value("qiangHua") == level,
           "without stones 强化 is refused with 材料不足");
     stonesTo(run, 100);
 
     // Promotion wants a +15 legendary of grade 4: this piece is refused.
-    click(run, "forgePromote");
-    run.play(0.1);
+    answer(run, "forgePromote");
     check.same(shown(run, "confirmStock"), view(run, "DaZao").value("jinShengStock").toString(),
                "the promotion confirmation shows the stock");
     const float promoteStones = run.player().yongJiuZiYuanData.zhuangBeiJinShengShi;
-    click(run, "confirmOk");
-    run.play(0.1);
+    answer(run, "confirmOk");
     check(tipShown(run, QString::fromUtf8("装备不符合晋升条件")) &&
               run.player().yongJiuZiYuanData.zhuangBeiJinShengShi == promoteStones,
           "a piece short of the conditions is refused and keeps the stone");
     run.bridge.press("DaZao.HideJinShengPanel");
     run.play(0.6);
 
-    click(run, "forgeReforge");
-    run.play(0.1);
+    answer(run, "forgeReforge");
     check.same(shown(run, "confirmStock"), view(run, "DaZao").value("chongSuStock").toString(),
                "the reforge confirmation shows the stock");
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
@@ -425,8 +420,9 @@ void checkBagPages(Run& run, Checks& check) {
     });
     check(kept > 0 && kept < static_cast<long>(bag.size()),
           "the bag holds pieces on both sides of 20");
+    // Read in the frame of the click: the fight goes on, and a drop in the
+    // frames after it would add a piece.
     click(run, "sellBelow20");
-    run.play(0.1);
     check(tipShown(run, QString::fromUtf8("一键出售成功")) && static_cast<long>(bag.size()) == kept,
           "selling below 20 keeps exactly the pieces scoring 20 or more");
     check.same(shown(run, "bagSize"), view(run, "BeiBao").value("bagSize").toString(),
@@ -434,6 +430,7 @@ void checkBagPages(Run& run, Checks& check) {
     QQuickItem* grid = findItem(run.window, "equipGrid");
     check(grid != nullptr && grid->property("count").toLongLong() == kept,
           "the grid shrinks with the bag");
+    run.play(0.1);
 
     click(run, "materialPage");
     run.play(0.6);
@@ -456,14 +453,12 @@ void checkMenu(Run& run, Checks& check) {
     openTab(run, 4);
     check(findItem(run.window, "functionMenu") != nullptr, "tab 4 shows the function menu");
     run.player().zhuanShengData.reincarnationCnt = 0;
-    click(run, "menu_OpenLimit.zhengZhanOpen");
-    run.play(0.1);
+    answer(run, "menu_OpenLimit.zhengZhanOpen");
     check(tipShown(run, QString::fromUtf8("你还太弱小了\n请5次转生再来")) &&
               !panelShown(run, "zhengZhanJieMian"),
           "campaign is refused before five rebirths");
     run.player().playerData.level = 99;
-    click(run, "menu_OpenLimit.zhuanShengOpen");
-    run.play(0.1);
+    answer(run, "menu_OpenLimit.zhuanShengOpen");
     check(tipShown(run, QString::fromUtf8("你还太弱小了\n请100级再来")) &&
               !panelShown(run, "zhuanShengJieMian"),
           "rebirth is refused at level 99");
@@ -501,8 +496,7 @@ void checkMenu(Run& run, Checks& check) {
         }
     }
     const int32_t lunHui = run.player().zhuanShengData.lunHuiCnt;
-    click(run, "samsaraStart");
-    run.play(0.1);
+    answer(run, "samsaraStart");
     check(tipShown(run, QString::fromUtf8("材料不足")) &&
               run.player().zhuanShengData.lunHuiCnt == lunHui,
           "samsara without materials is refused with 材料不足");
@@ -521,8 +515,7 @@ void checkMenu(Run& run, Checks& check) {
     openTab(run, 4);
     click(run, "menu_OpenLimit.zhuanShengOpen");
     run.play(0.7);
-    click(run, "rebirthButton");
-    run.play(0.1);
+    answer(run, "rebirthButton");
     check(tipShown(run, QString::fromUtf8("转生成功")) &&
               run.player().zhuanShengData.reincarnationCnt == 1 &&
               run.player().playerData.level == 1,
@@ -543,8 +536,7 @@ void checkAttributes(Run& run, Checks& check) {
         check.same(shown(run, QString("attr_") + key), v.value(key).toString(),
                    std::string("attribute page shows ") + key);
     }
-    click(run, "talentPage");
-    run.play(0.1);
+    answer(run, "talentPage");
     v = view(run, "PlayerAttributePanel");
     check.same(shown(run, "talentAll"), v.value("allTianFuPointsText").toString(),
                "talent page shows the points");
