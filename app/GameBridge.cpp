@@ -7,14 +7,14 @@
 #include "combat/Fight.h"
 #include "core/save/PlayerManager.h"
 #include "core/save/SaveRequest.h"
-#include "shell/effects/PanelAnimation.h"
-#include "shell/effects/TeXiaoManager.h"
-#include "shell/panels/PanelSwitching.h"
-#include "shell/panels/Profile.h"
-#include "shell/panels/RichText.h"
-#include "shell/panels/ShellControllers.h"
-#include "shell/sound/SoundManager.h"
-#include "shell/tutorial/TutorialManager.h"
+#include "feedback/effects/PanelAnimation.h"
+#include "feedback/effects/TeXiaoManager.h"
+#include "feedback/panels/PanelSwitching.h"
+#include "feedback/panels/Profile.h"
+#include "feedback/panels/RichText.h"
+#include "feedback/panels/ShellControllers.h"
+#include "feedback/sound/SoundManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 
 #include <algorithm>
 #include <set>

@@ -16,11 +16,11 @@
 #include "SoundPlayer.h"
 #include "StartUp.h"
 #include "combat/CombatLog.h"
-#include "combat/Fighters.h"
 #include "engine/Host.h"
 #include "engine/Scene.h"
-#include "shell/effects/HealthBar.h"
-#include "shell/effects/PanelAnimation.h"
+#include "feedback/effects/HealthBar.h"
+#include "feedback/effects/PanelAnimation.h"
+#include "fighters/Fighters.h"
 
 // Owns the running game for the window: the start-up (login, loading bar),
 // the scene and its frames, and everything QML reads: panel views by name,

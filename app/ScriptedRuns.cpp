@@ -27,11 +27,11 @@
 #include "buffs/TalentBuffs.h"
 #include "combat/Fight.h"
 #include "core/save/SaveFile.h"
+#include "feedback/sound/SoundManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "panels/collectionEconomyRuns.h"
 #include "panels/itemsSelfTest.h"
 #include "shell/console/CombatLogLines.h"
-#include "shell/sound/SoundManager.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/sound/SoundManager.h"
+#include "feedback/sound/SoundManager.h"
 
 class QSoundEffect;
 

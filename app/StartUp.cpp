@@ -5,8 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/start/LocalTimeZone.h"
 #include "core/tables/Loader.h"
+#include "engine/LocalTimeZone.h"
 #include "shell/MainScene.h"
 
 StartUp::StartUp(kelvora::Host& host, QString tablesDir, std::function<void()> quit)

@@ -28,9 +28,9 @@
 #include "core/records/PlayerSaveData.h"
 #include "core/save/PlayerManager.h"
 #include "core/tables/Tables.h"
+#include "feedback/effects/TeXiaoManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "shell/console/CombatLogLines.h"
-#include "shell/effects/TeXiaoManager.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace {
 

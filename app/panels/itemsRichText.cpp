@@ -1,6 +1,6 @@
 #include "panels/itemsRichText.h"
 
-#include "shell/panels/RichText.h"
+#include "feedback/panels/RichText.h"
 
 namespace {
 

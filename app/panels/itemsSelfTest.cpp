@@ -24,12 +24,12 @@
 #include "attributes/SavedPlayer.h"
 #include "combat/Fight.h"
 #include "combat/Rewards.h"
+#include "feedback/FeatureContext.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "items/CaiLiao.h"
 #include "items/DiaoLuoZhuangBei.h"
 #include "items/Equi.h"
-#include "items/ItemsContext.h"
 #include "shell/console/CombatLogLines.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace panels_a {
 
@@ -201,7 +201,7 @@ void fillMidGame(Run& run, int pieces) {
     for (int k = 0; k < 7; ++k) {
         caiLiao.CaiLiaoGeneration(40001 + k, common[k]);
     }
-    const auto& artifacts = kelvora::ItemTables(scene).shenQiExcelData;
+    const auto& artifacts = kelvora::GameTables(scene).shenQiExcelData;
     p.playerShenQiData.clear();
     for (size_t i = 0; i < std::min<size_t>(3, artifacts.size()); ++i) {
         p.playerShenQiData.push_back(artifacts[i]);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buffs/BuffManager.h"
-#include "combat/Fighters.h"
+#include "fighters/Fighters.h"
 
 namespace kelvora {
 

@@ -7,7 +7,7 @@
 
 #include "buffs/BuffBase.h"
 #include "buffs/TalentBuffs.h"
-#include "combat/Fighters.h"
+#include "fighters/Fighters.h"
 
 namespace kelvora {
 

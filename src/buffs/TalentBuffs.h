@@ -6,7 +6,7 @@
 #include <string>
 
 #include "buffs/BuffBase.h"
-#include "combat/Fighters.h"
+#include "fighters/Fighters.h"
 
 namespace kelvora {
 

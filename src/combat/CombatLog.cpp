@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/DateTime.h"
 
 namespace kelvora {

@@ -1,6 +1,6 @@
 #include "combat/Effects.h"
 
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
 
 namespace kelvora {

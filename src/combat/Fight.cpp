@@ -9,13 +9,13 @@
 #include "attributes/SavedPlayer.h"
 #include "buffs/BuffManager.h"
 #include "buffs/MonsterTianFu.h"
-#include "combat/AllMonsterData.h"
 #include "combat/Damage.h"
 #include "combat/Effects.h"
 #include "combat/Maps.h"
 #include "combat/Rewards.h"
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
+#include "fighters/AllMonsterData.h"
 
 namespace kelvora {
 

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/CombatLog.h"
-#include "combat/Fighters.h"
 #include "engine/Controller.h"
+#include "fighters/Fighters.h"
 
 namespace kelvora {
 

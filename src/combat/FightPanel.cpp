@@ -4,7 +4,7 @@
 #include "combat/Fight.h"
 #include "combat/Maps.h"
 #include "combat/Rewards.h"
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
 
 namespace kelvora {

@@ -3,7 +3,7 @@
 #include "attributes/SavedPlayer.h"
 #include "combat/Fight.h"
 #include "combat/Rewards.h"
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
 #include "items/CaiLiao.h"
 #include "items/Equi.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/Fighters.h"
 #include "core/records/PlayerSaveData.h"
+#include "fighters/Fighters.h"
 
 namespace kelvora {
 

@@ -1,38 +1,6 @@
 #include "economy/EconomyContext.h"
 
-#include "core/save/PlayerManager.h"
-#include "core/save/SaveRequest.h"
-#include "engine/Scene.h"
-#include "shell/sound/SoundManager.h"
-#include "shell/tutorial/TutorialManager.h"
-
 namespace kelvora {
-
-PlayerSaveData& EconomyPlayer(const Scene& scene) {
-    return scene.get<PlayerManager>().player;
-}
-
-const Tables& EconomyTables(const Scene& scene) {
-    return scene.get<const Tables>();
-}
-
-DateTime EconomyNow(const Scene& scene) {
-    return scene.host().localNow();
-}
-
-void EconomyTip(Scene& scene, std::string text) {
-    scene.presentation().tip(std::move(text));
-}
-
-void EconomyClickSound(Scene& scene) {
-    if (SoundManager* sound = scene.find<SoundManager>()) {
-        sound->PlayClickSound();
-    }
-}
-
-void EconomyRequestSave(Scene& scene) {
-    RequestSave(scene);
-}
 
 LinShiZiYuanData& LinShi(PlayerSaveData& player) {
     if (!player.linShiZiYuanData) {

@@ -4,22 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/records/PlayerSaveData.h"
-#include "core/tables/Tables.h"
-#include "engine/DateTime.h"
-#include "engine/Random.h"
+#include "feedback/FeatureContext.h"
 
 namespace kelvora {
 
-class Scene;
-
-// What the economy controllers need from the rest of the game.
-PlayerSaveData& EconomyPlayer(const Scene& scene);
-const Tables& EconomyTables(const Scene& scene);
-DateTime EconomyNow(const Scene& scene);
-void EconomyTip(Scene& scene, std::string text);
-void EconomyClickSound(Scene& scene);
-void EconomyRequestSave(Scene& scene);
+// What the economy controllers need beyond the shared feature context.
 
 // Temporary resources: a rebirth replaces the record, an old save may lack it.
 LinShiZiYuanData& LinShi(PlayerSaveData& player);

@@ -2,12 +2,12 @@
 
 #include "attributes/BonusSources.h"
 #include "engine/Scene.h"
+#include "feedback/FeatureContext.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "items/CaiLiao.h"
 #include "items/DaZao.h"
 #include "items/Equi.h"
 #include "items/ItemText.h"
-#include "items/ItemsContext.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -28,10 +28,10 @@ BeiBao::BeiBao(Scene& scene)
       zhuangBeiScroll_(
           [this] {
               return static_cast<int32_t>(
-                  ItemPlayer(this->scene()).playerZhuangBeiBeiBaoLanData.size());
+                  GamePlayer(this->scene()).playerZhuangBeiBeiBaoLanData.size());
           },
           [this](ZhuangBeiShuJuView& cell, int32_t idx) {
-              const auto& bag = ItemPlayer(this->scene()).playerZhuangBeiBeiBaoLanData;
+              const auto& bag = GamePlayer(this->scene()).playerZhuangBeiBeiBaoLanData;
               cell = {};
               if (idx >= 0 && static_cast<size_t>(idx) < bag.size()) {
                   cell =
@@ -41,10 +41,10 @@ BeiBao::BeiBao(Scene& scene)
       caiLiaoScroll_(
           [this] {
               return static_cast<int32_t>(
-                  ItemPlayer(this->scene()).playerCaiLiaoBeiBaoLanData.size());
+                  GamePlayer(this->scene()).playerCaiLiaoBeiBaoLanData.size());
           },
           [this](CaiLiaoShuJuView& cell, int32_t idx) {
-              const auto& bag = ItemPlayer(this->scene()).playerCaiLiaoBeiBaoLanData;
+              const auto& bag = GamePlayer(this->scene()).playerCaiLiaoBeiBaoLanData;
               cell = {};
               if (idx >= 0 && static_cast<size_t>(idx) < bag.size()) {
                   cell = CaiLiaoShuJu(idx, bag[static_cast<size_t>(idx)]);
@@ -69,14 +69,14 @@ BeiBao::BeiBao(Scene& scene)
 
 void BeiBao::Show() {
     Scene& s = scene();
-    StartTutorialOnce(s, ItemPlayer(s).xinShouJiaoChengData.beiBaoJieMianJiaoCheng, "背包界面教程");
+    StartTutorialOnce(s, GamePlayer(s).xinShouJiaoChengData.beiBaoJieMianJiaoCheng, "背包界面教程");
     s.presentation().panel("BeiBao", true);
     RefreshZhuangBeiBeiBao();
 }
 
 void BeiBao::RefreshZhuangBeiBeiBao() {
     Scene& s = scene();
-    PlayerSaveData& player = ItemPlayer(s);
+    PlayerSaveData& player = GamePlayer(s);
     Equi& equi = s.get<Equi>();
     view_.page = "ZhuangBei";
     equi.YiJianZhengLi();
@@ -103,14 +103,14 @@ void BeiBao::RefreshCaiLiaoBeiBao() {
     s.get<CaiLiao>().CaiLiaoInBeiBaoClear();
     view_.page = "CaiLiao";
     caiLiaoScroll_.InitBeiBao();
-    const PlayerSaveData& player = ItemPlayer(s);
+    const PlayerSaveData& player = GamePlayer(s);
     view_.bagSize = std::to_string(player.playerCaiLiaoBeiBaoLanData.size()) + "/" +
                     FormatFloatGeneral(player.yongJiuZiYuanData.equiBageCap);
     closeSubPanels();
 }
 
 void BeiBao::ZhuangBeiJiaChengUI() {
-    const ZhuangBeiShuXingJiaChengData sum = GetChuanDaiRenYiZhuangBeiShuXing(ItemPlayer(scene()));
+    const ZhuangBeiShuXingJiaChengData sum = GetChuanDaiRenYiZhuangBeiShuXing(GamePlayer(scene()));
     ZhuangBeiJiaChengView& v = view_.jiaCheng;
     v.maxHP = Flat("生命值+", sum.maxHP);
     v.attack = Flat("攻击力+", sum.attack);

@@ -1,10 +1,10 @@
 #include "items/CaiLiao.h"
 
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
+#include "feedback/FeatureContext.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "items/ItemText.h"
-#include "items/ItemsContext.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -83,7 +83,7 @@ CaiLiao::CaiLiao(Scene& scene) : Controller(scene) {
     });
     actions.add("CaiLiao.ChaKanCaiLiaoXiangQing", [this](const ActionArgs& args) {
         const int index = ActionRegistry::argInt(args, 0);
-        const auto& bag = ItemPlayer(this->scene()).playerCaiLiaoBeiBaoLanData;
+        const auto& bag = GamePlayer(this->scene()).playerCaiLiaoBeiBaoLanData;
         if (index < 0 || static_cast<size_t>(index) >= bag.size()) {
             throw ActionError("no material stack at bag position " + std::to_string(index));
         }
@@ -94,7 +94,7 @@ CaiLiao::CaiLiao(Scene& scene) : Controller(scene) {
 }
 
 void CaiLiao::add(int32_t id, float cnt) {
-    auto& bag = ItemPlayer(scene()).playerCaiLiaoBeiBaoLanData;
+    auto& bag = GamePlayer(scene()).playerCaiLiaoBeiBaoLanData;
     const auto fid = static_cast<float>(id);
     if (GetCurCaiLiaoInBeiBao(fid)) {
         for (CaiLiaoData& stack : bag) {
@@ -104,7 +104,7 @@ void CaiLiao::add(int32_t id, float cnt) {
         }
         return;
     }
-    bag.push_back(DiaoLuoCaiLiao(ItemTables(scene())).InitAndGet(fid));
+    bag.push_back(DiaoLuoCaiLiao(GameTables(scene())).InitAndGet(fid));
     bag.back().caiLiaoNumb += cnt;
 }
 
@@ -115,8 +115,8 @@ void CaiLiao::CaiLiaoGeneration(int32_t caiLiaoId, int32_t cnt) {
     }
     // One draw for the whole table: every material whose threshold reaches
     // it is won, so a low roll gives several at once.
-    const float r = ItemRandom(scene()).rangeFloat(0, 1);
-    for (const CaiLiaoDiaoLvData& row : ItemTables(scene()).caiLiaoDiaoLvExcelData) {
+    const float r = GameRandom(scene()).rangeFloat(0, 1);
+    for (const CaiLiaoDiaoLvData& row : GameTables(scene()).caiLiaoDiaoLvExcelData) {
         if (r <= row.gaiLv) {
             add(row.caiLiaoId, static_cast<float>(cnt));
         }
@@ -124,8 +124,8 @@ void CaiLiao::CaiLiaoGeneration(int32_t caiLiaoId, int32_t cnt) {
 }
 
 void CaiLiao::CaiLiaoGenerationForOffline(OrderedMap<float, float>& caiLiaoDict) {
-    const float r = ItemRandom(scene()).rangeFloat(0, 1);
-    for (const CaiLiaoDiaoLvData& row : ItemTables(scene()).caiLiaoDiaoLvExcelData) {
+    const float r = GameRandom(scene()).rangeFloat(0, 1);
+    for (const CaiLiaoDiaoLvData& row : GameTables(scene()).caiLiaoDiaoLvExcelData) {
         if (r > row.gaiLv) {
             continue;
         }
@@ -139,7 +139,7 @@ void CaiLiao::CaiLiaoGenerationForOffline(OrderedMap<float, float>& caiLiaoDict)
 }
 
 bool CaiLiao::GetCurCaiLiaoInBeiBao(float id) const {
-    for (const CaiLiaoData& stack : ItemPlayer(scene()).playerCaiLiaoBeiBaoLanData) {
+    for (const CaiLiaoData& stack : GamePlayer(scene()).playerCaiLiaoBeiBaoLanData) {
         if (SameId(stack, id)) {
             return true;
         }
@@ -148,7 +148,7 @@ bool CaiLiao::GetCurCaiLiaoInBeiBao(float id) const {
 }
 
 void CaiLiao::CaiLiaoInBeiBaoADD(float id, int32_t cnt) {
-    for (CaiLiaoData& stack : ItemPlayer(scene()).playerCaiLiaoBeiBaoLanData) {
+    for (CaiLiaoData& stack : GamePlayer(scene()).playerCaiLiaoBeiBaoLanData) {
         if (SameId(stack, id)) {
             stack.caiLiaoNumb += static_cast<float>(cnt);
         }
@@ -156,7 +156,7 @@ void CaiLiao::CaiLiaoInBeiBaoADD(float id, int32_t cnt) {
 }
 
 void CaiLiao::CaiLiaoInBeiBaoClear() {
-    auto& bag = ItemPlayer(scene()).playerCaiLiaoBeiBaoLanData;
+    auto& bag = GamePlayer(scene()).playerCaiLiaoBeiBaoLanData;
     for (size_t i = bag.size(); i-- > 0;) {
         if (bag[i].caiLiaoNumb == 0) {
             bag.erase(bag.begin() + static_cast<std::ptrdiff_t>(i));
@@ -166,7 +166,7 @@ void CaiLiao::CaiLiaoInBeiBaoClear() {
 
 int64_t CaiLiao::GetCaiLiaoQuantity(float caiLiaoId) const {
     int64_t total = 0;
-    for (const CaiLiaoData& stack : ItemPlayer(scene()).playerCaiLiaoBeiBaoLanData) {
+    for (const CaiLiaoData& stack : GamePlayer(scene()).playerCaiLiaoBeiBaoLanData) {
         if (SameId(stack, caiLiaoId)) {
             total += Trunc64(stack.caiLiaoNumb);
         }
@@ -176,7 +176,7 @@ int64_t CaiLiao::GetCaiLiaoQuantity(float caiLiaoId) const {
 
 QiangHuaCaiLiaoXiaoHaoData CaiLiao::GetQiangHuaCaiLiaoFromBeiBao() const {
     QiangHuaCaiLiaoXiaoHaoData have;
-    for (const CaiLiaoData& stack : ItemPlayer(scene()).playerCaiLiaoBeiBaoLanData) {
+    for (const CaiLiaoData& stack : GamePlayer(scene()).playerCaiLiaoBeiBaoLanData) {
         if (float* field = QiangHuaField(have, stack.caiLiaoId)) {
             *field += stack.caiLiaoNumb;
         }
@@ -186,7 +186,7 @@ QiangHuaCaiLiaoXiaoHaoData CaiLiao::GetQiangHuaCaiLiaoFromBeiBao() const {
 
 void CaiLiao::XiaoHaoQiangHuaCaiLiaoFromBeiBao(const QiangHuaCaiLiaoXiaoHaoData& cost) {
     QiangHuaCaiLiaoXiaoHaoData c = cost;
-    for (CaiLiaoData& stack : ItemPlayer(scene()).playerCaiLiaoBeiBaoLanData) {
+    for (CaiLiaoData& stack : GamePlayer(scene()).playerCaiLiaoBeiBaoLanData) {
         if (const float* field = QiangHuaField(c, stack.caiLiaoId)) {
             stack.caiLiaoNumb -= *field;
         }
@@ -195,7 +195,7 @@ void CaiLiao::XiaoHaoQiangHuaCaiLiaoFromBeiBao(const QiangHuaCaiLiaoXiaoHaoData&
 
 TongYongCaiLiaoXiaoHaoData CaiLiao::GetTongYongCaiLiaoFromBeiBao() const {
     TongYongCaiLiaoXiaoHaoData have;
-    for (const CaiLiaoData& stack : ItemPlayer(scene()).playerCaiLiaoBeiBaoLanData) {
+    for (const CaiLiaoData& stack : GamePlayer(scene()).playerCaiLiaoBeiBaoLanData) {
         if (float* field = TongYongField(have, stack.caiLiaoId)) {
             *field += stack.caiLiaoNumb;
         }
@@ -204,7 +204,7 @@ TongYongCaiLiaoXiaoHaoData CaiLiao::GetTongYongCaiLiaoFromBeiBao() const {
 }
 
 void CaiLiao::XiaoHaoTongYongCaiLiaoFromBeiBao(const std::vector<float>& cost) {
-    for (CaiLiaoData& stack : ItemPlayer(scene()).playerCaiLiaoBeiBaoLanData) {
+    for (CaiLiaoData& stack : GamePlayer(scene()).playerCaiLiaoBeiBaoLanData) {
         const int32_t tier = stack.caiLiaoId - kFirstTongYong;
         if (tier >= 0 && tier < 7 && static_cast<size_t>(tier) < cost.size()) {
             stack.caiLiaoNumb -= cost[static_cast<size_t>(tier)];
@@ -214,9 +214,9 @@ void CaiLiao::XiaoHaoTongYongCaiLiaoFromBeiBao(const std::vector<float>& cost) {
 
 void CaiLiao::ChaKanCaiLiaoXiangQing(int32_t index, const CaiLiaoData& data) {
     Scene& s = scene();
-    StartTutorialOnce(s, ItemPlayer(s).xinShouJiaoChengData.caiLiaoXiangQingJieMianJiaoCheng,
+    StartTutorialOnce(s, GamePlayer(s).xinShouJiaoChengData.caiLiaoXiangQingJieMianJiaoCheng,
                       "材料详情界面教程");
-    ItemClickSound(s);
+    GameClickSound(s);
     s.presentation().panel("CaiLiaoXiangQing", true);
     _caiLiaoIndex = index;
     xiangQing_.open = true;

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/Scene.h"
+#include "feedback/FeatureContext.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "items/CaiLiao.h"
 #include "items/DiaoLuoZhuangBei.h"
 #include "items/ItemText.h"
-#include "items/ItemsContext.h"
 #include "items/ZhuangBeiPinFen.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -69,7 +69,7 @@ DaZao::DaZao(Scene& scene) : Controller(scene) {
 
 void DaZao::Show() {
     Scene& s = scene();
-    StartTutorialOnce(s, ItemPlayer(s).xinShouJiaoChengData.daZaoJieMianJiaoCheng, "打造界面教程");
+    StartTutorialOnce(s, GamePlayer(s).xinShouJiaoChengData.daZaoJieMianJiaoCheng, "打造界面教程");
     view_.open = true;
     s.presentation().panel("DaZao", true);
 }
@@ -99,7 +99,7 @@ void DaZao::RefreshPanel(const ZhuangBeiPtr& data) {
     view_.name = d.name;
     view_.dengJie = std::to_string(d.dengJie) + "阶";
     view_.pinZhi = PinZhiText(static_cast<float>(d.pinZhi));
-    view_.pingFen = "装备评分:" + FormatFloatFixed(GetZhuangBeiPinFen(ItemTables(scene()), d), 1);
+    view_.pingFen = "装备评分:" + FormatFloatFixed(GetZhuangBeiPinFen(GameTables(scene()), d), 1);
     view_.guDingShuXing = CiTiaoText(d.zhuangBeiGuDingShuXing);
     view_.ciTiao.assign(std::max(kCiTiaoLabels, d.zhuangBeiCiTiao.size()), "???");
     for (size_t i = 0; i < d.zhuangBeiCiTiao.size(); ++i) {
@@ -116,7 +116,7 @@ void DaZao::NeedCaiLiaoText() {
         }
         return;
     }
-    const QiangHuaCaiLiaoXiaoHaoData* row = CostRow(ItemTables(scene()), level);
+    const QiangHuaCaiLiaoXiaoHaoData* row = CostRow(GameTables(scene()), level);
     const CaiLiao& caiLiao = scene().get<CaiLiao>();
     const std::array<float, 5> need = row != nullptr ? Amounts(*row) : std::array<float, 5>{};
     for (size_t k = 0; k < need.size(); ++k) {
@@ -133,20 +133,20 @@ void DaZao::NeedCaiLiaoText() {
 
 void DaZao::QiangHua() {
     Scene& s = scene();
-    ItemClickSound(s);
+    GameClickSound(s);
     if (!_data) {
         return;
     }
     ZhuangBeiData& d = *_data;
     if (d.dengJie == kShenHuaDengJie) {
-        ItemTip(s, "神话装备无法强化");
+        GameTip(s, "神话装备无法强化");
         return;
     }
     if (d.zhuangBeiQiangHuaLv >= kQiangHuaShangXian) {
-        ItemTip(s, "已达强化上限");
+        GameTip(s, "已达强化上限");
         return;
     }
-    const Tables& tables = ItemTables(s);
+    const Tables& tables = GameTables(s);
     const QiangHuaCaiLiaoXiaoHaoData* costRow = CostRow(tables, d.zhuangBeiQiangHuaLv);
     if (costRow == nullptr) {
         // A cost table shorter than the cap is an authoring error; enhancing
@@ -159,7 +159,7 @@ void DaZao::QiangHua() {
     const std::array<float, 5> have = Amounts(caiLiao.GetQiangHuaCaiLiaoFromBeiBao());
     for (size_t k = 0; k < cost.size(); ++k) {
         if (have[k] < cost[k]) {
-            ItemTip(s, "材料不足");
+            GameTip(s, "材料不足");
             return;
         }
     }
@@ -172,7 +172,7 @@ void DaZao::QiangHua() {
     const ZhuangBeiDengJieXiangGuanData& growth = found != nullptr ? *found : kEmptyRow;
 
     DiaoLuoZhuangBei generator(s);
-    Random& random = ItemRandom(s);
+    Random& random = GameRandom(s);
     const auto level = static_cast<int32_t>(std::trunc(d.zhuangBeiQiangHuaLv));
     int32_t eventAt = -1;
     const char* eventText = "";
@@ -205,14 +205,14 @@ void DaZao::QiangHua() {
             CiTiaoExtText(d.zhuangBeiCiTiao[static_cast<size_t>(eventAt)]) + eventText;
     }
     view_.guDingShuXing = CiTiaoText(d.zhuangBeiGuDingShuXing) + "  <color=green>Up</color>";
-    ItemTip(s, "强化成功");
-    ItemRequestSave(s);
+    GameTip(s, "强化成功");
+    RequestSave(s);
 }
 
 void DaZao::RefreshChongSuPanel() {
     view_.chongSuShown = true;
     view_.chongSuStock =
-        "库存:" + FormatFloatGeneral(ItemPlayer(scene()).yongJiuZiYuanData.zhuangBeiChongSuShi);
+        "库存:" + FormatFloatGeneral(GamePlayer(scene()).yongJiuZiYuanData.zhuangBeiChongSuShi);
 }
 
 void DaZao::HideChongSuPanel() {
@@ -226,12 +226,12 @@ void DaZao::ChongSu() {
     }
     ZhuangBeiData& d = *_data;
     if (d.dengJie == kShenHuaDengJie) {
-        ItemTip(s, "神话装备无法重塑");
+        GameTip(s, "神话装备无法重塑");
         return;
     }
-    float& stones = ItemPlayer(s).yongJiuZiYuanData.zhuangBeiChongSuShi;
+    float& stones = GamePlayer(s).yongJiuZiYuanData.zhuangBeiChongSuShi;
     if (stones <= 0) {
-        ItemTip(s, "重塑石不足");
+        GameTip(s, "重塑石不足");
         return;
     }
     stones -= 1;
@@ -250,15 +250,15 @@ void DaZao::ChongSu() {
         affix.qiangHuaCnt = 0;
     }
     HideChongSuPanel();
-    ItemTip(s, "重塑成功");
+    GameTip(s, "重塑成功");
     RefreshPanel(_data);
-    ItemRequestSave(s);
+    RequestSave(s);
 }
 
 void DaZao::RefreshJinShengPanel() {
     view_.jinShengShown = true;
     view_.jinShengStock =
-        "库存:" + FormatFloatGeneral(ItemPlayer(scene()).yongJiuZiYuanData.zhuangBeiJinShengShi);
+        "库存:" + FormatFloatGeneral(GamePlayer(scene()).yongJiuZiYuanData.zhuangBeiJinShengShi);
 }
 
 void DaZao::HideJinShengPanel() {
@@ -272,12 +272,12 @@ void DaZao::JinSheng() {
     }
     ZhuangBeiData& d = *_data;
     if (!(d.dengJie == 4 && d.pinZhi == 5 && d.zhuangBeiQiangHuaLv >= kQiangHuaShangXian)) {
-        ItemTip(s, "装备不符合晋升条件");
+        GameTip(s, "装备不符合晋升条件");
         return;
     }
-    float& stones = ItemPlayer(s).yongJiuZiYuanData.zhuangBeiJinShengShi;
+    float& stones = GamePlayer(s).yongJiuZiYuanData.zhuangBeiJinShengShi;
     if (stones <= 0) {
-        ItemTip(s, "晋升石不足");
+        GameTip(s, "晋升石不足");
         return;
     }
     stones -= 1;
@@ -290,9 +290,9 @@ void DaZao::JinSheng() {
     } else {
         s.info("未知晋升图片");
     }
-    ItemTip(s, "晋升成功");
+    GameTip(s, "晋升成功");
     RefreshPanel(_data);
-    ItemRequestSave(s);
+    RequestSave(s);
 }
 
 }  // namespace kelvora

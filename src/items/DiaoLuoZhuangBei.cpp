@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "items/ItemsContext.h"
+#include "feedback/FeatureContext.h"
 
 namespace kelvora {
 
@@ -41,7 +41,7 @@ DiaoLuoZhuangBei::DiaoLuoZhuangBei(const Tables& tables, const PlayerSaveData& p
     : tables_(tables), player_(player), random_(random) {}
 
 DiaoLuoZhuangBei::DiaoLuoZhuangBei(const Scene& scene)
-    : DiaoLuoZhuangBei(ItemTables(scene), ItemPlayer(scene), ItemRandom(scene)) {}
+    : DiaoLuoZhuangBei(GameTables(scene), GamePlayer(scene), GameRandom(scene)) {}
 
 ZhuangBeiPtr DiaoLuoZhuangBei::InitAndGet(int32_t dengJie, int32_t pinZhi) {
     zhuangBeiData = std::make_shared<ZhuangBeiData>();

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "engine/Scene.h"
+#include "feedback/FeatureContext.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "items/BeiBao.h"
 #include "items/CaiLiao.h"
 #include "items/DaZao.h"
 #include "items/DiaoLuoZhuangBei.h"
 #include "items/ItemText.h"
-#include "items/ItemsContext.h"
 #include "items/ZhuangBeiPinFen.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -37,7 +37,7 @@ Equi::Equi(Scene& scene) : Controller(scene) {
     actions.add("Equi.ChaKanZhuangBeiXiangQing", [this](const ActionArgs& args) {
         const std::string& where = ActionRegistry::argString(args, 0);
         const int n = ActionRegistry::argInt(args, 1);
-        const PlayerSaveData& player = ItemPlayer(this->scene());
+        const PlayerSaveData& player = GamePlayer(this->scene());
         const auto& bag = player.playerZhuangBeiBeiBaoLanData;
         const auto& worn = player.playerZhuangBeiLanData;
         if (where == "bag" && InRange(n, bag.size())) {
@@ -82,12 +82,12 @@ ZhuangBeiPtr Equi::newPiece(int32_t dengJie, int32_t pinZhi) {
 }
 
 ZhuangBeiPtr Equi::EquiGeneration(int32_t pinZhi) {
-    PlayerSaveData& player = ItemPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     auto& bag = player.playerZhuangBeiBeiBaoLanData;
     if (player.yongJiuZiYuanData.equiBageCap <= static_cast<float>(bag.size())) {
         return nullptr;
     }
-    Random& random = ItemRandom(scene());
+    Random& random = GameRandom(scene());
     if (random.rangeFloat(0, 1) >= _diaoZhuangBeiDeGaiLv) {
         return nullptr;
     }
@@ -96,7 +96,7 @@ ZhuangBeiPtr Equi::EquiGeneration(int32_t pinZhi) {
         const float r2 = random.rangeFloat(0, 1);
         // The samsara count names the row by position; a count past the
         // table's end gives no unique chance instead of reading past it.
-        const auto& rows = ItemTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
+        const auto& rows = GameTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
         const int32_t lunHui = player.zhuanShengData.lunHuiCnt;
         const bool unique =
             InRange(lunHui, rows.size()) && r2 <= rows[static_cast<size_t>(lunHui)].duTeGaiLv;
@@ -109,12 +109,12 @@ ZhuangBeiPtr Equi::EquiGeneration(int32_t pinZhi) {
 }
 
 ZhuangBeiPtr Equi::EquiGenerationForOffline(int32_t& equiNumb) {
-    PlayerSaveData& player = ItemPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     auto& bag = player.playerZhuangBeiBeiBaoLanData;
     if (player.yongJiuZiYuanData.equiBageCap <= static_cast<float>(bag.size())) {
         return nullptr;
     }
-    if (ItemRandom(scene()).rangeFloat(0, 1) >= _diaoZhuangBeiDeGaiLv) {
+    if (GameRandom(scene()).rangeFloat(0, 1) >= _diaoZhuangBeiDeGaiLv) {
         return nullptr;
     }
     ZhuangBeiPtr piece = newPiece(-1, -1);
@@ -124,11 +124,11 @@ ZhuangBeiPtr Equi::EquiGenerationForOffline(int32_t& equiNumb) {
 }
 
 float Equi::GetZhuangBeiPinFen(const ZhuangBeiData& data) const {
-    return kelvora::GetZhuangBeiPinFen(ItemTables(scene()), data);
+    return kelvora::GetZhuangBeiPinFen(GameTables(scene()), data);
 }
 
 ZhuangBeiPtr Equi::bagPiece(int32_t index) const {
-    const auto& bag = ItemPlayer(scene()).playerZhuangBeiBeiBaoLanData;
+    const auto& bag = GamePlayer(scene()).playerZhuangBeiBeiBaoLanData;
     return InRange(index, bag.size()) ? bag[static_cast<size_t>(index)] : nullptr;
 }
 
@@ -137,10 +137,10 @@ void Equi::ChaKanZhuangBeiXiangQing(int32_t index, const ZhuangBeiPtr& data) {
         return;
     }
     Scene& s = scene();
-    PlayerSaveData& player = ItemPlayer(s);
+    PlayerSaveData& player = GamePlayer(s);
     StartTutorialOnce(s, player.xinShouJiaoChengData.zhuangBeiXiangQingJieMianJiaoCheng,
                       "装备详情界面教程");
-    ItemClickSound(s);
+    GameClickSound(s);
     s.presentation().panel("ZhuangBeiXiangQing", true);
     _data = data;
     ZhuangBeiXiangQingView& v = xiangQing_;
@@ -201,8 +201,8 @@ void Equi::refreshBag() {
 }
 
 void Equi::ChuanShangZhuangBei() {
-    ItemClickSound(scene());
-    PlayerSaveData& player = ItemPlayer(scene());
+    GameClickSound(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     auto& bag = player.playerZhuangBeiBeiBaoLanData;
     if (!InRange(_zhuangBeiIndex, bag.size())) {
         return;
@@ -213,15 +213,15 @@ void Equi::ChuanShangZhuangBei() {
     player.playerZhuangBeiLanData.push_back(piece);
     EraseAt(bag, at);
     refreshBag();
-    ItemTip(scene(), "已穿上装备");
+    GameTip(scene(), "已穿上装备");
 }
 
 void Equi::XieXiaZhuangBei() {
-    ItemClickSound(scene());
-    PlayerSaveData& player = ItemPlayer(scene());
+    GameClickSound(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     auto& bag = player.playerZhuangBeiBeiBaoLanData;
     if (static_cast<float>(bag.size()) >= player.yongJiuZiYuanData.equiBageCap) {
-        ItemTip(scene(), "背包已满");
+        GameTip(scene(), "背包已满");
         return;
     }
     auto& worn = player.playerZhuangBeiLanData;
@@ -234,12 +234,12 @@ void Equi::XieXiaZhuangBei() {
     bag.push_back(piece);
     EraseAt(worn, at);
     refreshBag();
-    ItemTip(scene(), "已卸下装备");
+    GameTip(scene(), "已卸下装备");
 }
 
 void Equi::TiHuanZhuangBei() {
-    ItemClickSound(scene());
-    PlayerSaveData& player = ItemPlayer(scene());
+    GameClickSound(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     auto& bag = player.playerZhuangBeiBeiBaoLanData;
     auto& worn = player.playerZhuangBeiLanData;
     if (!InRange(_zhuangBeiIndex, bag.size())) {
@@ -261,7 +261,7 @@ void Equi::TiHuanZhuangBei() {
     worn.push_back(chosen);
     EraseAt(bag, at);
     refreshBag();
-    ItemTip(scene(), "已替换装备");
+    GameTip(scene(), "已替换装备");
 }
 
 bool Equi::pay(const ZhuangBeiData& piece) {
@@ -273,14 +273,14 @@ bool Equi::pay(const ZhuangBeiData& piece) {
     if (g <= 4) {
         scene().get<CaiLiao>().CaiLiaoGeneration(chuShouKey[at], chuShouValue[at]);
     } else {
-        ItemPlayer(scene()).yongJiuZiYuanData.shenBingDian += static_cast<float>(chuShouValue[at]);
+        GamePlayer(scene()).yongJiuZiYuanData.shenBingDian += static_cast<float>(chuShouValue[at]);
     }
     return true;
 }
 
 void Equi::ChuShouZhuangBei() {
-    ItemClickSound(scene());
-    auto& bag = ItemPlayer(scene()).playerZhuangBeiBeiBaoLanData;
+    GameClickSound(scene());
+    auto& bag = GamePlayer(scene()).playerZhuangBeiBeiBaoLanData;
     if (!InRange(_zhuangBeiIndex, bag.size())) {
         return;
     }
@@ -292,29 +292,29 @@ void Equi::ChuShouZhuangBei() {
     const int32_t g = piece->dengJie;
     const int32_t value = chuShouValue[static_cast<size_t>(g)];
     if (g <= 4) {
-        ItemTip(scene(),
+        GameTip(scene(),
                 "出售获得\n" + std::to_string(g + 1) + "级强化石" + std::to_string(value) + "个");
     } else {
-        ItemTip(scene(), "出售获得\n神兵点x" + std::to_string(value));
+        GameTip(scene(), "出售获得\n神兵点x" + std::to_string(value));
     }
     EraseAt(bag, at);
     refreshBag();
 }
 
 void Equi::YiJianChuShou(int32_t pinFen) {
-    auto& bag = ItemPlayer(scene()).playerZhuangBeiBeiBaoLanData;
+    auto& bag = GamePlayer(scene()).playerZhuangBeiBeiBaoLanData;
     for (size_t i = bag.size(); i-- > 0;) {
         const ZhuangBeiPtr piece = bag[i];
         if (GetZhuangBeiPinFen(*piece) < static_cast<float>(pinFen) && pay(*piece)) {
             EraseAt(bag, i);
         }
     }
-    ItemTip(scene(), "一键出售成功");
+    GameTip(scene(), "一键出售成功");
     refreshBag();
 }
 
 void Equi::YiJianZhengLi() {
-    auto& bag = ItemPlayer(scene()).playerZhuangBeiBeiBaoLanData;
+    auto& bag = GamePlayer(scene()).playerZhuangBeiBeiBaoLanData;
     std::vector<ZhuangBeiPtr> sorted = bag;
     // Stable, so one seed sorts alike with every standard library.
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -336,7 +336,7 @@ void Equi::ZhuangBeiDaZao() {
     }
     DaZao& daZao = scene().get<DaZao>();
     daZao.Show();
-    ItemClickSound(scene());
+    GameClickSound(scene());
     daZao.RefreshPanel(_data);
 }
 
@@ -356,7 +356,7 @@ ZhuangBeiShuJuView Equi::InitImg(int32_t index, const ZhuangBeiPtr& piece, bool 
 
 bool Equi::PingFenBiJiao(const ZhuangBeiPtr& data) const {
     bool slotWorn = false;
-    for (const ZhuangBeiPtr& worn : ItemPlayer(scene()).playerZhuangBeiLanData) {
+    for (const ZhuangBeiPtr& worn : GamePlayer(scene()).playerZhuangBeiLanData) {
         if (worn->zhuangBeiLeiXing != data->zhuangBeiLeiXing) {
             continue;
         }

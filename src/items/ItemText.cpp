@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 
 namespace kelvora {
 

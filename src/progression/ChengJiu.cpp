@@ -165,15 +165,15 @@ ChengJiu::ChengJiu(Scene& scene) : Controller(scene) {
 void ChengJiu::RefreshChengJiuPanel() {
     view_.visible = true;
     CheckAchievements();
-    const Tables& tables = ProgressionTables(scene());
-    list_.InitChengJiu(tables, ProgressionPlayer(scene()));
+    const Tables& tables = GameTables(scene());
+    list_.InitChengJiu(tables, GamePlayer(scene()));
     view_.cells = list_.cells();
     view_.chengJiuCntText =
         fmt::format("{}/{}", GetChengJiuOverCnt(), tables.chengJiuExcelData.size());
 }
 
 void ChengJiu::CheckAchievements() {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (!player.playerChengJiuData) {
         return;
     }
@@ -192,7 +192,7 @@ void ChengJiu::CheckAchievements() {
 }
 
 int32_t ChengJiu::GetChengJiuOverCnt() const {
-    const auto& entries = ProgressionPlayer(scene()).playerChengJiuData;
+    const auto& entries = GamePlayer(scene()).playerChengJiuData;
     int32_t count = 0;
     if (entries) {
         for (const ChengJiuData& e : *entries) {
@@ -204,9 +204,9 @@ int32_t ChengJiu::GetChengJiuOverCnt() const {
 
 void ChengJiu::GrantAchievementReward(int32_t id) {
     if (const std::optional<float> gold = Reward(id)) {
-        ProgressionPlayer(scene()).yongJiuZiYuanData.jinBi += *gold;
+        GamePlayer(scene()).yongJiuZiYuanData.jinBi += *gold;
     }
-    ProgressionRequestSave(scene());
+    RequestSave(scene());
 }
 
 std::optional<float> ChengJiu::Reward(int32_t id) {

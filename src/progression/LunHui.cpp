@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "items/CaiLiao.h"
 #include "items/ItemText.h"
 #include "progression/ProgressionContext.h"
 #include "progression/SaveBackup.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 namespace {
@@ -77,7 +77,7 @@ LunHui::LunHui(Scene& scene) : Controller(scene) {
 }
 
 void LunHui::RefreshPanel() {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     view_.visible = true;
     view_.parentVisible = true;
     StartTutorialOnce(scene(), player.xinShouJiaoChengData.lunHuiJieMianJiaoCheng, "轮回界面教程");
@@ -90,9 +90,9 @@ void LunHui::RefreshPanel() {
 }
 
 void LunHui::NeedCaiLiaoText() {
-    const PlayerSaveData& player = ProgressionPlayer(scene());
+    const PlayerSaveData& player = GamePlayer(scene());
     const CaiLiao& caiLiao = scene().get<CaiLiao>();
-    const auto& rows = ProgressionTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
+    const auto& rows = GameTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
     const int32_t c = player.zhuanShengData.lunHuiCnt;
     if (c >= 0 && static_cast<size_t>(c) < rows.size()) {
         const LunHuiDiaoLuoPinZhiGaiLvData& row = rows[static_cast<size_t>(c)];
@@ -118,10 +118,10 @@ void LunHui::NeedCaiLiaoText() {
 }
 
 void LunHui::GetDiaoLv() {
-    const auto& rows = ProgressionTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
+    const auto& rows = GameTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
     d1_.assign(view_.dangQianLunHuiText.size(), 0.0F);
     d2_.assign(view_.dangQianLunHuiText.size(), 0.0F);
-    const int32_t c = ProgressionPlayer(scene()).zhuanShengData.lunHuiCnt;
+    const int32_t c = GamePlayer(scene()).zhuanShengData.lunHuiCnt;
     if (c < static_cast<int64_t>(rows.size()) - 1) {
         bool current = false;
         bool next = false;
@@ -157,11 +157,11 @@ void LunHui::ZhuanHuaGaiLv(std::vector<float>& d) {
 }
 
 void LunHui::StartLunHui() {
-    PlayerSaveData& player = ProgressionPlayer(scene());
-    const auto& rows = ProgressionTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
+    PlayerSaveData& player = GamePlayer(scene());
+    const auto& rows = GameTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
     int32_t& cnt = player.zhuanShengData.lunHuiCnt;
     if (cnt < 0 || static_cast<size_t>(cnt) >= rows.size()) {
-        ProgressionTip(scene(), "已达到最大轮回次数");
+        GameTip(scene(), "已达到最大轮回次数");
         return;
     }
     const LunHuiDiaoLuoPinZhiGaiLvData& row = rows[static_cast<size_t>(cnt)];
@@ -169,7 +169,7 @@ void LunHui::StartLunHui() {
     const std::array<float, 7> have = ByTier(caiLiao.GetTongYongCaiLiaoFromBeiBao());
     for (size_t tier = 0; tier < have.size(); ++tier) {
         if (have[tier] < Need(row.needCaiLiao, tier)) {
-            ProgressionTip(scene(), "材料不足");
+            GameTip(scene(), "材料不足");
             return;
         }
     }
@@ -182,11 +182,11 @@ void LunHui::StartLunHui() {
         view_.visible = false;
         view_.parentVisible = false;
         scene().presentation().panel("LunHui", false);
-        ProgressionTip(scene(), "轮回成功");
+        GameTip(scene(), "轮回成功");
     } else {
-        ProgressionTip(scene(), "轮回失败");
+        GameTip(scene(), "轮回失败");
     }
-    ProgressionRequestSave(scene());
+    RequestSave(scene());
 }
 
 }  // namespace kelvora

@@ -1,12 +1,12 @@
 #include "progression/OpenLimit.h"
 
 #include "attributes/BonusSources.h"
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "progression/ProgressionContext.h"
 #include "progression/Reincarnation.h"
 #include "progression/ShenQi.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -26,9 +26,9 @@ OpenLimit::OpenLimit(Scene& scene) : Controller(scene) {
 }
 
 void OpenLimit::zhuanShengOpen() {
-    const PlayerSaveData& player = ProgressionPlayer(scene());
+    const PlayerSaveData& player = GamePlayer(scene());
     if (!(player.zhuanShengData.reincarnationCnt > 0 || player.playerData.level >= 100)) {
-        ProgressionTip(scene(), "你还太弱小了\n请100级再来");
+        GameTip(scene(), "你还太弱小了\n请100级再来");
         return;
     }
     view_.gongNengZhuJieMian = true;
@@ -40,8 +40,8 @@ void OpenLimit::zhuanShengOpen() {
 }
 
 void OpenLimit::shenQiOpen() {
-    if (ProgressionPlayer(scene()).playerShenQiData.empty()) {
-        ProgressionTip(scene(), "尚未拥有任何神器");
+    if (GamePlayer(scene()).playerShenQiData.empty()) {
+        GameTip(scene(), "尚未拥有任何神器");
         return;
     }
     view_.gongNengZhuJieMian = true;
@@ -53,16 +53,15 @@ void OpenLimit::shenQiOpen() {
 }
 
 void OpenLimit::zhengZhanOpen() {
-    if (!(ProgressionPlayer(scene()).zhuanShengData.reincarnationCnt > 4)) {
-        ProgressionTip(scene(), "你还太弱小了\n请5次转生再来");
+    if (!(GamePlayer(scene()).zhuanShengData.reincarnationCnt > 4)) {
+        GameTip(scene(), "你还太弱小了\n请5次转生再来");
         return;
     }
     view_.gongNengZhuJieMian = true;
     view_.zhengZhanJieMian = true;
     scene().presentation().panel("zhengZhanJieMian", true);
     // The campaign panel has no controller of its own; its tutorial starts here.
-    StartTutorialOnce(scene(),
-                      ProgressionPlayer(scene()).xinShouJiaoChengData.zhengZhanJieMianJiaoCheng,
+    StartTutorialOnce(scene(), GamePlayer(scene()).xinShouJiaoChengData.zhengZhanJieMianJiaoCheng,
                       "征战界面教程");
 }
 
@@ -75,10 +74,10 @@ Contribute::Contribute(Scene& scene) : Controller(scene) {
 }
 
 void Contribute::RefreshContributePanel() {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     view_.curGongXian =
         "贡献值:" + FloatText(player.playerShenMiLiLiangData.gongXianDengJiData.contribute);
-    RefreshContributeAdd(player, ProgressionTables(scene()));
+    RefreshContributeAdd(player, GameTables(scene()));
 }
 
 }  // namespace kelvora

@@ -1,21 +1,12 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
-#include "core/records/PlayerSaveData.h"
-#include "core/tables/Tables.h"
+#include "feedback/FeatureContext.h"
 
 namespace kelvora {
 
 class Scene;
 
-// What the progression controllers need from the rest of the game.
-PlayerSaveData& ProgressionPlayer(const Scene& scene);
-const Tables& ProgressionTables(const Scene& scene);
-void ProgressionTip(Scene& scene, std::string text);
-void ProgressionClickSound(Scene& scene);
-void ProgressionRequestSave(Scene& scene);
+// What the progression controllers need beyond the shared feature context.
 // Ends the main-line bout so the fight looks for a new group where the hero
 // now stands.
 void ProgressionEndMainLineFight(Scene& scene);

@@ -3,15 +3,15 @@
 #include <fmt/format.h>
 #include <cmath>
 
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "items/CaiLiao.h"
 #include "items/ItemText.h"
 #include "items/ZhuangBeiPinFen.h"
 #include "progression/ProgressionContext.h"
 #include "progression/RandomSplit.h"
 #include "progression/SaveBackup.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 
@@ -44,14 +44,14 @@ Reincarnation::Reincarnation(Scene& scene) : Controller(scene) {
 }
 
 float Reincarnation::RequiredLevel() const {
-    const int64_t cnt = ProgressionPlayer(scene()).zhuanShengData.reincarnationCnt;
+    const int64_t cnt = GamePlayer(scene()).zhuanShengData.reincarnationCnt;
     return static_cast<float>(cnt * 100 + 100);
 }
 
 float Reincarnation::GetChuanDaiZhuangBeiFenShu() const {
-    const Tables& tables = ProgressionTables(scene());
+    const Tables& tables = GameTables(scene());
     float sum = 0;
-    for (const ZhuangBeiPtr& piece : ProgressionPlayer(scene()).playerZhuangBeiLanData) {
+    for (const ZhuangBeiPtr& piece : GamePlayer(scene()).playerZhuangBeiLanData) {
         if (piece) {
             sum += GetZhuangBeiPinFen(tables, *piece);
         }
@@ -86,7 +86,7 @@ float Reincarnation::ZhuanHuanShenBingDian() const {
 }
 
 void Reincarnation::BeiBaoWuPinZhuanHuan() {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     std::vector<ZhuangBeiPtr> keepWorn;
     for (const ZhuangBeiPtr& piece : player.playerZhuangBeiLanData) {
         if (piece && piece->dengJie == 6) {
@@ -128,7 +128,7 @@ void Reincarnation::BeiBaoWuPinZhuanHuan() {
 }
 
 void Reincarnation::RefreshRandomPoint() {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     ZhuanShengData& z = player.zhuanShengData;
     if (z.shengYuShuaXinCiShu < 1) {
         return;
@@ -139,14 +139,14 @@ void Reincarnation::RefreshRandomPoint() {
     z.zhuanShengRandomAGI = static_cast<float>(parts[1]);
     z.zhuanShengRandomCON = static_cast<float>(parts[2]);
     z.zhuanShengRandomINT = static_cast<float>(parts[3]);
-    ProgressionTip(scene(), "获取随机属性点");
+    GameTip(scene(), "获取随机属性点");
     z.shengYuShuaXinCiShu -= 1;
     RefreshrReincarnationPanel();
-    ProgressionRequestSave(scene());
+    RequestSave(scene());
 }
 
 void Reincarnation::RefreshrReincarnationPanel() {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     const ZhuanShengData& z = player.zhuanShengData;
     if (z.zhuanShengRandomSTR == 0 && z.zhuanShengRandomAGI == 0 && z.zhuanShengRandomCON == 0 &&
         z.zhuanShengRandomINT == 0) {
@@ -171,9 +171,9 @@ void Reincarnation::RefreshrReincarnationPanel() {
 }
 
 void Reincarnation::ZhuanSheng() {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (player.playerData.level < RequiredLevel()) {
-        ProgressionTip(scene(), "等级不足");
+        GameTip(scene(), "等级不足");
         return;
     }
     SaveBackup::Keep(scene());
@@ -201,23 +201,23 @@ void Reincarnation::ZhuanSheng() {
     z.shengYuShuaXinCiShu = 5;
     z.reincarnationCnt += 1;
     player.playerData = std::move(reborn);
-    ProgressionRequestSave(scene());
+    RequestSave(scene());
     ProgressionEndMainLineFight(scene());
     // The main tab hides the function menu and the rebirth panel with it.
     ProgressionReturnToMainTab(scene());
     if (view_.visible) {
         OnDisable();
     }
-    ProgressionTip(scene(), "转生成功");
+    GameTip(scene(), "转生成功");
 }
 
 void Reincarnation::OnEnable() {
     view_.visible = true;
     if (!enabledOnce_) {
         enabledOnce_ = true;
-        StartTutorialOnce(
-            scene(), ProgressionPlayer(scene()).xinShouJiaoChengData.zhuanShengJieMianJiaoCheng,
-            "转生界面教程");
+        StartTutorialOnce(scene(),
+                          GamePlayer(scene()).xinShouJiaoChengData.zhuanShengJieMianJiaoCheng,
+                          "转生界面教程");
     }
     RefreshrReincarnationPanel();
 }

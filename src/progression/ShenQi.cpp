@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "items/ItemText.h"
 #include "progression/ProgressionContext.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 namespace {
@@ -88,7 +88,7 @@ ShenQi::ShenQi(Scene& scene) : Controller(scene) {
 }
 
 void ShenQi::RefreshPanel() {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     // The panel's own start: the first time it opens in this run.
     if (!started_) {
         started_ = true;
@@ -99,7 +99,7 @@ void ShenQi::RefreshPanel() {
     list_.Init(player.playerShenQiData);
     view_.cells = list_.cells();
     view_.shenQiCntText = fmt::format("{}/{}", player.playerShenQiData.size(),
-                                      ProgressionTables(scene()).shenQiExcelData.size());
+                                      GameTables(scene()).shenQiExcelData.size());
     view_.shenYunSuiPianText = "神陨碎片:" + FloatText(player.yongJiuZiYuanData.shenYunSuiPian);
 }
 
@@ -130,13 +130,13 @@ std::string ShenQi::ShenQiJiaChengText(const ShenQiData& data) {
 }
 
 void ShenQi::ChaKanShenQiXiangQing(int32_t index) {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (index < 0 || static_cast<size_t>(index) >= player.playerShenQiData.size()) {
         return;
     }
     StartTutorialOnce(scene(), player.xinShouJiaoChengData.shenQiXiangQingJieMianJiaoCheng,
                       "神器详情界面教程");
-    ProgressionClickSound(scene());
+    GameClickSound(scene());
     ShenQiXiangQingView& x = view_.xiangQing;
     x.visible = true;
     _shenQiIndex = index;
@@ -157,27 +157,27 @@ void ShenQi::ChaKanShenQiXiangQing(int32_t index) {
 }
 
 void ShenQi::ShenQiShengJi() {
-    ProgressionClickSound(scene());
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    GameClickSound(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (_shenQiIndex < 0 || static_cast<size_t>(_shenQiIndex) >= player.playerShenQiData.size()) {
         return;
     }
     ShenQiData& data = player.playerShenQiData[static_cast<size_t>(_shenQiIndex)];
     if (data.shenQiLv >= data.shenQiMaxLv) {
-        ProgressionTip(scene(), "已达等级上限");
+        GameTip(scene(), "已达等级上限");
         return;
     }
     YongJiuZiYuanData& res = player.yongJiuZiYuanData;
     if (res.yinBi < yinBiNeed || res.shenYunSuiPian < shenQiNeedCaiLiaoNumb) {
-        ProgressionTip(scene(), "升级所需材料不足");
+        GameTip(scene(), "升级所需材料不足");
         return;
     }
     res.yinBi -= yinBiNeed;
     res.shenYunSuiPian -= shenQiNeedCaiLiaoNumb;
     data.shenQiLv += 1;
     ChaKanShenQiXiangQing(_shenQiIndex);
-    ProgressionTip(scene(), "神器升级成功");
-    ProgressionRequestSave(scene());
+    GameTip(scene(), "神器升级成功");
+    RequestSave(scene());
 }
 
 }  // namespace kelvora

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "combat/Maps.h"
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "progression/ProgressionContext.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 namespace {
@@ -110,13 +110,13 @@ TuJian::TuJian(Scene& scene) : Controller(scene) {
                         {[this, page] { return pages_[page].totalCount(); },
                          [this, page](int32_t i) {
                              return CellJson(pages_[page].ProvideData(
-                                 ProgressionPlayer(this->scene()).playerTuJianData, i));
+                                 GamePlayer(this->scene()).playerTuJianData, i));
                          }});
     }
 }
 
 void TuJian::OnEnable() {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (!started_) {
         started_ = true;
         StartTutorialOnce(scene(), player.xinShouJiaoChengData.tuJianJieMianJiaoCheng,
@@ -137,7 +137,7 @@ void TuJian::RefreshTuJianPanel(int32_t x) {
         return;
     }
     view_.curX = x;
-    const TuJianMap& codex = ProgressionPlayer(scene()).playerTuJianData;
+    const TuJianMap& codex = GamePlayer(scene()).playerTuJianData;
     TuJianPackageScroll& page = pages_[static_cast<size_t>(x - 1)];
     page.Init(codex);
     view_.cells.clear();
@@ -149,7 +149,7 @@ void TuJian::RefreshTuJianPanel(int32_t x) {
 }
 
 MonsterData* TuJian::entry() {
-    return dataId_ ? ProgressionPlayer(scene()).playerTuJianData.find(*dataId_) : nullptr;
+    return dataId_ ? GamePlayer(scene()).playerTuJianData.find(*dataId_) : nullptr;
 }
 
 void TuJian::XiangQing(int32_t cellIndex) {
@@ -163,13 +163,13 @@ void TuJian::XiangQing(int32_t cellIndex) {
 }
 
 void TuJian::ChaKanTuJianXiangQing(int32_t monsterId) {
-    PlayerSaveData& player = ProgressionPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (player.playerTuJianData.find(monsterId) == nullptr) {
         return;
     }
     StartTutorialOnce(scene(), player.xinShouJiaoChengData.tuJianXiangQingJieMianJiaoCheng,
                       "图鉴详情界面教程");
-    ProgressionClickSound(scene());
+    GameClickSound(scene());
     view_.xiangQing.visible = true;
     dataId_ = monsterId;
     FillXiangQing();
@@ -201,23 +201,23 @@ void TuJian::FillXiangQing() {
 }
 
 void TuJian::TuJianShengJi() {
-    ProgressionClickSound(scene());
+    GameClickSound(scene());
     MonsterData* e = entry();
     if (e == nullptr) {
         return;
     }
     const int32_t level = e->shuLianDuLv;
     if (e->maxShuLianDuLv <= static_cast<float>(level)) {
-        ProgressionTip(scene(), "已达等级上限");
+        GameTip(scene(), "已达等级上限");
         return;
     }
     const float need = e->meiJiShuLianDuNeedKillCnt * static_cast<float>(level + 1);
     if (e->shuLianDuExp > need) {
         e->shuLianDuExp -= need;
         e->shuLianDuLv = level + 1;
-        ProgressionTip(scene(), "图鉴升级成功");
+        GameTip(scene(), "图鉴升级成功");
     } else {
-        ProgressionTip(scene(), "熟练度不足无法升级");
+        GameTip(scene(), "熟练度不足无法升级");
     }
     // No save request: the periodic save keeps the new level.
     FillXiangQing();

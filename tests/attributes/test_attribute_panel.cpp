@@ -5,8 +5,8 @@
 #include "combat/Fight.h"
 #include "core/tables/Loader.h"
 #include "engine/ManualHost.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "shell/session/GameSession.h"
-#include "shell/tutorial/TutorialManager.h"
 #include "support/TempDir.h"
 
 namespace kelvora {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "buffs/BuffManager.h"
-#include "combat/Fighters.h"
 #include "engine/ManualHost.h"
 #include "engine/Scene.h"
+#include "fighters/Fighters.h"
 
 namespace kelvora::testing {
 

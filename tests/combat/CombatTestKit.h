@@ -7,13 +7,13 @@
 
 #include "attributes/PlayerAllAttribute.h"
 #include "buffs/BuffManager.h"
-#include "combat/AllMonsterData.h"
 #include "combat/Fight.h"
 #include "combat/Maps.h"
 #include "core/save/PlayerManager.h"
 #include "engine/ManualHost.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "fighters/AllMonsterData.h"
 
 namespace kelvora::testkit {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combat/CombatLog.h"
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/DateTime.h"
 
 namespace kelvora {

@@ -5,7 +5,7 @@
 #include "combat/fuben/FuBenFight.h"
 #include "combat/fuben/MeiRiFuBen.h"
 #include "core/tables/Lookups.h"
-#include "shell/effects/TeXiaoManager.h"
+#include "feedback/effects/TeXiaoManager.h"
 
 namespace kelvora {
 namespace {

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "Fixture.h"
-#include "core/start/LocalTimeZone.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/offline/OfflinePayout.h"
+#include "engine/LocalTimeZone.h"
 #include "items/Equi.h"
 #include "support/ScriptedGame.h"
 

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Fixture.h"
-#include "core/start/StartOfPlay.h"
+#include "economy/DailyRefresh.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/platform/StoreAccount.h"
+#include "shell/start/StartOfPlay.h"
 
 namespace kelvora {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemsFixture.h"
-#include "shell/tutorial/TutorialManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 
 namespace kelvora::testing {
 namespace {

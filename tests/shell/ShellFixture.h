@@ -5,7 +5,7 @@
 #include "core/save/PlayerManager.h"
 #include "engine/ManualHost.h"
 #include "engine/Scene.h"
-#include "shell/panels/ShellControllers.h"
+#include "feedback/panels/ShellControllers.h"
 
 namespace kelvora::testing {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "shell/effects/FloatingTexts.h"
-#include "shell/effects/HealthBar.h"
-#include "shell/effects/PanelAnimation.h"
-#include "shell/effects/TeXiaoManager.h"
-#include "shell/sound/SoundManager.h"
+#include "feedback/effects/FloatingTexts.h"
+#include "feedback/effects/HealthBar.h"
+#include "feedback/effects/PanelAnimation.h"
+#include "feedback/effects/TeXiaoManager.h"
+#include "feedback/sound/SoundManager.h"
 
 namespace kelvora {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "shell/effects/PanelAnimation.h"
-#include "shell/panels/PanelSwitching.h"
-#include "shell/panels/Profile.h"
-#include "shell/sound/SoundManager.h"
+#include "feedback/effects/PanelAnimation.h"
+#include "feedback/panels/PanelSwitching.h"
+#include "feedback/panels/Profile.h"
+#include "feedback/sound/SoundManager.h"
 
 namespace kelvora {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/panels/RichText.h"
+#include "feedback/panels/RichText.h"
 
 namespace kelvora {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "shell/effects/TeXiaoManager.h"
-#include "shell/sound/SoundManager.h"
+#include "feedback/effects/TeXiaoManager.h"
+#include "feedback/sound/SoundManager.h"
 
 namespace kelvora {
 namespace {

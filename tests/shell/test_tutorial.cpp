@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "shell/effects/TeXiaoManager.h"
-#include "shell/tutorial/TutorialManager.h"
+#include "feedback/effects/TeXiaoManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 
 namespace kelvora {
 namespace {

@@ -9,12 +9,12 @@
 #include "buffs/BuffManager.h"
 #include "buffs/MonsterTianFu.h"
 #include "combat/Damage.h"
-#include "combat/Texts.h"
 #include "combat/fuben/MeiRiFuBen.h"
 #include "core/save/PlayerManager.h"
 #include "core/tables/Lookups.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
-#include "shell/effects/TeXiaoManager.h"
+#include "feedback/effects/TeXiaoManager.h"
 
 namespace kelvora {
 namespace {

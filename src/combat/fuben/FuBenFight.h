@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "combat/Fighters.h"
 #include "engine/Controller.h"
-#include "shell/effects/FloatingTexts.h"
+#include "feedback/effects/FloatingTexts.h"
+#include "fighters/Fighters.h"
 
 namespace kelvora {
 

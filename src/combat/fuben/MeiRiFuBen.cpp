@@ -6,8 +6,8 @@
 #include "core/save/PlayerManager.h"
 #include "core/tables/Lookups.h"
 #include "engine/Scene.h"
-#include "shell/sound/SoundManager.h"
-#include "shell/tutorial/TutorialManager.h"
+#include "feedback/sound/SoundManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 
 namespace kelvora {
 namespace {

@@ -141,7 +141,7 @@ void RewardedAdsButton::PlayRewardVideoAd() {
         return;
     }
     _tapRewardAd->setInteractionListener(this);
-    if (EconomyPlayer(scene()).playerShenMiLiLiangData.KaLeiData.isNoAds) {
+    if (GamePlayer(scene()).playerShenMiLiLiangData.KaLeiData.isNoAds) {
         getAdsReward();
         return;
     }
@@ -155,23 +155,23 @@ void RewardedAdsButton::OnAdClose() {
 }
 
 void RewardedAdsButton::getAdsReward() {
-    PlayerSaveData& player = EconomyPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (player.meiRiRenWuData.guangGaoCnt <= 0) {
-        EconomyTip(scene(), "今日已达次数上限");
+        GameTip(scene(), "今日已达次数上限");
         return;
     }
     player.yongJiuZiYuanData.jinBi += 60;
     player.playerShenMiLiLiangData.gongXianDengJiData.contribute += 1;
     RefreshContributeAdd(scene());
     player.meiRiRenWuData.guangGaoCnt -= 1;
-    EconomyTip(scene(), "获得60金币,1点贡献");
-    EconomyRequestSave(scene());
+    GameTip(scene(), "获得60金币,1点贡献");
+    RequestSave(scene());
 }
 
 nlohmann::json RewardedAdsButton::PanelJson() const {
     nlohmann::json j{{"playAdsButtonInteractable", view_.playAdsButtonInteractable},
                      {"hasAd", view_.hasAd},
-                     {"guangGaoCnt", EconomyPlayer(scene()).meiRiRenWuData.guangGaoCnt}};
+                     {"guangGaoCnt", GamePlayer(scene()).meiRiRenWuData.guangGaoCnt}};
     // The simulated video is a countdown the window draws.
     if (const auto* simulated = dynamic_cast<const SimulatedAdProvider*>(Provider())) {
         j["showingSecondsLeft"] = simulated->showingSecondsLeft();

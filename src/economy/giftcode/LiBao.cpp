@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/start/StartOfPlay.h"
+#include "economy/DailyRefresh.h"
 #include "economy/EconomyContext.h"
 #include "economy/giftcode/GiftCodeRequest.h"
 #include "economy/platform/BuildSettings.h"
@@ -111,7 +111,7 @@ void LiBao::Poll() {
         } else {
             GetReward(answer);
             view_.tipText = "兑换成功";
-            EconomyRequestSave(scene());
+            RequestSave(scene());
             scene().info("API request succeeded");
         }
     }
@@ -133,7 +133,7 @@ void LiBao::GetReward(const nlohmann::json& response) {
             break;
         }
     }
-    PlayerSaveData& player = EconomyPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (match == 0) {
         player.yongJiuZiYuanData.jinBi += 1000000;
     } else if (match == 1) {
@@ -141,7 +141,7 @@ void LiBao::GetReward(const nlohmann::json& response) {
         player.meiRiRenWuData.guangGaoCnt += 5;
         player.meiRiRenWuData.yinBiFuBenAwardCnt += 1;
         player.meiRiRenWuData.shenQiFuBenAwardCnt += 1;
-        ExtendMonthCard(player, EconomyNow(scene()));
+        ExtendMonthCard(player, GameNow(scene()));
         RefreshCardTime(scene());
     } else if (match < kGiftActivityCount) {
         player.playerShenMiLiLiangData.gongXianDengJiData.contribute += kGongXian[match - 2];

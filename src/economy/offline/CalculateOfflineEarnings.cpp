@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "core/start/LocalTimeZone.h"
 #include "economy/EconomyContext.h"
+#include "engine/LocalTimeZone.h"
 #include "engine/Scene.h"
 
 namespace kelvora {
@@ -44,18 +44,18 @@ CalculateOfflineEarnings::CalculateOfflineEarnings(Scene& scene) : Controller(sc
                         [this](const ActionArgs&) { CloseSummary(); });
     scene.actions().addPanel("LiXianShouYi", [this] {
         nlohmann::json j = ToJson(view_);
-        j["fightCnt"] = EconomyPlayer(this->scene()).liXianData.fightCnt;
+        j["fightCnt"] = GamePlayer(this->scene()).liXianData.fightCnt;
         j["offlineTime"] = offlineTime;
         return j;
     });
 }
 
 void CalculateOfflineEarnings::CalculateOfflineTime(DateTime t) {
-    const PlayerSaveData& player = EconomyPlayer(scene());
+    const PlayerSaveData& player = GamePlayer(scene());
     // Real elapsed time: a daylight-saving change between the two local
     // instants neither adds nor removes an hour. A clock set back gives a
     // negative span, which is kept.
-    timeSinceLastLogin = RealSecondsBetween(scene(), t, EconomyNow(scene()));
+    timeSinceLastLogin = RealSecondsBetween(scene(), t, GameNow(scene()));
     offlineTime = static_cast<float>(std::trunc(timeSinceLastLogin));
     const float cap =
         player.playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineTime * 3600.0F;
@@ -65,7 +65,7 @@ void CalculateOfflineEarnings::CalculateOfflineTime(DateTime t) {
 }
 
 void CalculateOfflineEarnings::CalOfflineTimeGet() {
-    PlayerSaveData& player = EconomyPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     CalculateOfflineTime(player.logoutTime);
     const float halves = std::trunc(offlineTime * 0.5F);
     const float rate =
@@ -76,7 +76,7 @@ void CalculateOfflineEarnings::CalOfflineTimeGet() {
 
 void CalculateOfflineEarnings::CaiLiaoGenerationForOffline() {
     const float r = scene().random().rangeFloat(0, 1);
-    for (const CaiLiaoDiaoLvData& row : EconomyTables(scene()).caiLiaoDiaoLvExcelData) {
+    for (const CaiLiaoDiaoLvData& row : GameTables(scene()).caiLiaoDiaoLvExcelData) {
         if (r > row.gaiLv) {
             continue;
         }
@@ -92,8 +92,8 @@ void CalculateOfflineEarnings::CaiLiaoGenerationForOffline() {
 }
 
 void CalculateOfflineEarnings::AwardGenerationForOffline() {
-    PlayerSaveData& player = EconomyPlayer(scene());
-    const Tables& tables = EconomyTables(scene());
+    PlayerSaveData& player = GamePlayer(scene());
+    const Tables& tables = GameTables(scene());
     view_.liXianShouYiText.clear();
     view_.visible = true;
     scene().presentation().panel("LiXianShouYi", true);

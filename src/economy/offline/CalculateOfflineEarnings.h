@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "combat/Fighters.h"
 #include "engine/Controller.h"
 #include "engine/DateTime.h"
+#include "fighters/Fighters.h"
 
 namespace kelvora {
 

@@ -32,7 +32,7 @@ int64_t TruncInt64(float value) {
 
 bool TryOfflinePayout(Scene& scene, bool liXianToggle, const std::vector<MonsterPtr>& monsters,
                       float attackInterval) {
-    PlayerSaveData& player = EconomyPlayer(scene);
+    PlayerSaveData& player = GamePlayer(scene);
     // A victory always has a group; an empty one would divide by zero.
     if (!liXianToggle || player.liXianData.fightCnt < 1 || monsters.empty()) {
         return false;
@@ -70,7 +70,7 @@ bool TryOfflinePayout(Scene& scene, bool liXianToggle, const std::vector<Monster
     TongJi(scene, monsters, offline->fightCnt);
     offline->AwardGenerationForOffline();
     player.liXianData.fightCnt = 0;
-    EconomyRequestSave(scene);
+    RequestSave(scene);
     return true;
 }
 

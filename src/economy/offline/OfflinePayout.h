@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "combat/Fighters.h"
+#include "fighters/Fighters.h"
 
 namespace kelvora {
 

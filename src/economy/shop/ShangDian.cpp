@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "combat/Texts.h"
-#include "core/start/StartOfPlay.h"
 #include "core/tables/Lookups.h"
+#include "core/text/Texts.h"
+#include "economy/DailyRefresh.h"
 #include "economy/EconomyContext.h"
 #include "engine/Scene.h"
 #include "items/DiaoLuoZhuangBei.h"
@@ -132,7 +132,7 @@ ShangDian::ShangDian(Scene& scene) : Controller(scene) {
 
 void ShangDian::Start() {
     shangPinDict.clear();
-    for (const ShangPinData& row : EconomyTables(scene()).shangPinExcelData) {
+    for (const ShangPinData& row : GameTables(scene()).shangPinExcelData) {
         shangPinDict[row.shangPinId] = row.shangPinMoney;
     }
 }
@@ -143,29 +143,29 @@ void ShangDian::RefreshPanel() {
 
 void ShangDian::ShowTongBiLan() {
     view_.lan = ShangDianLan::TongBi;
-    view_.TongBiText = fmt::format("铜币:{}", Trunc64(LinShi(EconomyPlayer(scene())).tongBi));
+    view_.TongBiText = fmt::format("铜币:{}", Trunc64(LinShi(GamePlayer(scene())).tongBi));
 }
 
 void ShangDian::ShowYinBiLan() {
     view_.lan = ShangDianLan::YinBi;
-    yinBi_.Init(EconomyTables(scene()).shangPinExcelData);
+    yinBi_.Init(GameTables(scene()).shangPinExcelData);
 }
 
 void ShangDian::ShowJinBiLan() {
     view_.lan = ShangDianLan::JinBi;
-    jinBi_.Init(EconomyTables(scene()).shangPinExcelData);
+    jinBi_.Init(GameTables(scene()).shangPinExcelData);
 }
 
 void ShangDian::ShowShenBingDianLan() {
     view_.lan = ShangDianLan::ShenBingDian;
-    shenBingDian_.Init(EconomyTables(scene()).shangPinExcelData);
+    shenBingDian_.Init(GameTables(scene()).shangPinExcelData);
 }
 
 void ShangDian::TongBiGouMai(int32_t x) {
-    PlayerSaveData& player = EconomyPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     float& tongBi = LinShi(player).tongBi;
     if (tongBi < kTongBiPrice) {
-        EconomyTip(scene(), "铜币不足");
+        GameTip(scene(), "铜币不足");
         return;
     }
     // Only the four buttons exist; another x would take the coins for nothing.
@@ -175,12 +175,12 @@ void ShangDian::TongBiGouMai(int32_t x) {
     tongBi -= kTongBiPrice;
     const TongBiIncrease& increase = kTongBiIncreases[static_cast<size_t>(x - 1)];
     player.playerData.*increase.field += increase.amount;
-    EconomyTip(scene(), increase.text);
+    GameTip(scene(), increase.text);
     ShowTongBiLan();
 }
 
 void ShangDian::gouMaiShangPin(int32_t shangPinId) {
-    EconomyClickSound(scene());
+    GameClickSound(scene());
     switch (shangPinId) {
         case 50101:
             Buy50101();
@@ -219,7 +219,7 @@ void ShangDian::gouMaiShangPin(int32_t shangPinId) {
             scene().info("未知商品");
             break;
     }
-    EconomyRequestSave(scene());
+    RequestSave(scene());
 }
 
 void ShangDian::CloseHuoDeKuang() {
@@ -227,7 +227,7 @@ void ShangDian::CloseHuoDeKuang() {
 }
 
 float& ShangDian::Purse(Currency currency) {
-    YongJiuZiYuanData& y = EconomyPlayer(scene()).yongJiuZiYuanData;
+    YongJiuZiYuanData& y = GamePlayer(scene()).yongJiuZiYuanData;
     switch (currency) {
         case Currency::YinBi:
             return y.yinBi;
@@ -249,11 +249,11 @@ bool ShangDian::Pay(int32_t id, Currency currency, bool allowed, const char* ref
     float& purse = Purse(currency);
     if (purse < price->second) {
         static constexpr const char* kShort[] = {"银币不足", "金币不足", "神兵点不足"};
-        EconomyTip(scene(), kShort[static_cast<int>(currency)]);
+        GameTip(scene(), kShort[static_cast<int>(currency)]);
         return false;
     }
     if (!allowed) {
-        EconomyTip(scene(), refusal);
+        GameTip(scene(), refusal);
         return false;
     }
     purse -= price->second;
@@ -269,22 +269,22 @@ void ShangDian::Reward(std::string text) {
 void ShangDian::AddEquipment(int32_t dengJie, int32_t pinZhi) {
     ZhuangBeiPtr piece = DiaoLuoZhuangBei(scene()).InitAndGet(dengJie, pinZhi);
     if (piece) {
-        EconomyPlayer(scene()).playerZhuangBeiBeiBaoLanData.push_back(std::move(piece));
+        GamePlayer(scene()).playerZhuangBeiBeiBaoLanData.push_back(std::move(piece));
     }
 }
 
 void ShangDian::AddCaiLiao(int32_t id, float cnt) {
-    AddCaiLiaoToBag(EconomyPlayer(scene()), EconomyTables(scene()), id, cnt);
+    AddCaiLiaoToBag(GamePlayer(scene()), GameTables(scene()), id, cnt);
 }
 
 bool ShangDian::AllShenQiOwned() const {
-    return EconomyPlayer(scene()).playerShenQiData.size() >=
-           EconomyTables(scene()).shenQiExcelData.size();
+    return GamePlayer(scene()).playerShenQiData.size() >=
+           GameTables(scene()).shenQiExcelData.size();
 }
 
 void ShangDian::AddRandomShenQi() {
-    PlayerSaveData& player = EconomyPlayer(scene());
-    const Tables& tables = EconomyTables(scene());
+    PlayerSaveData& player = GamePlayer(scene());
+    const Tables& tables = GameTables(scene());
     const auto n = static_cast<int32_t>(tables.shenQiExcelData.size());
     for (;;) {
         const int32_t k = scene().random().rangeInt(1, n + 1);
@@ -296,7 +296,7 @@ void ShangDian::AddRandomShenQi() {
 }
 
 void ShangDian::Buy50101() {
-    PlayerSaveData& player = EconomyPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (!Pay(50101, Currency::YinBi, !BeiBaoIsFull(player), "请预留一格背包格")) {
         return;
     }
@@ -329,7 +329,7 @@ void ShangDian::Buy50101() {
 }
 
 void ShangDian::Buy50102() {
-    PlayerSaveData& player = EconomyPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (!Pay(50102, Currency::YinBi, true, "")) {
         return;
     }
@@ -359,7 +359,7 @@ void ShangDian::Buy50102() {
 }
 
 void ShangDian::Buy50201() {
-    PlayerSaveData& player = EconomyPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (!Pay(50201, Currency::JinBi, !BeiBaoIsFull(player), "请至少预留一格背包格")) {
         return;
     }
@@ -398,13 +398,13 @@ void ShangDian::Buy50202() {
     if (!Pay(50202, Currency::JinBi, true, "")) {
         return;
     }
-    ExtendMonthCard(EconomyPlayer(scene()), EconomyNow(scene()));
+    ExtendMonthCard(GamePlayer(scene()), GameNow(scene()));
     RefreshCardTime(scene());
     Reward("30天月卡效果");
 }
 
 void ShangDian::Buy50203() {
-    YongJiuZiYuanData& y = EconomyPlayer(scene()).yongJiuZiYuanData;
+    YongJiuZiYuanData& y = GamePlayer(scene()).yongJiuZiYuanData;
     if (!Pay(50203, Currency::JinBi, y.equiBageCap < 500, "已达初级扩容上限")) {
         return;
     }
@@ -421,7 +421,7 @@ void ShangDian::Buy50204() {
 }
 
 void ShangDian::BuyEquipment(int32_t id, int32_t dengJie, int32_t pinZhi, const char* text) {
-    if (!Pay(id, Currency::ShenBingDian, !BeiBaoIsFull(EconomyPlayer(scene())),
+    if (!Pay(id, Currency::ShenBingDian, !BeiBaoIsFull(GamePlayer(scene())),
              "请至少预留一格背包格")) {
         return;
     }
@@ -433,7 +433,7 @@ void ShangDian::Buy50304() {
     if (!Pay(50304, Currency::ShenBingDian, true, "")) {
         return;
     }
-    EconomyPlayer(scene()).yongJiuZiYuanData.zhuangBeiChongSuShi += 1;
+    GamePlayer(scene()).yongJiuZiYuanData.zhuangBeiChongSuShi += 1;
     Reward("装备重塑石x1");
 }
 
@@ -441,7 +441,7 @@ void ShangDian::Buy50305() {
     if (!Pay(50305, Currency::ShenBingDian, true, "")) {
         return;
     }
-    EconomyPlayer(scene()).yongJiuZiYuanData.zhuangBeiJinShengShi += 1;
+    GamePlayer(scene()).yongJiuZiYuanData.zhuangBeiJinShengShi += 1;
     Reward("装备晋升石x1");
 }
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "economy/EconomyContext.h"
 #include "engine/Scene.h"
 
@@ -41,7 +41,7 @@ Sign::Sign(Scene& scene) : Controller(scene) {
 }
 
 void Sign::initSign() {
-    const int32_t total = EconomyPlayer(scene()).yongJiuZiYuanData.qianDaoCnt;
+    const int32_t total = GamePlayer(scene()).yongJiuZiYuanData.qianDaoCnt;
     const int32_t m = total % 30;
     _signNum = m < 0 ? m + 30 : m;
     RefreshView();
@@ -54,9 +54,9 @@ void Sign::RefreshView() {
 }
 
 void Sign::OnSignClick() {
-    PlayerSaveData& player = EconomyPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     if (player.meiRiRenWuData.qianDaoCnt <= 0) {
-        EconomyTip(scene(), "今日已经签到过了");
+        GameTip(scene(), "今日已经签到过了");
         return;
     }
     _signNum += 1;
@@ -64,12 +64,12 @@ void Sign::OnSignClick() {
     player.meiRiRenWuData.qianDaoCnt -= 1;
     UserGift(_signNum);
     view_.xiangXiVisible = true;
-    EconomyTip(scene(), fmt::format("第{}天签到成功", _signNum));
+    GameTip(scene(), fmt::format("第{}天签到成功", _signNum));
     RefreshView();
 }
 
 void Sign::UserGift(int32_t curSign) {
-    PlayerSaveData& player = EconomyPlayer(scene());
+    PlayerSaveData& player = GamePlayer(scene());
     const QianDaoJiangLi& j = QianDaoJiangLiOfDay(curSign);
     YongJiuZiYuanData& y = player.yongJiuZiYuanData;
     y.jinBi += j.jinBi;
@@ -85,7 +85,7 @@ void Sign::UserGift(int32_t curSign) {
     line("银币+{}\n", j.yinBi);
     line("贡献点+{}\n", j.contribute);
     line("神兵点+{}\n", j.shenBingDian);
-    EconomyRequestSave(scene());
+    RequestSave(scene());
 }
 
 void Sign::CloseXiangXi() {

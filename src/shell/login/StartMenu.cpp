@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "combat/Texts.h"
 #include "core/save/SaveRequest.h"
+#include "core/text/Texts.h"
 #include "economy/platform/BuildSettings.h"
 #include "engine/Scene.h"
 

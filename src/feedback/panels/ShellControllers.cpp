@@ -1,16 +1,16 @@
-#include "shell/panels/ShellControllers.h"
+#include "feedback/panels/ShellControllers.h"
 
 #include <map>
 #include <memory>
 
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "shell/effects/PanelAnimation.h"
-#include "shell/effects/TeXiaoManager.h"
-#include "shell/panels/PanelSwitching.h"
-#include "shell/panels/Profile.h"
-#include "shell/sound/SoundManager.h"
-#include "shell/tutorial/TutorialManager.h"
+#include "feedback/effects/PanelAnimation.h"
+#include "feedback/effects/TeXiaoManager.h"
+#include "feedback/panels/PanelSwitching.h"
+#include "feedback/panels/Profile.h"
+#include "feedback/sound/SoundManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 
 namespace kelvora {
 

@@ -1,9 +1,9 @@
-#include "shell/panels/PanelSwitching.h"
+#include "feedback/panels/PanelSwitching.h"
 
 #include "engine/Scene.h"
-#include "shell/effects/PanelAnimation.h"
-#include "shell/effects/TeXiaoManager.h"
-#include "shell/panels/ShellControllers.h"
+#include "feedback/effects/PanelAnimation.h"
+#include "feedback/effects/TeXiaoManager.h"
+#include "feedback/panels/ShellControllers.h"
 
 namespace kelvora {
 

@@ -1,4 +1,4 @@
-#include "shell/tutorial/TutorialManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 
 namespace kelvora {
 

@@ -1,7 +1,7 @@
-#include "shell/effects/PanelAnimation.h"
+#include "feedback/effects/PanelAnimation.h"
 
 #include "engine/Scene.h"
-#include "shell/effects/Ease.h"
+#include "feedback/effects/Ease.h"
 
 namespace kelvora {
 

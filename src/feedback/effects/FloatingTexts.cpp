@@ -1,8 +1,8 @@
-#include "shell/effects/FloatingTexts.h"
+#include "feedback/effects/FloatingTexts.h"
 
 #include <algorithm>
 
-#include "shell/effects/Ease.h"
+#include "feedback/effects/Ease.h"
 
 namespace kelvora {
 

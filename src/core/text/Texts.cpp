@@ -1,4 +1,4 @@
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "shell/effects/HealthBar.h"
+#include "feedback/effects/HealthBar.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "combat/AllMonsterData.h"
+#include "fighters/AllMonsterData.h"
 
 #include <algorithm>
 

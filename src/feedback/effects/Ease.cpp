@@ -1,4 +1,4 @@
-#include "shell/effects/Ease.h"
+#include "feedback/effects/Ease.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "shell/sound/SoundManager.h"
+#include "feedback/sound/SoundManager.h"
 
 #include <fmt/format.h>
 
 #include "core/save/PlayerManager.h"
 #include "engine/Scene.h"
-#include "shell/panels/ShellControllers.h"
+#include "feedback/panels/ShellControllers.h"
 
 namespace kelvora {
 

@@ -1,10 +1,10 @@
-#include "shell/panels/Profile.h"
+#include "feedback/panels/Profile.h"
 
 #include <fmt/format.h>
 
 #include "core/save/PlayerManager.h"
 #include "engine/Scene.h"
-#include "shell/effects/PanelAnimation.h"
+#include "feedback/effects/PanelAnimation.h"
 
 namespace kelvora {
 

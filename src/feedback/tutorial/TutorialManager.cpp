@@ -1,4 +1,4 @@
-#include "shell/tutorial/TutorialManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 
 #include "core/save/PlayerManager.h"
 #include "engine/Scene.h"

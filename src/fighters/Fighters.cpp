@@ -1,4 +1,4 @@
-#include "combat/Fighters.h"
+#include "fighters/Fighters.h"
 
 #include <iterator>
 
@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "attributes/PlayerAllAttribute.h"
-#include "combat/AllMonsterData.h"
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
+#include "fighters/AllMonsterData.h"
 
 namespace kelvora {
 

@@ -1,12 +1,12 @@
-#include "shell/effects/TeXiaoManager.h"
+#include "feedback/effects/TeXiaoManager.h"
 
 #include <set>
 #include <utility>
 
 #include "engine/Scene.h"
-#include "shell/effects/PanelAnimation.h"
-#include "shell/sound/SoundManager.h"
-#include "shell/tutorial/TutorialManager.h"
+#include "feedback/effects/PanelAnimation.h"
+#include "feedback/sound/SoundManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 
 namespace kelvora {
 

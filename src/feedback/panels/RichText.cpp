@@ -1,4 +1,4 @@
-#include "shell/panels/RichText.h"
+#include "feedback/panels/RichText.h"
 
 #include <cctype>
 #include <charconv>

@@ -8,7 +8,7 @@
 #include "engine/Controller.h"
 #include "engine/Presentation.h"
 #include "engine/Random.h"
-#include "shell/effects/FloatingTexts.h"
+#include "feedback/effects/FloatingTexts.h"
 
 namespace kelvora {
 

@@ -1,4 +1,4 @@
-#include "core/start/LocalTimeZone.h"
+#include "engine/LocalTimeZone.h"
 
 #include <ctime>
 

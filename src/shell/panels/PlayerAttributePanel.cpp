@@ -1,4 +1,4 @@
-#include "attributes/PlayerAttributePanel.h"
+#include "shell/panels/PlayerAttributePanel.h"
 
 #include <cmath>
 #include <limits>
@@ -9,10 +9,10 @@
 #include "attributes/PlayerAllAttribute.h"
 #include "attributes/SavedPlayer.h"
 #include "combat/Fight.h"
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "items/ItemText.h"
-#include "shell/tutorial/TutorialManager.h"
 
 namespace kelvora {
 

@@ -1,0 +1,40 @@
+#include "economy/DailyRefresh.h"
+
+#include "core/save/PlayerManager.h"
+#include "engine/Scene.h"
+
+namespace kelvora {
+
+void CalCardAdd(KaLeiData& card) {
+    card.yueKaNeiRong.guangGaoCntExt = card.isMonth ? 5 : 0;
+    card.yueKaNeiRong.meiRiCntExt = card.isMonth ? 1 : 0;
+}
+
+void RefreshCardTime(PlayerSaveData& player, DateTime now) {
+    KaLeiData& card = player.playerShenMiLiLiangData.KaLeiData;
+    card.isMonth = now < card.monthEndTime;
+    CalCardAdd(card);
+}
+
+void RefreshCardTime(Scene& scene) {
+    RefreshCardTime(scene.get<PlayerManager>().player, scene.host().localNow());
+}
+
+void RefreshMeiRiAwardTime(PlayerSaveData& player, DateTime now) {
+    if (IsOneDay(player.meiRiTime, now)) {
+        return;
+    }
+    player.meiRiTime = now;
+    player.meiRiRenWuData = MeiRiRenWuData{};
+    const YueKaData& ext = player.playerShenMiLiLiangData.KaLeiData.yueKaNeiRong;
+    player.meiRiRenWuData.guangGaoCnt += ext.guangGaoCntExt;
+    player.meiRiRenWuData.yinBiFuBenAwardCnt += ext.meiRiCntExt;
+    player.meiRiRenWuData.shenQiFuBenAwardCnt += ext.meiRiCntExt;
+}
+
+void ExtendMonthCard(PlayerSaveData& player, DateTime now) {
+    KaLeiData& card = player.playerShenMiLiLiangData.KaLeiData;
+    card.monthEndTime = now < card.monthEndTime ? card.monthEndTime.addDays(30) : now.addDays(30);
+}
+
+}  // namespace kelvora
