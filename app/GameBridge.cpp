@@ -58,7 +58,8 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
     : QObject(parent),
       host_(host),
       options_(std::move(options)),
-      monsters_({"name", "hpText", "iconPath", "framePath", "quality", "fill", "trail", "isDead"},
+      monsters_({"name", "hpText", "iconPath", "artPath", "framePath", "quality", "fill", "trail",
+                 "isDead"},
                 "name"),
       floaters_(
           {"uid", "text", "style", "target", "x", "y", "dy", "scale", "alpha", "red", "fontSize"},
@@ -219,6 +220,7 @@ void GameBridge::refreshFight() {
         rows.push_back({{"name", QString::fromStdString(name)},
                         {"hpText", QString::fromStdString(m->monsterHPText)},
                         {"iconPath", QString::fromStdString(m->iconPath)},
+                        {"artPath", art_.monster(QString::fromStdString(m->iconPath))},
                         {"framePath", frame > 0 ? QString("icon/%1").arg(frame) : QString()},
                         {"quality", m->monsterData.pinZhi},
                         {"fill", bar.fill()},
@@ -251,7 +253,8 @@ void GameBridge::refreshFight() {
                            {"playerExpSlider", fight->playerExpSlider},
                            {"liXianToggle", fight->liXianToggle},
                            {"ziDongFightToggle", fight->ziDongFightToggle},
-                           {"fighting", fight->fighting}};
+                           {"fighting", fight->fighting},
+                           {"stage", art_.stage(kelvora::SavedPlayer(*scene_).diTuData.curMap)}};
     if (view != fight_) {
         fight_ = view;
         const int32_t frame = kelvora::SavedPlayer(*scene_).waiKuangId;

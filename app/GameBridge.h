@@ -14,6 +14,7 @@
 #include "PanelTweenState.h"
 #include "PanelView.h"
 #include "SoundPlayer.h"
+#include "StageArt.h"
 #include "StartUp.h"
 #include "combat/CombatLog.h"
 #include "engine/Host.h"
@@ -40,6 +41,7 @@ class GameBridge : public QObject {
     Q_PROPERTY(double heroFill READ heroFill NOTIFY barsChanged)
     Q_PROPERTY(double heroTrail READ heroTrail NOTIFY barsChanged)
     Q_PROPERTY(QString heroFrame READ heroFrame NOTIFY fightChanged)
+    Q_PROPERTY(QString heroArt READ heroArt CONSTANT)
     Q_PROPERTY(QObject* buffs READ buffs CONSTANT)
     Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
     Q_PROPERTY(QObject* floaters READ floaters CONSTANT)
@@ -84,6 +86,7 @@ class GameBridge : public QObject {
     double heroFill() const { return heroBar_.fill(); }
     double heroTrail() const { return heroBar_.trailFill(); }
     QString heroFrame() const { return heroFrame_; }
+    QString heroArt() const { return art_.hero(); }
     QObject* buffs() { return &buffs_; }
     QObject* monsters() { return &monsters_; }
     QObject* floaters() { return &floaters_; }
@@ -168,4 +171,5 @@ class GameBridge : public QObject {
     LogModel log_;
     SoundPlayer sounds_;
     QElapsedTimer clock_;
+    StageArt art_;
 };

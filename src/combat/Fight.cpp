@@ -25,6 +25,9 @@ Fight::Fight(Scene& scene, float pause)
 }
 
 void Fight::Start() {
+    // The offline switch is the device's choice, not the hero's: a
+    // preference, on until the player turns it off.
+    liXianToggle = scene().host().preferences().getInt(kLiXianTogglePreference, 1) != 0;
     player->InitZhuXian(scene().get<PlayerAllAttribute>());
     monsters.clear();
     uiUpdateInterval = 0.5F;

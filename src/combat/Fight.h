@@ -57,6 +57,7 @@ nlohmann::json ToJson(const FightView& view);
 class Fight : public Controller {
   public:
     static constexpr float kDefaultSleepTime = 0.5F;
+    static constexpr const char* kLiXianTogglePreference = "liXianToggle";
 
     explicit Fight(Scene& scene, float pause = kDefaultSleepTime);
     void Start() override;
@@ -96,7 +97,7 @@ class Fight : public Controller {
 
     PlayerPtr player;
     std::vector<MonsterPtr> monsters;  // the current group, in creation order
-    bool liXianToggle = false;
+    bool liXianToggle = true;
     bool ziDongFightToggle = false;
     // Encounters won and lost since the scene started, for reports; never
     // saved.

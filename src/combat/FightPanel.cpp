@@ -112,7 +112,11 @@ void Fight::RegisterActions() {
     actions.add("Fight.ziDongFightToggle",
                 [this](const ActionArgs& args) { ziDongFightToggle = ToggleArg(args); });
     actions.add("Fight.liXianToggle",
-                [this](const ActionArgs& args) { liXianToggle = ToggleArg(args); });
+                [this](const ActionArgs& args) {
+                    liXianToggle = ToggleArg(args);
+                    scene().host().preferences().setInt(kLiXianTogglePreference,
+                                                        liXianToggle ? 1 : 0);
+                });
     actions.addPanel("Fight", [this] { return ToJson(view()); });
 }
 

@@ -370,5 +370,21 @@ TEST(Fight, SwitchesAndClearingThroughActions) {
     EXPECT_TRUE(old->destroyed());
 }
 
+TEST(Fight, OfflineSwitchStartsOnAndIsRemembered) {
+    FightScene fresh(FirstFloor());
+    fresh.start();
+    EXPECT_TRUE(fresh.fight().liXianToggle);
+    fresh.scene().actions().press("Fight.liXianToggle", {"off"});
+    EXPECT_EQ(fresh.host().preferences().getInt("liXianToggle", -1), 0);
+
+    // A later launch reads the device's choice, in both directions.
+    for (const int stored : {0, 1}) {
+        FightScene later(FirstFloor());
+        later.host().preferences().setInt("liXianToggle", stored);
+        later.start();
+        EXPECT_EQ(later.fight().liXianToggle, stored == 1);
+    }
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -181,6 +181,63 @@ TEST(OfflinePayoutTest, PaysTheStoredFightsOnce) {
     }
 }
 
+TEST(OfflinePayoutTest, TheSummaryTellsTheLevelToComeTheCopperAndTheDrops) {
+    World w;
+    auto& offline = w.scene.add<CalculateOfflineEarnings>();
+    w.player().liXianData.fightCnt = 2;
+    // One fight (2 stored, one monster, interval 2): 40 experience lifts
+    // level 1 (21.4 needed) to 2 but not to 3 (33.5 more); 2 copper; the
+    // roll 0.3 wins 40001.
+    w.random->thenFloat(40).thenFloat(2).thenFloat(0.3F);
+    ASSERT_TRUE(TryOfflinePayout(w.scene, true, Group(1), 2));
+    EXPECT_EQ(offline.summary().moreLines,
+              (std::vector<std::string>{"下一场胜利后等级:2", "获得铜币:2", "材料40001×1"}));
+    // The levels themselves still wait for that victory.
+    EXPECT_EQ(w.player().playerData.level, 1);
+    EXPECT_EQ(offline.tongBi, 0);
+}
+
+TEST(WelcomeBack, AwayTimeReadsInTheLargestUnits) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "不到1分钟"},         {59.9, "不到1分钟"},     {60, "1分钟"},
+        {3 * 3600, "3小时"},      {3 * 3600 + 299, "3小时4分钟"},
+        {86400 * 2 + 3600, "2天1小时"}, {86400, "1天"}, {-500, "不到1分钟"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(AwayText(seconds), text) << seconds;
+    }
+}
+
+TEST(WelcomeBack, ShownWhenFightsAreStoredAndClosedByThePayout) {
+    World w(At("2026-03-10T12:00:00"));
+    auto& offline = w.scene.add<CalculateOfflineEarnings>();
+    PlayerSaveData& p = w.player();
+    // One second away stores nothing: no card.
+    p.logoutTime = At("2026-03-10T11:59:59");
+    offline.CalOfflineTimeGet();
+    EXPECT_FALSE(offline.welcome().visible);
+    // Ten hours away with a six-hour cap.
+    p.logoutTime = At("2026-03-10T02:00:00");
+    offline.CalOfflineTimeGet();
+    ASSERT_TRUE(offline.welcome().visible);
+    EXPECT_EQ(HuanYingHuiLaiLines(offline.welcome(), 6, true),
+              (std::vector<std::string>{"你离开了10小时", "离线时间最多计6小时",
+                                        "已储存离线战斗10800次", "下一场胜利时一并领取"}));
+    EXPECT_EQ(HuanYingHuiLaiLines(offline.welcome(), 6, false).back(),
+              "打开「离线收益」后，下一场胜利时领取");
+    const auto shown = w.scene.presentation().take();
+    EXPECT_NE(std::find(shown.begin(), shown.end(),
+                        PresentationEvent{PresentationKind::Panel, "show", "HuanYingHuiLai"}),
+              shown.end());
+    w.random->otherwiseFloat(0.9F);
+    ASSERT_TRUE(TryOfflinePayout(w.scene, true, Group(1), 1));
+    EXPECT_FALSE(offline.welcome().visible);
+    const auto hidden = w.scene.presentation().take();
+    EXPECT_NE(std::find(hidden.begin(), hidden.end(),
+                        PresentationEvent{PresentationKind::Panel, "hide", "HuanYingHuiLai"}),
+              hidden.end());
+}
+
 TEST(OfflinePayoutTest, MaterialsJoinAnExistingStack) {
     World w;
     w.scene.add<CalculateOfflineEarnings>();

@@ -105,6 +105,26 @@ TEST(StartOfPlayTest, CopiesTheAccountThenMeasuresOfflineWithTheSavedRank) {
     EXPECT_TRUE(w.scene.get<StartOfPlay>().savingAllowed());
 }
 
+TEST(StartOfPlayTest, TheStoreNameFillsOnlyANameNeverChosen) {
+    const struct {
+        bool chosen;
+        const char* expected;
+    } cases[] = {{false, "星河"}, {true, "自选名"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        World w;
+        w.scene.provide<const LoggedInAccount>(std::make_shared<const LoggedInAccount>(
+            LoggedInAccount{StoreAccount{"union-1", "open-1", "星河"}}));
+        w.scene.add<StartOfPlay>();
+        w.player().name = "自选名";
+        w.player().nameIsChosen = c.chosen;
+        w.scene.start();
+        EXPECT_EQ(w.player().uid, "union-1");
+        EXPECT_EQ(w.player().name, c.expected);
+        EXPECT_EQ(w.player().nameIsChosen, c.chosen);
+    }
+}
+
 TEST(StartOfPlayTest, WithoutAnAccountKeepsTheSavedIdentity) {
     World w;
     w.scene.add<StartOfPlay>();

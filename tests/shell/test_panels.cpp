@@ -85,6 +85,7 @@ TEST(NickName, LengthIsCountedInUtf16Units) {
         const bool taken = s.get<NickName>().resetName(c.text);
         EXPECT_EQ(taken, c.accepted);
         EXPECT_EQ(s.player.name, c.accepted ? std::string(c.text) : std::string("勇者"));
+        EXPECT_EQ(s.player.nameIsChosen, c.accepted);
         EXPECT_EQ(s.get<PanelAnimation>().shown("NickName"), !c.accepted);
         const auto tips = s.scene.presentation().takeTips();
         EXPECT_EQ(tips, c.accepted ? std::vector<std::string>{}

@@ -21,6 +21,9 @@ using TuJianMap = OrderedMap<int32_t, MonsterData>;
 struct PlayerSaveData {
     std::string name = "勇者";
     std::optional<std::string> uid;
+    // Set once the player renames the hero: the store account's name then no
+    // longer replaces it at start.
+    bool nameIsChosen = false;
     int32_t touXiangId = 1010001;
     int32_t waiKuangId = 1001;
     DateTime createTime;
@@ -50,7 +53,8 @@ struct PlayerSaveData {
     static constexpr auto fields() {
         using P = PlayerSaveData;
         return std::make_tuple(
-            field("name", &P::name), field("uid", &P::uid), field("touXiangId", &P::touXiangId),
+            field("name", &P::name), field("uid", &P::uid), field("nameIsChosen", &P::nameIsChosen),
+            field("touXiangId", &P::touXiangId),
             field("waiKuangId", &P::waiKuangId), field("createTime", &P::createTime),
             field("shenFenType", &P::shenFenType), field("logoutTime", &P::logoutTime),
             field("meiRiTime", &P::meiRiTime), field("ban", &P::ban),

@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "combat/Fight.h"
+#include "combat/Rewards.h"
+#include "core/text/Texts.h"
 #include "economy/EconomyContext.h"
 #include "engine/LocalTimeZone.h"
 #include "engine/Scene.h"
@@ -36,17 +39,56 @@ int32_t SaturatedAdd(int32_t a, int32_t b) {
 }  // namespace
 
 nlohmann::json ToJson(const LiXianShouYiView& view) {
-    return {{"visible", view.visible}, {"liXianShouYiText", view.liXianShouYiText}};
+    return {{"visible", view.visible},
+            {"liXianShouYiText", view.liXianShouYiText},
+            {"moreLines", view.moreLines}};
+}
+
+std::string AwayText(double seconds) {
+    const auto total = static_cast<int64_t>(std::max(0.0, std::trunc(seconds)));
+    const int64_t days = total / 86400;
+    const int64_t hours = total % 86400 / 3600;
+    const int64_t minutes = total % 3600 / 60;
+    if (days > 0) {
+        return hours > 0 ? fmt::format("{}天{}小时", days, hours) : fmt::format("{}天", days);
+    }
+    if (hours > 0) {
+        return minutes > 0 ? fmt::format("{}小时{}分钟", hours, minutes)
+                           : fmt::format("{}小时", hours);
+    }
+    return minutes > 0 ? fmt::format("{}分钟", minutes) : std::string("不到1分钟");
+}
+
+std::vector<std::string> HuanYingHuiLaiLines(const HuanYingHuiLaiView& view, float capHours,
+                                             bool switchOn) {
+    std::vector<std::string> lines{"你离开了" + AwayText(view.awaySeconds)};
+    if (static_cast<double>(view.countedSeconds) < view.awaySeconds) {
+        lines.push_back(fmt::format("离线时间最多计{}", AwayText(capHours * 3600.0)));
+    }
+    lines.push_back(fmt::format("已储存离线战斗{}次", view.fightCnt));
+    lines.push_back(switchOn ? "下一场胜利时一并领取" : "打开「离线收益」后，下一场胜利时领取");
+    return lines;
 }
 
 CalculateOfflineEarnings::CalculateOfflineEarnings(Scene& scene) : Controller(scene) {
     scene.actions().add("CalculateOfflineEarnings.CloseSummary",
                         [this](const ActionArgs&) { CloseSummary(); });
+    scene.actions().add("CalculateOfflineEarnings.CloseWelcome",
+                        [this](const ActionArgs&) { CloseWelcome(); });
     scene.actions().addPanel("LiXianShouYi", [this] {
         nlohmann::json j = ToJson(view_);
         j["fightCnt"] = GamePlayer(this->scene()).liXianData.fightCnt;
         j["offlineTime"] = offlineTime;
         return j;
+    });
+    scene.actions().addPanel("HuanYingHuiLai", [this] {
+        const Fight* fight = this->scene().find<Fight>();
+        const float cap = EconomyPlayer(this->scene())
+                              .playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineTime;
+        return nlohmann::json{
+            {"visible", welcome_.visible},
+            {"title", "欢迎回来"},
+            {"lines", HuanYingHuiLaiLines(welcome_, cap, fight != nullptr && fight->liXianToggle)}};
     });
 }
 
@@ -72,6 +114,10 @@ void CalculateOfflineEarnings::CalOfflineTimeGet() {
         player.playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineShouYiRate;
     player.liXianData.fightCnt =
         SaturatedAdd(player.liXianData.fightCnt, TruncInt32(rate * halves));
+    if (player.liXianData.fightCnt >= 1) {
+        welcome_ = {true, timeSinceLastLogin, offlineTime, player.liXianData.fightCnt};
+        scene().presentation().panel("HuanYingHuiLai", true);
+    }
 }
 
 void CalculateOfflineEarnings::CaiLiaoGenerationForOffline() {
@@ -105,11 +151,38 @@ void CalculateOfflineEarnings::AwardGenerationForOffline() {
     view_.liXianShouYiText += fmt::format("获得经验值:{}\n", exp);
     view_.liXianShouYiText += fmt::format("获得装备{}个\n", equiNumb);
     view_.liXianShouYiText += fmt::format("获得材料{}个\n", caiLiaoAllNumb);
+    view_.moreLines.clear();
+    // The levels come at the next ordinary victory; the summary tells where
+    // the experience will take the hero.
+    PlayerSaveData after;
+    after.playerData.level = player.playerData.level;
+    after.playerData.Exp = player.playerData.Exp;
+    LevelUp(after);
+    view_.moreLines.push_back("下一场胜利后等级:" + FloatText(after.playerData.level));
+    view_.moreLines.push_back("获得铜币:" + WholeText(tongBi));
+    for (const auto& [id, count] : caiLiaoDict) {
+        const auto row = std::find_if(
+            tables.caiLiaoExcelData.begin(), tables.caiLiaoExcelData.end(),
+            [id = static_cast<int32_t>(id)](const CaiLiaoData& c) { return c.caiLiaoId == id; });
+        const std::string name = row == tables.caiLiaoExcelData.end()
+                                     ? fmt::format("材料{}", static_cast<int32_t>(id))
+                                     : row->name;
+        view_.moreLines.push_back(fmt::format("{}×{}", name, count));
+    }
+    CloseWelcome();
     fightCnt = 0;
+    tongBi = 0;
     exp = 0;
     equiNumb = 0;
     caiLiaoAllNumb = 0;
     caiLiaoDict.clear();
+}
+
+void CalculateOfflineEarnings::CloseWelcome() {
+    if (welcome_.visible) {
+        welcome_.visible = false;
+        scene().presentation().panel("HuanYingHuiLai", false);
+    }
 }
 
 void CalculateOfflineEarnings::CloseSummary() {

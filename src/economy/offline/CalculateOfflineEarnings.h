@@ -13,13 +13,29 @@
 
 namespace kelvora {
 
-// The offline summary panel.
+// The offline summary panel. moreLines follow the four counted lines: the
+// level the experience will reach, the copper and each material won.
 struct LiXianShouYiView {
     bool visible = false;
     std::string liXianShouYiText;
+    std::vector<std::string> moreLines;
 };
 
 nlohmann::json ToJson(const LiXianShouYiView& view);
+
+// The card a returning player meets while stored fights wait for a victory.
+struct HuanYingHuiLaiView {
+    bool visible = false;
+    double awaySeconds = 0;
+    float countedSeconds = 0;  // after the rank's cap
+    int32_t fightCnt = 0;
+};
+
+// "3小时5分钟", "2天1小时", "不到1分钟"; a negative span (clock set back) is 0.
+std::string AwayText(double seconds);
+// The card's lines; switchOn tells whether the next victory pays them out.
+std::vector<std::string> HuanYingHuiLaiLines(const HuanYingHuiLaiView& view, float capHours,
+                                             bool switchOn);
 
 // Turns time spent away into stored offline fights, and shows what the next
 // payout brought. The payout itself is TryOfflinePayout (OfflinePayout.h).
@@ -39,8 +55,10 @@ class CalculateOfflineEarnings : public Controller {
     // the draw adds 1 to the tally.
     void CaiLiaoGenerationForOffline();
     void CloseSummary();
+    void CloseWelcome();
 
     const LiXianShouYiView& summary() const { return view_; }
+    const HuanYingHuiLaiView& welcome() const { return welcome_; }
 
     double timeSinceLastLogin = 0;  // seconds
     float offlineTime = 0;
@@ -50,9 +68,11 @@ class CalculateOfflineEarnings : public Controller {
     int32_t caiLiaoAllNumb = 0;
     int64_t exp = 0;
     int32_t fightCnt = 0;
+    float tongBi = 0;  // copper of the payout, for the summary
 
   private:
     LiXianShouYiView view_;
+    HuanYingHuiLaiView welcome_;
 };
 
 }  // namespace kelvora

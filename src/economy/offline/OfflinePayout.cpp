@@ -57,6 +57,7 @@ bool TryOfflinePayout(Scene& scene, bool liXianToggle, const std::vector<Monster
     const auto nf = static_cast<float>(n);
     player.playerData.Exp += winExp * nf;
     LinShi(player).tongBi += winTongBi * nf;
+    offline->tongBi += winTongBi * nf;
     offline->exp += TruncInt64(winExp * nf);
 
     Equi* equi = scene.find<Equi>();

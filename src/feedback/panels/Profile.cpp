@@ -64,7 +64,9 @@ bool NickName::resetName(const std::string& text) {
     const auto length = Utf16Length(text);
     const bool accepted = length && *length >= 1 && *length <= kMaxLength;
     if (accepted) {
-        scene().get<PlayerManager>().player.name = text;
+        PlayerSaveData& player = scene().get<PlayerManager>().player;
+        player.name = text;
+        player.nameIsChosen = true;
         if (auto* panels = scene().find<PanelAnimation>()) {
             panels->hide(kDialog);
         }

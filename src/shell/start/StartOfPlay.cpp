@@ -21,7 +21,7 @@ void StartOfPlay::Start() {
     if (login != nullptr && login->account) {
         player.uid = login->account->unionId;
     }
-    if (login != nullptr && login->account) {
+    if (login != nullptr && login->account && !player.nameIsChosen) {
         player.name = login->account->name;
     }
     if (auto* offline = s.find<CalculateOfflineEarnings>()) {

@@ -1,0 +1,43 @@
+#include "StageArt.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+const QString kRoot = QStringLiteral(":/kelvora/art/");
+
+QString urlIfPresent(const QString& path) {
+    return QFile::exists(kRoot + path) ? QStringLiteral("qrc") + kRoot + path : QString();
+}
+
+}  // namespace
+
+StageArt::StageArt() {
+    for (int map = 1; map <= 10; ++map) {
+        stages_[map] = urlIfPresent(QString("stage/%1.jpg").arg(map));
+    }
+    QFile index(kRoot + "index.txt");
+    if (!index.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return;
+    }
+    QTextStream in(&index);
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(' ');
+        if (parts.size() == 2) {
+            monsters_.insert(parts[0], urlIfPresent("monsters/" + parts[1] + ".png"));
+        }
+    }
+}
+
+QString StageArt::monster(const QString& iconPath) const {
+    return monsters_.value(iconPath);
+}
+
+QString StageArt::stage(int map) const {
+    return map >= 1 && map <= 10 ? stages_[map] : QString();
+}
+
+QString StageArt::hero() const {
+    return urlIfPresent("hero.png");
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// The pictures cut from flare-game at build time (tools/make_art.cpp), as
+// resource URLs; each answer is empty where the build has no such picture,
+// and QML then shows the drawn icon or the plain gradient.
+class StageArt {
+  public:
+    StageArt();
+    // The sprite for a monster's picture path ("icon/1010011").
+    QString monster(const QString& iconPath) const;
+    // The backdrop of tower `map` (1 … 10).
+    QString stage(int map) const;
+    QString hero() const;
+
+  private:
+    QHash<QString, QString> monsters_;
+    QString stages_[11];
+};
