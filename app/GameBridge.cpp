@@ -1,5 +1,6 @@
 #include "GameBridge.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 
 #include "JsonVariant.h"
@@ -15,6 +16,7 @@
 #include "feedback/panels/ShellControllers.h"
 #include "feedback/sound/SoundManager.h"
 #include "feedback/tutorial/TutorialManager.h"
+#include "shell/login/StartMenu.h"
 
 #include <algorithm>
 #include <set>
@@ -287,8 +289,8 @@ void GameBridge::refreshBuffs() {
 void GameBridge::refreshPanels() {
     // The main screen's own panels; every other panel reads its view through
     // view(name) while it is shown.
-    static const std::set<std::string> kShown = {"Setting", "GeRenXinXi", "LiXianShouYi",
-                                                 "SoundManager", "Maps"};
+    static const std::set<std::string> kShown = {"Setting",      "GeRenXinXi", "LiXianShouYi",
+                                                 "SoundManager", "Maps",       "HuanYingHuiLai", "YueKa"};
     QVariantMap all;
     for (const auto& name : kShown) {
         if (!scene_->actions().hasPanel(name)) {
@@ -471,6 +473,14 @@ bool GameBridge::renameHero(const QString& name) {
     refreshPanels();
     refreshPresentation();
     return taken;
+}
+
+void GameBridge::logout() {
+    if (!scene_ || !startUp_) {
+        return;
+    }
+    kelvora::LogOuts(*scene_, startUp_->store(), startUp_->compliance(),
+                     [] { QCoreApplication::quit(); });
 }
 
 void GameBridge::openPanel(const QString& name) {

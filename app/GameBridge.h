@@ -104,6 +104,8 @@ class GameBridge : public QObject {
     Q_INVOKABLE bool hasPanel(const QString& name) const;
     Q_INVOKABLE bool hasAction(const QString& action) const;
     Q_INVOKABLE bool renameHero(const QString& name);
+    // Leaves the store account and the compliance service, saves and quits.
+    Q_INVOKABLE void logout();
     Q_INVOKABLE void openPanel(const QString& name);
     Q_INVOKABLE void closePanel(const QString& name);
     Q_INVOKABLE double panelScale(const QString& name) const;

@@ -1,5 +1,7 @@
 #include "ScriptedRuns.h"
 
+#include "economy/offline/CalculateOfflineEarnings.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -26,6 +28,7 @@
 #include "buffs/StackBuffs.h"
 #include "buffs/TalentBuffs.h"
 #include "combat/Fight.h"
+#include "economy/offline/CalculateOfflineEarnings.h"
 #include "core/save/SaveFile.h"
 #include "feedback/sound/SoundManager.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -433,8 +436,13 @@ int ScriptedRun::screenshots(const QString& dir) {
     play(*this, 0.3);
     shoot(*this, dir, "04-tip");
 
-    // Stored offline fights paid out at the next victory.
-    kelvora::SavedPlayer(scene).liXianData.fightCnt = 5400;
+    // Three hours away, as a return from the background measures them: the
+    // welcome card, then the stored fights paid out at the next victory.
+    kelvora::SavedPlayer(scene).logoutTime = scene.host().localNow().addSeconds(-3 * 3600 - 420);
+    scene.get<kelvora::CalculateOfflineEarnings>().CalOfflineTimeGet();
+    play(*this, 0.7);
+    shoot(*this, dir, "05a-welcome-back");
+    bridge.press("CalculateOfflineEarnings.CloseWelcome");
     bridge.press("Fight.liXianToggle", {"on"});
     for (int i = 0; i < 3600 && !bridge.panel("LiXianShouYi").toMap().value("visible").toBool();
          ++i) {

@@ -41,3 +41,11 @@ QString StageArt::stage(int map) const {
 QString StageArt::hero() const {
     return urlIfPresent("hero.png");
 }
+
+QString StageArt::credits() {
+    QFile file(kRoot + "credits.txt");
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).trimmed();
+}

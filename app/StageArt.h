@@ -14,6 +14,8 @@ class StageArt {
     // The backdrop of tower `map` (1 … 10).
     QString stage(int map) const;
     QString hero() const;
+    // Where each picture came from and under which licence; empty without art.
+    static QString credits();
 
   private:
     QHash<QString, QString> monsters_;

@@ -37,6 +37,10 @@ class StartUp final : public kelvora::SceneLoader {
     void setBuildSettings(kelvora::BuildSettings settings) { settings_ = std::move(settings); }
     bool done() const override { return activation_ && step_ >= kSteps; }
 
+    // The logout button leaves these.
+    kelvora::StoreAccountProvider& store() { return store_; }
+    kelvora::ComplianceService& compliance() { return compliance_; }
+
   private:
     static constexpr int kSteps = 3;
     void prepareStep();

@@ -103,16 +103,47 @@ bool picturesLoading(QQuickItem* item) {
 
 }  // namespace
 
-bool shoot(QQuickWindow* window, const QString& dir, const QString& name) {
+namespace {
+
+bool shootAt(QQuickWindow* window, const QString& dir, const QString& name) {
+    // Let a resize lay the screen out and its pictures load.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (picturesLoading(window->contentItem()) && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const QImage image = window->grabWindow();
+    QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(name + ".png");
     const bool ok = image.save(path);
     std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << '\n';
+    return ok;
+}
+
+}  // namespace
+
+bool shoot(QQuickWindow* window, const QString& dir, const QString& name) {
+    // The phone the screens are laid out for, then a 20:9 phone and a 4:3
+    // tablet in folders of their own, then back.
+    struct Shape {
+        int width;
+        int height;
+        const char* folder;
+    };
+    static constexpr Shape kShapes[] = {{720, 1600, "720x1600"}, {1200, 1600, "1200x1600"}};
+    const QSize home = window->size();
+    bool ok = shootAt(window, dir, name);
+    for (const Shape& shape : kShapes) {
+        window->resize(shape.width, shape.height);
+        ok = shootAt(window, QDir(dir).filePath(QString::fromLatin1(shape.folder)), name) && ok;
+    }
+    window->resize(home);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     return ok;
 }
 

@@ -7,11 +7,14 @@
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <memory>
 
 #include "GameBridge.h"
 #include "IconProvider.h"
 #include "QtHost.h"
 #include "ScriptedRuns.h"
+#include "StageArt.h"
+#include "WindowReport.h"
 #include "panels/collectionEconomyRuns.h"
 #include "panels/itemsSelfTest.h"
 
@@ -49,11 +52,13 @@ int main(int argc, char** argv) {
         "measure-frames-panels-a",
         "Record the frame cost of a 500-piece bag scrolling and those panels opening.");
     QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
+    QCommandLineOption reportOpt(
+        "report-state", "Write the game's state and the controls' places to FILE.", "FILE");
     QCommandLineOption tablesOpt("tables", "Read the design tables from DIR.", "DIR",
                                  KELVORA_TABLES_DIR);
     parser.addOptions(
         {shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
-    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt});
+    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, reportOpt});
     parser.process(app);
 
     const bool scripted = parser.isSet(shotsOpt) || parser.isSet(measureOpt) ||
@@ -72,6 +77,7 @@ int main(int argc, char** argv) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.rootContext()->setContextProperty("game", &bridge);
     engine.rootContext()->setContextProperty("iconCredits", iconCredits());
+    engine.rootContext()->setContextProperty("artCredits", StageArt::credits());
     engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &bridge,
                      [&bridge](Qt::ApplicationState s) {
@@ -112,6 +118,10 @@ int main(int argc, char** argv) {
         return run.expectErrorScreen();
     }
     bridge.attach(window);
+    std::unique_ptr<WindowReport> report;
+    if (parser.isSet(reportOpt)) {
+        report = std::make_unique<WindowReport>(bridge, window, parser.value(reportOpt));
+    }
     // Ctrl-C or a stop from the system closes the window the normal way, so
     // the final save runs.
     std::signal(SIGINT, onStopSignal);

@@ -414,7 +414,16 @@ void adChecks(ScriptedRun& run, Checks& check) {
         play(run, kFrame);
     }
     play(run, 0.3);  // the panel's texts follow a few times a second
+    check(!shown(run, "adsPlay")->property("enabled").toBool() &&
+              textOf(run, "adsBlocked") ==
+                  view(run, "RewardedAdsButton").value("playBlockedText").toString() &&
+              !textOf(run, "adsBlocked").isEmpty(),
+          "with none left the play button is off and says why");
     click(run, "adsPlay");
+    play(run, 0.5);
+    check(shown(run, "adsVideo") == nullptr, "the switched-off button plays no video");
+    // The rule still refuses a video that reaches the reward anyway.
+    run.bridge.press("RewardedAdsButton.PlayRewardVideoAd");
     for (int i = 0; i < 600 && !tipShown(run, QString::fromUtf8("今日已达次数上限")); ++i) {
         play(run, kFrame);
     }

@@ -2,7 +2,8 @@ import QtQuick
 import Kelvora
 import QtQuick.Window
 
-// A portrait phone screen of 540 × 960 that scales with the window.
+// A portrait phone screen 540 wide that scales with the window; a taller
+// phone gives the stage more height, a wider screen shows it centred.
 Window {
     id: window
     width: 540
@@ -10,13 +11,15 @@ Window {
     visible: true
     color: "#0b0a14"
     title: "Kelvora"
+    // A desktop window closes from the keyboard too; the final save follows.
+    Shortcut { sequences: [StandardKey.Close, StandardKey.Quit]; onActivated: window.close() }
 
     Item {
         id: stage
         width: 540
-        height: 960
+        height: Math.max(960, Math.round(540 * window.height / Math.max(1, window.width)))
         anchors.centerIn: parent
-        scale: Math.min(window.width / 540, window.height / 960)
+        scale: Math.min(window.width / 540, window.height / height)
         clip: true
 
         Loader {
@@ -45,6 +48,7 @@ Window {
                 AdsPanel {}
                 GiftCodePanel {}
                 OfflineSummary {}
+                WelcomeBack {}
                 SettingsPanel {}
                 AboutDialog {}
                 ProfilePanel {}

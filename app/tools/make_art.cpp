@@ -193,6 +193,27 @@ int main(int argc, char** argv) {
         return fail(QString("cannot read %1").arg(kHeroPortrait));
     }
 
+    // Every file with the picture it was cut from, for the about box.
+    QFile credits(out.filePath("credits.txt"));
+    if (!credits.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return fail("cannot write " + credits.fileName());
+    }
+    QTextStream said(&credits);
+    said << "舞台图片取自 Flare（Debian 软件包 flare-game），作者 Clint Bellanger 及其他贡献者，"
+            "以 CC BY-SA 3.0 许可发布（https://creativecommons.org/licenses/by-sa/3.0/）。"
+            "已裁切、缩放并调色；本游戏的这些图片同样以 CC BY-SA 3.0 发布。\n";
+    for (int i = 0; i < 10; ++i) {
+        said << QString("stage/%1.jpg（第%1座塔的背景）← %2").arg(i + 1).arg(kBackdrops[i].source);
+        if (kBackdrops[i].overlay != nullptr) {
+            said << " + " << kBackdrops[i].overlay;
+        }
+        said << '\n';
+    }
+    for (const Sprite& s : kSprites) {
+        said << "monsters/" << s.key << ".png（怪物）← " << s.animation << "\n";
+    }
+    said << "hero.png（英雄头像）← " << kHeroPortrait << '\n';
+
     // Monster picture index: icon/<Id> → sprite, by the creature word.
     QFile monsters(tables + "/GuaiWuShuJu.csv");
     if (!monsters.open(QIODevice::ReadOnly | QIODevice::Text)) {

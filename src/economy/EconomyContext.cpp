@@ -1,5 +1,9 @@
 #include "economy/EconomyContext.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 namespace kelvora {
 
 LinShiZiYuanData& LinShi(PlayerSaveData& player) {
@@ -44,6 +48,19 @@ void AddCaiLiaoToBag(PlayerSaveData& player, const Tables& tables, int32_t caiLi
 bool BeiBaoIsFull(const PlayerSaveData& player) {
     return player.yongJiuZiYuanData.equiBageCap <=
            static_cast<float>(player.playerZhuangBeiBeiBaoLanData.size());
+}
+
+}  // namespace kelvora
+
+namespace kelvora {
+
+std::string YueKaText(const PlayerSaveData& player, DateTime now) {
+    const DateTime end = player.playerShenMiLiLiangData.KaLeiData.monthEndTime;
+    if (!(now < end)) {
+        return "未开通月卡";
+    }
+    const double days = std::ceil(end.secondsSince(now) / 86400.0);
+    return fmt::format("月卡剩余{}天", static_cast<int64_t>(days));
 }
 
 }  // namespace kelvora

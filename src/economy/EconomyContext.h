@@ -10,6 +10,9 @@ namespace kelvora {
 
 // What the economy controllers need beyond the shared feature context.
 
+// "月卡剩余N天" (a started day counts as a day) or "未开通月卡".
+std::string YueKaText(const PlayerSaveData& player, DateTime now);
+
 // Temporary resources: a rebirth replaces the record, an old save may lack it.
 LinShiZiYuanData& LinShi(PlayerSaveData& player);
 

@@ -2,6 +2,7 @@
 
 #include "Fixture.h"
 #include "economy/DailyRefresh.h"
+#include "economy/EconomyContext.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/platform/StoreAccount.h"
 #include "shell/start/StartOfPlay.h"
@@ -65,6 +66,23 @@ TEST(MonthCard, ActiveStrictlyBeforeItsEnd) {
         EXPECT_EQ(card.isMonth, c.active);
         EXPECT_EQ(card.yueKaNeiRong.guangGaoCntExt, c.ads);
         EXPECT_EQ(card.yueKaNeiRong.meiRiCntExt, c.runs);
+    }
+}
+
+TEST(MonthCard, DaysLeftCountAStartedDayAsADay) {
+    const DateTime now = At("2026-03-10T12:00:00");
+    const std::pair<DateTime, const char*> cases[] = {
+        {now, "未开通月卡"},
+        {now.addDays(-3), "未开通月卡"},
+        {DateTime::fromTicks(now.ticks() + 1), "月卡剩余1天"},
+        {now.addDays(1), "月卡剩余1天"},
+        {now.addSeconds(86401), "月卡剩余2天"},
+        {now.addDays(30), "月卡剩余30天"},
+    };
+    for (const auto& [end, text] : cases) {
+        PlayerSaveData p;
+        p.playerShenMiLiLiangData.KaLeiData.monthEndTime = end;
+        EXPECT_EQ(YueKaText(p, now), text);
     }
 }
 

@@ -60,31 +60,35 @@ TEST(Voice, HidingTheMarkerSilencesCombatSoundsOnly) {
     EXPECT_EQ(voice.buttonText, "音效:开");
 }
 
-TEST(Setting, AdCountAndTheButtonAfterTheFirstRebirth) {
+TEST(Setting, AdsWatchedTodayAndTheButtonAfterTheFirstRebirth) {
     struct Case {
-        int adsCnt;  // -1: never stored
+        int32_t adsLeft;
+        int32_t cardExtra;
         int64_t rebirths;
         const char* text;
         bool clickable;
     };
     const Case cases[] = {
-        {-1, 0, "今日已看广告次数:0/10", false},
-        {3, 0, "今日已看广告次数:3/10", false},
-        {10, 1, "今日已看广告次数:10/10", true},
+        {10, 0, 0, "今日已看广告次数:0/10", false},
+        {7, 0, 0, "今日已看广告次数:3/10", false},
+        {0, 0, 1, "今日已看广告次数:10/10", true},
+        {12, 5, 0, "今日已看广告次数:3/15", false},
+        // The card bought after today's reset: no extra ads yet, none shown used.
+        {16, 0, 0, "今日已看广告次数:0/10", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         ShellScene s;
-        if (c.adsCnt >= 0) {
-            s.host.preferences().setInt("adsCnt", c.adsCnt);
-        }
+        // A stale device count is not what the label shows.
+        s.host.preferences().setInt("adsCnt", 4);
+        s.player.meiRiRenWuData.guangGaoCnt = c.adsLeft;
+        s.player.playerShenMiLiLiangData.KaLeiData.yueKaNeiRong.guangGaoCntExt = c.cardExtra;
         s.player.zhuanShengData.reincarnationCnt = c.rebirths;
         s.scene.start();
         s.scene.actions().press("Setting.refreshSetting", {});
         const auto view = s.scene.actions().panel("Setting");
         EXPECT_EQ(view["cntText"], c.text);
         EXPECT_EQ(view["yunButtonInteractable"], c.clickable);
-        EXPECT_EQ(s.host.preferences().getInt("adsCnt", -1), c.adsCnt);  // read only
     }
 }
 

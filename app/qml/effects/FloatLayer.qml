@@ -13,6 +13,7 @@ Item {
     Repeater {
         model: floatLayer.tips ? null : game.effects
         Item {
+            Component.onCompleted: if (floatLayer.fighters) floatLayer.fighters.playEffect(model.kind, model.target)
             readonly property point at: floatLayer.fighters ? floatLayer.fighters.anchorOf(model.target, floatLayer) : Qt.point(270, 480)
             x: at.x; y: at.y
             readonly property real t: Math.min(1, model.age / 0.5)
@@ -42,10 +43,14 @@ Item {
         model: game.floaters
         Text {
             visible: (model.style === "tip") === floatLayer.tips
+            // A fighter's number starts inside its picture so its fall (the
+            // game's 100 canvas units) ends above the name; numbers born
+            // together stand side by side.
             readonly property point at: model.style === "tip" ? Qt.point(floatLayer.width / 2, floatLayer.height * 0.42)
                                       : model.style === "rect" ? Qt.point(model.x, floatLayer.height - model.y)
-                                      : (floatLayer.fighters ? floatLayer.fighters.anchorOf(model.target, floatLayer) : Qt.point(270, 480))
-            x: at.x - width / 2
+                                      : (floatLayer.fighters ? floatLayer.fighters.floatStartOf(model.target, floatLayer, 50, font.pixelSize) : Qt.point(270, 480))
+            readonly property real stagger: model.style === "fighter" ? ((Number(model.uid) % 3) - 1) * 22 : 0
+            x: at.x - width / 2 + stagger
             // The game's offsets are Y-up; the screen's Y grows downwards.
             y: at.y - height / 2 - model.dy
             text: model.text

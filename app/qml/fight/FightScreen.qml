@@ -12,6 +12,28 @@ Rectangle {
         GradientStop { position: 0.45; color: "#1a2238" }
         GradientStop { position: 1; color: "#0d0b16" }
     }
+    // Cosmetic motion (lunges, flashes, shakes) can be dropped as one.
+    property bool cosmeticEffects: true
+
+    // The tower's backdrop behind the stage, darkened towards the log.
+    Image {
+        id: backdrop
+        objectName: "stageBackdrop"
+        width: parent.width
+        height: 640
+        source: screen.f.stage !== undefined ? screen.f.stage : ""
+        fillMode: Image.PreserveAspectCrop
+        sourceSize: Qt.size(540, 720)
+        asynchronous: true
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#55000000" }
+                GradientStop { position: 0.6; color: "#22000000" }
+                GradientStop { position: 1; color: "#ff0d0b16" }
+            }
+        }
+    }
 
     // Top bar: level line, currencies, profile and settings.
     Rectangle {
@@ -27,8 +49,8 @@ Rectangle {
             Rectangle { anchors.fill: parent; anchors.margins: 4; radius: 10; color: "#2a3558" }
             Image {
                 anchors.fill: parent
-                anchors.margins: 12
-                source: "image://icons/hero"
+                anchors.margins: game.heroArt !== "" ? 6 : 12
+                source: game.heroArt !== "" ? game.heroArt : "image://icons/hero"
                 sourceSize: Qt.size(128, 128)
             }
             Image {
@@ -36,7 +58,7 @@ Rectangle {
                 source: game.heroFrame !== "" ? "image://icons/" + game.heroFrame : ""
                 sourceSize: Qt.size(128, 128)
             }
-            MouseArea { anchors.fill: parent; onClicked: game.openPanel("GeRenXinXi") }
+            MouseArea { objectName: "avatarButton"; anchors.fill: parent; onClicked: game.openPanel("GeRenXinXi") }
         }
         Column {
             x: 98; y: 10
@@ -63,6 +85,7 @@ Rectangle {
             }
         }
         GameButton {
+            objectName: "settingsButton"
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -75,8 +98,8 @@ Rectangle {
     // Place: tower and floor, the difficulty in the game's own colour.
     Rectangle {
         id: placePlate
-        y: 102
-        width: 360; height: 64
+        y: 98
+        width: 360; height: 58
         anchors.horizontalCenter: parent.horizontalCenter
         radius: 12
         border.color: "#d8b25a"
@@ -111,21 +134,25 @@ Rectangle {
     Item {
         id: monsterArea
         objectName: "shuaGuaiQuYuGo"
-        y: 172
+        y: 160
         width: parent.width
-        height: 278
+        height: 292
         Grid {
             id: monsterGrid
             anchors.centerIn: parent
             columns: 4
-            spacing: 8
+            spacing: 4
+            columnSpacing: 8
             Repeater {
                 id: monsterCards
                 model: game.monsters
                 FighterCard {
+                    big: monsterCards.count <= 4
+                    cosmetic: screen.cosmeticEffects
                     name: model.name
                     hpText: model.hpText
                     iconPath: model.iconPath
+                    artPath: model.artPath
                     framePath: model.framePath
                     quality: model.quality
                     fill: model.fill
@@ -148,9 +175,11 @@ Rectangle {
         hero: true
         x: 12
         y: 456
+        cosmetic: screen.cosmeticEffects
         name: screen.f.nameText !== undefined ? screen.f.nameText : ""
         hpText: screen.f.playerHPText !== undefined ? screen.f.playerHPText : ""
         iconPath: "hero"
+        artPath: game.heroArt
         framePath: game.heroFrame
         fill: game.heroFill
         trail: game.heroTrail
@@ -241,16 +270,52 @@ Rectangle {
         x: 10
         y: 710
         width: parent.width - 20
-        height: 172
+        height: parent.height - 788
     }
 
     BottomTabs {
         id: tabs
-        y: 890
+        y: parent.height - 70
         width: parent.width
         height: 70
     }
 
+    function cardOf(target) {
+        for (var i = 0; i < monsterCards.count; ++i) {
+            var card = monsterCards.itemAt(i)
+            if (card && card.name === target)
+                return card
+        }
+        return null
+    }
+    // A hit: the hero lunges at the card it struck, which flashes; a
+    // victory shakes the stage.
+    function playEffect(kind, target) {
+        if (!cosmeticEffects)
+            return
+        if (kind === "attack") {
+            var card = cardOf(target)
+            if (card) {
+                var from = heroCard.centre(screen)
+                var to = card.centre(screen)
+                heroCard.lunge(to.x - from.x, to.y - from.y)
+                card.flash()
+            }
+        } else if (kind === "victory") {
+            stageShake.restart()
+        }
+    }
+    SequentialAnimation {
+        id: stageShake
+        NumberAnimation { target: monsterArea; property: "scale"; to: 1.04; duration: 90 }
+        NumberAnimation { target: monsterArea; property: "scale"; to: 1; duration: 210; easing.type: Easing.OutBack }
+    }
+    // Where a fighter's floating number starts: inside its picture, high
+    // enough that the fall the game gives it ends above the name.
+    function floatStartOf(target, into, drop, h) {
+        var card = cardOf(target)
+        return (card ? card : heroCard).floatStart(into, drop, h)
+    }
     // Where a floating text or an effect belongs: a monster card by name,
     // the monster area, else the hero.
     function anchorOf(target, into) {

@@ -8,6 +8,10 @@ Item {
     property string name
     property string hpText
     property string iconPath
+    // A picture from the stage art; the drawn icon where there is none.
+    property string artPath
+    property bool big: false
+    property bool cosmetic: true
     property string framePath
     property int quality: 0
     property real fill: 1
@@ -15,11 +19,24 @@ Item {
     property bool dead: false
     property bool hero: false
     readonly property color accent: hero ? "#e0b654" : ["#a49cb4", "#4f8fe8", "#b06ae0", "#f08a3a"][Math.max(0, Math.min(3, quality))]
-    readonly property int portraitSize: hero ? 92 : 70
+    readonly property int portraitSize: hero ? 92 : big ? 104 : 84
     width: hero ? 230 : 122
-    height: hero ? 168 : 132
+    height: hero ? 168 : big ? 164 : 144
     opacity: dead ? 0.38 : 1
+    scale: dead && cosmetic ? 0.9 : 1
     Behavior on opacity { NumberAnimation { duration: 300 } }
+    Behavior on scale { NumberAnimation { duration: 300 } }
+    // Rank glow: elite and boss cards shine in their colour.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: 15
+        visible: !card.hero && card.quality >= 2
+        color: "transparent"
+        border.width: 3
+        border.color: card.accent
+        opacity: 0.55
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -48,8 +65,18 @@ Item {
         }
         Image {
             anchors.fill: parent
+            anchors.margins: 5
+            visible: card.artPath !== ""
+            source: card.artPath
+            sourceSize: Qt.size(192, 192)
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+        }
+        Image {
+            anchors.fill: parent
             anchors.margins: parent.width * 0.14
-            source: card.iconPath !== "" ? "image://icons/" + card.iconPath : ""
+            visible: card.artPath === ""
+            source: card.artPath === "" && card.iconPath !== "" ? "image://icons/" + card.iconPath : ""
             sourceSize: Qt.size(128, 128)
             fillMode: Image.PreserveAspectFit
             smooth: true
@@ -97,6 +124,48 @@ Item {
         font.pixelSize: card.hero ? 14 : 11
     }
 
+    // The hit flash over the picture.
+    Rectangle {
+        id: flashCover
+        x: portrait.x + 4; y: portrait.y + 4
+        width: portrait.width - 8; height: portrait.height - 8
+        radius: 10
+        color: "#ffffff"
+        opacity: 0
+    }
+    NumberAnimation { id: flashAnim; target: flashCover; property: "opacity"; from: 0.7; to: 0; duration: 180 }
+    transform: Translate { id: shift }
+    SequentialAnimation {
+        id: lungeAnim
+        property real dx: 0
+        property real dy: 0
+        NumberAnimation { target: shift; property: "x"; to: lungeAnim.dx; duration: 80; easing.type: Easing.OutQuad }
+        NumberAnimation { target: shift; property: "x"; to: 0; duration: 160; easing.type: Easing.InOutQuad }
+    }
+    SequentialAnimation {
+        id: lungeAnimY
+        property real dy: 0
+        NumberAnimation { target: shift; property: "y"; to: lungeAnimY.dy; duration: 80; easing.type: Easing.OutQuad }
+        NumberAnimation { target: shift; property: "y"; to: 0; duration: 160; easing.type: Easing.InOutQuad }
+    }
+    function flash() { if (cosmetic) flashAnim.restart() }
+    // A short step towards (dx, dy), a fifth of the way, and back.
+    function lunge(dx, dy) {
+        if (!cosmetic)
+            return
+        var len = Math.sqrt(dx * dx + dy * dy)
+        var step = Math.min(24, len * 0.2)
+        lungeAnim.dx = len > 0 ? dx / len * step : 0
+        lungeAnimY.dy = len > 0 ? dy / len * step : 0
+        lungeAnim.restart()
+        lungeAnimY.restart()
+    }
+
     // Where the fighter's floating texts and effects start.
     function centre(target) { return portrait.mapToItem(target, portrait.width / 2, portrait.height / 2) }
+    // A number of height h falling `drop` pixels stays inside the picture.
+    function floatStart(target, drop, h) {
+        var top = Math.max(h / 2, Math.min(portrait.height / 2, portrait.height - drop - h / 2))
+        return portrait.mapToItem(target, portrait.width / 2, top)
+    }
 }

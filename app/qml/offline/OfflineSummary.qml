@@ -6,10 +6,11 @@ PanelFrame {
     id: summary
     panelName: "LiXianShouYi"
     title: "离线收益"
-    panelHeight: 400
+    panelHeight: 600
     readonly property var v: game.panels.LiXianShouYi !== undefined ? game.panels.LiXianShouYi : ({})
     readonly property string text_: v.liXianShouYiText !== undefined ? v.liXianShouYiText : ""
     readonly property var lines: text_.split("\n").filter(function (l) { return l !== "" })
+    readonly property var more: v.moreLines !== undefined ? v.moreLines : []
     visible: v.visible === true || (state_ !== undefined && state_.shown)
 
     Text {
@@ -39,6 +40,28 @@ PanelFrame {
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData
                     color: "#f6ead0"; font.pixelSize: 20
+                }
+            }
+        }
+        // The level to come, the copper and each material, as chips.
+        Flow {
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: summary.more
+                Rectangle {
+                    width: chip.implicitWidth + 24
+                    height: 36
+                    radius: 18
+                    color: index < 2 ? "#3a2f58" : "#243040"
+                    border.color: index < 2 ? "#d8b25a" : "#4f6a8a"
+                    Text {
+                        id: chip
+                        objectName: "offlineMore" + index
+                        anchors.centerIn: parent
+                        text: modelData
+                        color: "#f6ead0"; font.pixelSize: 17
+                    }
                 }
             }
         }

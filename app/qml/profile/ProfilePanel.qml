@@ -17,7 +17,7 @@ PanelFrame {
             Image {
                 anchors.fill: parent
                 anchors.margins: 18
-                source: "image://icons/hero"
+                source: game.heroArt !== "" ? game.heroArt : "image://icons/hero"
                 sourceSize: Qt.size(128, 128)
             }
             Image {
@@ -37,6 +37,12 @@ PanelFrame {
             anchors.horizontalCenter: parent.horizontalCenter
             text: p.LvText !== undefined ? p.LvText : ""
             color: "#e8dcc8"; font.pixelSize: 19
+        }
+        Text {
+            objectName: "profileYueKa"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: game.panels.YueKa !== undefined ? game.panels.YueKa.yueKaText : ""
+            color: "#f6c453"; font.pixelSize: 17
         }
         GameButton {
             objectName: "renameButton"

@@ -1,37 +1,46 @@
 import QtQuick
 import Kelvora
 
-// Settings: the saved sound switch, the unsaved voice switch, today's ads.
+// Settings: the saved sound switch, the unsaved combat-sound switch, today's
+// ads, the cloud button after the first rebirth, about and logout.
 PanelFrame {
     panelName: "SheZhi"
     title: "设置"
-    panelHeight: 470
+    panelHeight: 600
     readonly property var s: game.panels.Setting !== undefined ? game.panels.Setting : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 10
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "全部声音"
-            color: "#b9aed0"; font.pixelSize: 15
-        }
-        GameButton {
-            objectName: "soundSwitch"
-            implicitWidth: 300; implicitHeight: 54; fontSize: 22
-            text: s.yinXiaoKaiGuanText !== undefined ? s.yinXiaoKaiGuanText : ""
-            onClicked: game.press("SoundManager.MuteAllSounds", [])
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "战斗音效"
-            color: "#b9aed0"; font.pixelSize: 15
-        }
-        GameButton {
-            objectName: "voiceSwitch"
-            implicitWidth: 300; implicitHeight: 54; fontSize: 22
-            tone: "#2f3f5a"
-            text: s.voiceText !== undefined ? s.voiceText : ""
-            onClicked: game.press("Voice.setVoice", [])
+        spacing: 12
+        Repeater {
+            // Both switches wear the game's own "音效:开/关"; the caption
+            // beside each tells them apart.
+            model: [
+                { key: "soundSwitch", caption: "全部声音", hint: "所有声音的总开关（会保存）", text: "yinXiaoKaiGuanText", action: "SoundManager.MuteAllSounds", tone: "#5a3f8a" },
+                { key: "voiceSwitch", caption: "战斗音效", hint: "只管攻击与击杀的声音", text: "voiceText", action: "Voice.setVoice", tone: "#2f3f5a" }
+            ]
+            Rectangle {
+                width: 420; height: 78
+                radius: 12
+                color: "#1c1630"
+                border.color: "#3d3252"
+                Column {
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    Text { text: modelData.caption; color: "#f6d98c"; font.pixelSize: 22; font.bold: true }
+                    Text { text: modelData.hint; color: "#9a90b0"; font.pixelSize: 13 }
+                }
+                GameButton {
+                    objectName: modelData.key
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: 150; implicitHeight: 52; fontSize: 20
+                    tone: modelData.tone
+                    text: s[modelData.text] !== undefined ? s[modelData.text] : ""
+                    onClicked: game.press(modelData.action, [])
+                }
+            }
         }
         Text {
             objectName: "adCount"
@@ -39,13 +48,31 @@ PanelFrame {
             text: s.cntText !== undefined ? s.cntText : ""
             color: "#f6ead0"; font.pixelSize: 20
         }
-        GameButton {
-            objectName: "aboutButton"
+        Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            implicitWidth: 160
-            tone: "#2f3f5a"
-            text: "关于"
-            onClicked: game.openPanel("GuanYu")
+            spacing: 14
+            GameButton {
+                objectName: "yunButton"
+                implicitWidth: 130
+                tone: "#2f4a5a"
+                // Clickable after the first rebirth; it opens nothing yet.
+                enabled: s.yunButtonInteractable === true
+                text: enabled ? "云存档" : "云存档(转生后)"
+            }
+            GameButton {
+                objectName: "aboutButton"
+                implicitWidth: 130
+                tone: "#2f3f5a"
+                text: "关于"
+                onClicked: game.openPanel("GuanYu")
+            }
+            GameButton {
+                objectName: "logoutButton"
+                implicitWidth: 130
+                tone: "#6a2a2a"
+                text: "退出登录"
+                onClicked: game.logout()
+            }
         }
     }
 }

@@ -169,9 +169,14 @@ void RewardedAdsButton::getAdsReward() {
 }
 
 nlohmann::json RewardedAdsButton::PanelJson() const {
+    const int32_t left = GamePlayer(scene()).meiRiRenWuData.guangGaoCnt;
+    // With none left a whole video would play only to be refused: the
+    // window offers none and says why.
     nlohmann::json j{{"playAdsButtonInteractable", view_.playAdsButtonInteractable},
                      {"hasAd", view_.hasAd},
-                     {"guangGaoCnt", GamePlayer(scene()).meiRiRenWuData.guangGaoCnt}};
+                     {"guangGaoCnt", left},
+                     {"canPlay", view_.playAdsButtonInteractable && left > 0},
+                     {"playBlockedText", left > 0 ? "" : "今日次数已用完，明天再来"}};
     // The simulated video is a countdown the window draws.
     if (const auto* simulated = dynamic_cast<const SimulatedAdProvider*>(Provider())) {
         j["showingSecondsLeft"] = simulated->showingSecondsLeft();

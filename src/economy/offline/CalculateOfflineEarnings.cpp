@@ -83,7 +83,7 @@ CalculateOfflineEarnings::CalculateOfflineEarnings(Scene& scene) : Controller(sc
     });
     scene.actions().addPanel("HuanYingHuiLai", [this] {
         const Fight* fight = this->scene().find<Fight>();
-        const float cap = EconomyPlayer(this->scene())
+        const float cap = GamePlayer(this->scene())
                               .playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineTime;
         return nlohmann::json{
             {"visible", welcome_.visible},

@@ -116,6 +116,11 @@ ShangDian::ShangDian(Scene& scene) : Controller(scene) {
           [this](const ActionArgs& args) { gouMaiShangPin(ActionRegistry::argInt(args, 0)); });
     a.add("ShangDian.CloseHuoDeKuang", [this](const ActionArgs&) { CloseHuoDeKuang(); });
     a.addPanel("ShangDian", [this] { return PanelJson(); });
+    // The card's days for the profile, which has no card of its own.
+    a.addPanel("YueKa", [this] {
+        return nlohmann::json{
+            {"yueKaText", YueKaText(GamePlayer(scene()), GameNow(scene()))}};
+    });
     for (size_t i = 0; i < kTongBiIncreases.size(); ++i) {
         view_.tongBiShangPin[i] = {static_cast<int32_t>(i) + 1, kTongBiIncreases[i].text,
                                    FloatText(kTongBiPrice) + "铜币"};
@@ -463,7 +468,8 @@ nlohmann::json ShangDian::PanelJson() const {
                      {"TongBiText", view_.TongBiText},
                      {"tongBiShangPin", tongBi},
                      {"huoDeKuangVisible", view_.huoDeKuangVisible},
-                     {"huoDeKuangText", view_.huoDeKuangText}};
+                     {"huoDeKuangText", view_.huoDeKuangText},
+                     {"yueKaText", YueKaText(GamePlayer(scene()), GameNow(scene()))}};
     switch (view_.lan) {
         case ShangDianLan::YinBi:
             j["cells"] = cells(yinBi_);

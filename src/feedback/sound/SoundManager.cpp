@@ -1,5 +1,7 @@
 #include "feedback/sound/SoundManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/save/PlayerManager.h"
@@ -108,8 +110,13 @@ Setting::Setting(Scene& scene) : Controller(scene) {
 }
 
 void Setting::refreshSetting() {
-    const int count = scene().host().preferences().getInt("adsCnt", 0);
-    cntText = fmt::format("今日已看广告次数:{0}/{1}", count, kAdLimit);
+    // The device preference is never written; today's ads are what the
+    // daily counter has used of today's allowance (more with the card).
+    const PlayerSaveData& player = scene().get<PlayerManager>().player;
+    const int limit =
+        kAdLimit + player.playerShenMiLiLiangData.KaLeiData.yueKaNeiRong.guangGaoCntExt;
+    const int count = std::clamp(limit - player.meiRiRenWuData.guangGaoCnt, 0, limit);
+    cntText = fmt::format("今日已看广告次数:{0}/{1}", count, limit);
     if (scene().get<PlayerManager>().player.zhuanShengData.reincarnationCnt > 0) {
         yunButtonInteractable = true;
     }

@@ -48,11 +48,21 @@ PanelFrame {
                 objectName: "adsPlay"
                 implicitWidth: 160
                 tone: "#2f6b3a"
-                enabled: panel.v.playAdsButtonInteractable === true
+                enabled: panel.v.canPlay === true
                 text: "播放视频"
                 onClicked: game.press("RewardedAdsButton.PlayRewardVideoAd", [])
             }
         }
+    }
+
+    Text {
+        objectName: "adsBlocked"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        visible: text !== ""
+        text: panel.v.playBlockedText !== undefined ? panel.v.playBlockedText : ""
+        color: "#ff9a7a"; font.pixelSize: 18
     }
 
     // The simulated video.

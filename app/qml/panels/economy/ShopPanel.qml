@@ -45,10 +45,20 @@ PanelFrame {
         anchors.topMargin: 18
         width: parent.width
         spacing: 14
-        Text {
-            objectName: "copperText"
-            text: shop.v.TongBiText || ""
-            color: "#e8a86a"; font.pixelSize: 22; font.bold: true
+        Row {
+            width: parent.width
+            Text {
+                objectName: "copperText"
+                width: parent.width - yueKa.width
+                text: shop.v.TongBiText || ""
+                color: "#e8a86a"; font.pixelSize: 22; font.bold: true
+            }
+            Text {
+                id: yueKa
+                objectName: "shopYueKa"
+                text: shop.v.yueKaText || ""
+                color: "#f6c453"; font.pixelSize: 17
+            }
         }
         Repeater {
             // A fixed count: a fresh array from each refresh would rebuild the rows.

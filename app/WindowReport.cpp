@@ -1,0 +1,76 @@
+#include "WindowReport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+
+#include "GameBridge.h"
+#include "ShownItems.h"
+
+namespace {
+
+// The controls the check clicks.
+const char* const kControls[] = {
+    "tab1",         "tab2",         "tab3",           "tab4",        "tab5",
+    "liXianToggle", "settingsButton", "avatarButton", "renameButton", "nickInput",
+    "nickConfirm",  "materialPage", "talentPage",     "menu_TuJian", "shopOpenSign",
+    "welcomeOk",    "tutorialNext",
+};
+
+// Views whose flags tell that a press arrived.
+const char* const kViews[] = {"BeiBao", "PlayerAttributePanel"};
+
+}  // namespace
+
+WindowReport::WindowReport(GameBridge& bridge, QQuickWindow* window, QString path)
+    : bridge_(bridge), window_(window), path_(std::move(path)) {
+    connect(&timer_, &QTimer::timeout, this, &WindowReport::write);
+    timer_.start(100);
+}
+
+void WindowReport::write() {
+    QJsonObject report;
+    report["state"] = bridge_.state();
+    report["tab"] = bridge_.currentTab();
+    QJsonArray shown;
+    const QVariantMap panels = bridge_.shownPanels();
+    for (auto it = panels.begin(); it != panels.end(); ++it) {
+        if (it.value().toMap().value("shown").toBool()) {
+            shown.append(it.key());
+        }
+    }
+    report["shown"] = shown;
+    report["liXianToggle"] = bridge_.fight().value("liXianToggle").toBool();
+    report["name"] = bridge_.fight().value("nameText").toString();
+    QJsonObject views;
+    for (const char* name : kViews) {
+        QJsonObject flags;
+        const QVariantMap view = bridge_.panel(QString::fromLatin1(name)).toMap();
+        for (auto it = view.begin(); it != view.end(); ++it) {
+            if (it.value().typeId() == QMetaType::Bool) {
+                flags[it.key()] = it.value().toBool();
+            }
+        }
+        views[QString::fromLatin1(name)] = flags;
+    }
+    report["views"] = views;
+    QJsonObject controls;
+    for (const char* name : kControls) {
+        QQuickItem* item = firstShown(window_->contentItem(), QString::fromLatin1(name));
+        if (item == nullptr) {
+            continue;
+        }
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        controls[QString::fromLatin1(name)] = QJsonArray{r.x(), r.y(), r.width(), r.height()};
+    }
+    report["controls"] = controls;
+    QFile file(path_ + ".tmp");
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(report).toJson(QJsonDocument::Compact));
+        file.close();
+        QFile::remove(path_);
+        file.rename(path_);
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import Kelvora
+
+// The card a returning player meets while stored fights wait: how long they
+// were away and how many fights are stored, as the game wrote it.
+PanelFrame {
+    id: welcome
+    panelName: "HuanYingHuiLai"
+    title: v.title !== undefined ? v.title : ""
+    panelHeight: 380
+    z: 22
+    readonly property var v: game.panels.HuanYingHuiLai !== undefined ? game.panels.HuanYingHuiLai : ({})
+    readonly property var lines: v.lines !== undefined ? v.lines : []
+    visible: v.visible === true && (state_ !== undefined && state_.shown)
+
+    Column {
+        width: parent.width
+        spacing: 10
+        Repeater {
+            model: welcome.lines
+            Text {
+                objectName: "welcomeLine" + index
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: modelData
+                color: index === 0 ? "#f6d98c" : "#f6ead0"
+                font.pixelSize: index === 0 ? 24 : 19
+                font.bold: index === 0
+            }
+        }
+    }
+    GameButton {
+        objectName: "welcomeOk"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        implicitWidth: 160
+        text: "好的"
+        onClicked: game.press("CalculateOfflineEarnings.CloseWelcome", [])
+    }
+}

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""The game in a real window: an X server (Xvfb), real pointer and key events
+(xdotool, through XTEST), a real GL context. Clicks every bottom tab and one
+button of each panel at its place on the screen, checks in the game's own
+state (the app's --report-state file) that each click arrived, renames the
+hero by typing, closes the window from the keyboard and reads the save the
+window left on disk with kelvora-sim.
+
+Usage: real_window.py KELVORA_APP KELVORA_SIM WORK_DIR
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def wait_for(what, test, seconds=30.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = test()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def main():
+    app, sim, work = sys.argv[1:4]
+    for tool in ("Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            fail(tool + " is missing (scripts/setup --app installs it)")
+    shutil.rmtree(work, ignore_errors=True)
+    data = os.path.join(work, "data")
+    os.makedirs(data)
+    report_path = os.path.join(work, "state.json")
+
+    # The first free display number from 90 on.
+    display = next(n for n in range(90, 200) if not os.path.exists("/tmp/.X11-unix/X%d" % n)
+                   and not os.path.exists("/tmp/.X%d-lock" % n))
+    xvfb = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "540x960x24",
+                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    env = dict(os.environ, DISPLAY=":%d" % display, QT_QPA_PLATFORM="xcb")
+    env.pop("QT_QUICK_BACKEND", None)
+    game = None
+    checks = {"passed": 0, "failed": 0}
+
+    def check(ok, what):
+        checks["passed" if ok else "failed"] += 1
+        print(("ok   " if ok else "FAIL ") + what)
+
+    try:
+        wait_for("the X server", lambda: os.path.exists("/tmp/.X11-unix/X%d" % display), 20)
+        log = open(os.path.join(work, "app.log"), "w")
+        game = subprocess.Popen([app, "--data-dir", data, "--report-state", report_path],
+                                env=env, stdout=log, stderr=subprocess.STDOUT)
+
+        def state():
+            try:
+                with open(report_path) as f:
+                    return json.load(f)
+            except (OSError, ValueError):
+                return None
+
+        def xdo(*args):
+            subprocess.run(["xdotool"] + list(args), env=env, check=True,
+                           stdout=subprocess.DEVNULL)
+
+        wait_for("the main screen", lambda: (state() or {}).get("state") == "main", 60)
+        window = wait_for("the window", lambda: subprocess.run(
+            ["xdotool", "search", "--name", "Kelvora"], env=env, capture_output=True,
+            text=True).stdout.split(), 20)[0]
+
+        def click(name):
+            controls = wait_for("control " + name,
+                                lambda: name in (state() or {}).get("controls", {})
+                                and state()["controls"], 10)
+            x, y, w, h = controls[name]
+            xdo("mousemove", "--window", window, str(int(x + w / 2)), str(int(y + h / 2)))
+            xdo("click", "1")
+
+        def arrives(what, test, seconds=5.0):
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                s = state()
+                if s and test(s):
+                    check(True, what)
+                    return
+                time.sleep(0.05)
+            check(False, what + "; last state: " + json.dumps(state(), ensure_ascii=False)[:400])
+
+        def clear_tutorial():
+            # A tutorial covers the screen until the player has read it.
+            time.sleep(0.3)
+            for _ in range(50):
+                if "tutorialNext" not in (state() or {}).get("controls", {}):
+                    return
+                click("tutorialNext")
+                time.sleep(0.15)
+            fail("the tutorial did not end")
+
+        clear_tutorial()
+        for tab in (2, 3, 4, 5, 1):
+            click("tab%d" % tab)
+            arrives("tab %d switched" % tab, lambda s, t=tab: s["tab"] == t)
+            clear_tutorial()
+            if tab == 2:
+                click("materialPage")
+                arrives("the bag's material page", lambda s: any(
+                    v for k, v in s["views"]["BeiBao"].items() if "CaiLiao" in k or "caiLiao" in k))
+            elif tab == 3:
+                click("talentPage")
+                arrives("the talent page",
+                        lambda s: s["views"]["PlayerAttributePanel"].get("tianFuGo") is True)
+            elif tab == 4:
+                click("menu_TuJian")
+                arrives("the codex opened", lambda s: "TuJian" in s["shown"])
+            elif tab == 5:
+                click("shopOpenSign")
+                arrives("the sign-in opened", lambda s: "Sign" in s["shown"])
+            elif tab == 1:
+                before = state()["liXianToggle"]
+                click("liXianToggle")
+                arrives("the offline switch flipped", lambda s: s["liXianToggle"] != before)
+        click("settingsButton")
+        arrives("settings opened", lambda s: "SheZhi" in s["shown"])
+        click("tab1")
+        click("avatarButton")
+        arrives("the profile opened", lambda s: "GeRenXinXi" in s["shown"])
+        click("renameButton")
+        arrives("the nickname dialog opened", lambda s: "NickName" in s["shown"])
+        click("nickInput")
+        xdo("type", "--delay", "40", "Xvfb7")
+        click("nickConfirm")
+        arrives("the typed name taken", lambda s: s["name"] == "Xvfb7")
+
+        # Closed from the keyboard as a desktop user would; the final save
+        # runs before the process ends.
+        xdo("windowfocus", "--sync", window)
+        xdo("key", "ctrl+w")
+        try:
+            code = game.wait(30)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, "the window closed and the game ended normally (exit %s)" % code)
+        out = subprocess.run([sim, "--data-dir", data, "--game-seconds", "0", "--script", "-"],
+                             input="get name\n", capture_output=True, text=True)
+        check("Xvfb7" in out.stdout, "the save on disk holds the typed name")
+        with open(os.path.join(work, "app.log")) as f:
+            check("final save done" in f.read(), "the final save ran")
+    finally:
+        if game is not None and game.poll() is None:
+            game.kill()
+        xvfb.terminate()
+        xvfb.wait()
+    print("%d passed, %d failed" % (checks["passed"], checks["failed"]))
+    sys.exit(0 if checks["failed"] == 0 else 1)
+
+
+if __name__ == "__main__":
+    main()
