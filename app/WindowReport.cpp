@@ -19,14 +19,14 @@ const char* const kControls[] = {
     "welcomeOk",    "tutorialNext",
 };
 
-// Views whose flags tell that a press arrived.
+// Views whose flags and short words tell that a press arrived.
 const char* const kViews[] = {"BeiBao", "PlayerAttributePanel"};
 
 }  // namespace
 
 WindowReport::WindowReport(GameBridge& bridge, QQuickWindow* window, QString path)
     : bridge_(bridge), window_(window), path_(std::move(path)) {
-    connect(&timer_, &QTimer::timeout, this, &WindowReport::write);
+    connect(&timer_, &QTimer::timeout, this, [this] { write(); });
     timer_.start(100);
 }
 
@@ -51,6 +51,9 @@ void WindowReport::write() {
         for (auto it = view.begin(); it != view.end(); ++it) {
             if (it.value().typeId() == QMetaType::Bool) {
                 flags[it.key()] = it.value().toBool();
+            } else if (it.value().typeId() == QMetaType::QString &&
+                       it.value().toString().size() < 40) {
+                flags[it.key()] = it.value().toString();
             }
         }
         views[QString::fromLatin1(name)] = flags;

@@ -11,7 +11,6 @@ class GameBridge;
 // shown panels, switches, a few view flags) and where the named controls
 // sit on the window, written to a JSON file that the check reads.
 class WindowReport : public QObject {
-    Q_OBJECT
   public:
     WindowReport(GameBridge& bridge, QQuickWindow* window, QString path);
 

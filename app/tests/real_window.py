@@ -75,7 +75,7 @@ def main():
 
         wait_for("the main screen", lambda: (state() or {}).get("state") == "main", 60)
         window = wait_for("the window", lambda: subprocess.run(
-            ["xdotool", "search", "--name", "Kelvora"], env=env, capture_output=True,
+            ["xdotool", "search", "--onlyvisible", "--name", "Kelvora"], env=env, capture_output=True,
             text=True).stdout.split(), 20)[0]
 
         def click(name):
@@ -85,6 +85,8 @@ def main():
             x, y, w, h = controls[name]
             xdo("mousemove", "--window", window, str(int(x + w / 2)), str(int(y + h / 2)))
             xdo("click", "1")
+            if name != "tutorialNext":
+                clear_tutorial()
 
         def arrives(what, test, seconds=5.0):
             deadline = time.monotonic() + seconds
@@ -97,8 +99,9 @@ def main():
             check(False, what + "; last state: " + json.dumps(state(), ensure_ascii=False)[:400])
 
         def clear_tutorial():
-            # A tutorial covers the screen until the player has read it.
-            time.sleep(0.3)
+            # A tutorial covers the screen until the player has read it;
+            # the report shows one a tenth of a second after it appears.
+            time.sleep(0.35)
             for _ in range(50):
                 if "tutorialNext" not in (state() or {}).get("controls", {}):
                     return
@@ -106,15 +109,17 @@ def main():
                 time.sleep(0.15)
             fail("the tutorial did not end")
 
+        # The main screen's first tutorial comes up a moment after the window.
+        time.sleep(1.5)
         clear_tutorial()
         for tab in (2, 3, 4, 5, 1):
             click("tab%d" % tab)
             arrives("tab %d switched" % tab, lambda s, t=tab: s["tab"] == t)
-            clear_tutorial()
+            time.sleep(0.7)  # the panel grows into place over half a second
             if tab == 2:
                 click("materialPage")
-                arrives("the bag's material page", lambda s: any(
-                    v for k, v in s["views"]["BeiBao"].items() if "CaiLiao" in k or "caiLiao" in k))
+                arrives("the bag's material page",
+                        lambda s: s["views"]["BeiBao"].get("page") == "CaiLiao")
             elif tab == 3:
                 click("talentPage")
                 arrives("the talent page",
@@ -134,8 +139,10 @@ def main():
         click("tab1")
         click("avatarButton")
         arrives("the profile opened", lambda s: "GeRenXinXi" in s["shown"])
+        time.sleep(0.7)
         click("renameButton")
         arrives("the nickname dialog opened", lambda s: "NickName" in s["shown"])
+        time.sleep(0.7)
         click("nickInput")
         xdo("type", "--delay", "40", "Xvfb7")
         click("nickConfirm")
@@ -143,7 +150,8 @@ def main():
 
         # Closed from the keyboard as a desktop user would; the final save
         # runs before the process ends.
-        xdo("windowfocus", "--sync", window)
+        # Without a window manager the keys go to the window under the pointer.
+        xdo("mousemove", "--window", window, "270", "300")
         xdo("key", "ctrl+w")
         try:
             code = game.wait(30)
@@ -151,10 +159,31 @@ def main():
             code = None
         check(code == 0, "the window closed and the game ended normally (exit %s)" % code)
         out = subprocess.run([sim, "--data-dir", data, "--game-seconds", "0", "--script", "-"],
-                             input="get name\n", capture_output=True, text=True)
+                             input="get /name\n", capture_output=True, text=True)
         check("Xvfb7" in out.stdout, "the save on disk holds the typed name")
         with open(os.path.join(work, "app.log")) as f:
             check("final save done" in f.read(), "the final save ran")
+
+        # The next launch keeps the chosen name over the store account's.
+        os.remove(report_path)
+        game = subprocess.Popen([app, "--data-dir", data, "--report-state", report_path],
+                                env=env, stdout=log, stderr=subprocess.STDOUT)
+        wait_for("the main screen again", lambda: (state() or {}).get("state") == "main", 60)
+        arrives("the chosen name survives the restart", lambda s: s["name"] == "Xvfb7")
+        window = wait_for("the window again", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "Kelvora"], env=env,
+            capture_output=True, text=True).stdout.split(), 20)[0]
+        # A click on the place plate makes the window the active one, as the
+        # first launch's clicks did; shortcuts go to the active window.
+        time.sleep(1.0)
+        xdo("mousemove", "--window", window, "270", "130")
+        xdo("click", "1")
+        xdo("key", "ctrl+w")
+        try:
+            code = game.wait(30)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, "the second window closed too (exit %s)" % code)
     finally:
         if game is not None and game.poll() is None:
             game.kill()

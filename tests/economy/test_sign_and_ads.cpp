@@ -76,6 +76,20 @@ TEST(SignTest, RewardTableFollowsTheCycle) {
     EXPECT_FLOAT_EQ(QianDaoJiangLiOfDay(60).shenBingDian, 2000);
 }
 
+TEST(SignTest, CellsPreviewTheirRewardAndMarkTheBigDays) {
+    EXPECT_EQ(SignRewardPreview({600, 10000, 0, 0}), "金币600\n银币10000");
+    EXPECT_EQ(SignRewardPreview({0, 0, 5, 2000}), "贡献5\n神兵点2000");
+    EXPECT_EQ(SignRewardPreview({}), "");
+    World w;
+    auto& sign = w.scene.add<Sign>();
+    const nlohmann::json days = sign.PanelJson()["dayText"];
+    ASSERT_GE(days.size(), 30U);
+    EXPECT_EQ(days[13]["preview"], SignRewardPreview(QianDaoJiangLiOfDay(14)));
+    for (size_t i = 0; i < 30; ++i) {
+        EXPECT_EQ(days[i]["big"], i == 6 || i == 29) << i;
+    }
+}
+
 BuildSettings AdSettings() {
     BuildSettings s;
     s.adMediaId = 1000;

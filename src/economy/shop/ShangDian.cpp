@@ -119,7 +119,7 @@ ShangDian::ShangDian(Scene& scene) : Controller(scene) {
     // The card's days for the profile, which has no card of its own.
     a.addPanel("YueKa", [this] {
         return nlohmann::json{
-            {"yueKaText", YueKaText(GamePlayer(scene()), GameNow(scene()))}};
+            {"yueKaText", YueKaText(GamePlayer(this->scene()), GameNow(this->scene()))}};
     });
     for (size_t i = 0; i < kTongBiIncreases.size(); ++i) {
         view_.tongBiShangPin[i] = {static_cast<int32_t>(i) + 1, kTongBiIncreases[i].text,

@@ -92,10 +92,29 @@ void Sign::CloseXiangXi() {
     view_.xiangXiVisible = false;
 }
 
+std::string SignRewardPreview(const QianDaoJiangLi& reward) {
+    std::string text;
+    const auto part = [&text](const char* name, float amount) {
+        if (amount != 0) {
+            text += (text.empty() ? "" : "\n") + std::string(name) + FloatText(amount);
+        }
+    };
+    part("金币", reward.jinBi);
+    part("银币", reward.yinBi);
+    part("贡献", reward.contribute);
+    part("神兵点", reward.shenBingDian);
+    return text;
+}
+
 nlohmann::json Sign::PanelJson() const {
     nlohmann::json days = nlohmann::json::array();
-    for (const SignDayLabel& label : view_.dayText) {
-        days.push_back({{"text", label.text}, {"green", label.green}});
+    for (size_t i = 0; i < view_.dayText.size(); ++i) {
+        const SignDayLabel& label = view_.dayText[i];
+        const auto day = static_cast<int32_t>(i) + 1;
+        days.push_back({{"text", label.text},
+                        {"green", label.green},
+                        {"preview", SignRewardPreview(QianDaoJiangLiOfDay(day))},
+                        {"big", day == 7 || day == 30}});
     }
     return {{"signNum", _signNum},
             {"dayText", days},

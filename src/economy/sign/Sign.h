@@ -20,6 +20,8 @@ struct QianDaoJiangLi {
 
 // Day 1 … 30 of the cycle.
 const QianDaoJiangLi& QianDaoJiangLiOfDay(int32_t day);
+// A cell's preview of a day's reward, one amount a line ("金币100\n银币5000").
+std::string SignRewardPreview(const QianDaoJiangLi& reward);
 
 struct SignDayLabel {
     std::string text;

@@ -27,13 +27,25 @@ PanelFrame {
                 readonly property var mark: (panel.v.dayText || [])[index] || ({})
                 width: 67; height: 80
                 radius: 8
-                color: mark.green ? "#1f3a28" : "#2a2140"
-                border.color: (index + 1) % 7 === 0 || index === 29 ? "#f6d98c" : "#4b3d66"
+                color: mark.green ? "#1f3a28" : mark.big ? "#4a3418" : "#2a2140"
+                border.color: mark.big ? "#f6d98c" : "#4b3d66"
+                border.width: mark.big ? 2.5 : 1
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 6
                     text: "第" + (index + 1) + "天"
                     color: "#d9d0e8"; font.pixelSize: 14
+                }
+                Text {
+                    objectName: "signPreview" + index
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 26
+                    visible: !mark.green
+                    horizontalAlignment: Text.AlignHCenter
+                    text: mark.preview || ""
+                    color: mark.big ? "#ffd36a" : "#b9aed0"
+                    font.pixelSize: 11
+                    lineHeight: 0.95
                 }
                 Text {
                     objectName: "signMark" + index
