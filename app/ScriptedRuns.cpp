@@ -439,6 +439,7 @@ int ScriptedRun::screenshots(const QString& dir) {
     // Three hours away, as a return from the background measures them: the
     // welcome card, then the stored fights paid out at the next victory.
     kelvora::SavedPlayer(scene).logoutTime = scene.host().localNow().addSeconds(-3 * 3600 - 420);
+    play(*this, 1.5);  // the last tip has gone
     scene.get<kelvora::CalculateOfflineEarnings>().CalOfflineTimeGet();
     play(*this, 0.7);
     shoot(*this, dir, "05a-welcome-back");

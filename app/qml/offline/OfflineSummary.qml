@@ -6,7 +6,7 @@ PanelFrame {
     id: summary
     panelName: "LiXianShouYi"
     title: "离线收益"
-    panelHeight: 600
+    panelHeight: 660
     readonly property var v: game.panels.LiXianShouYi !== undefined ? game.panels.LiXianShouYi : ({})
     readonly property string text_: v.liXianShouYiText !== undefined ? v.liXianShouYiText : ""
     readonly property var lines: text_.split("\n").filter(function (l) { return l !== "" })
@@ -25,7 +25,7 @@ PanelFrame {
             model: summary.lines
             Rectangle {
                 width: parent.width
-                height: 46
+                height: 40
                 radius: 10
                 color: index % 2 === 0 ? "#2a2142" : "#241c38"
                 border.color: "#4a3d66"
@@ -46,13 +46,13 @@ PanelFrame {
         // The level to come, the copper and each material, as chips.
         Flow {
             width: parent.width
-            spacing: 8
+            spacing: 6
             Repeater {
                 model: summary.more
                 Rectangle {
-                    width: chip.implicitWidth + 24
-                    height: 36
-                    radius: 18
+                    width: chip.implicitWidth + 22
+                    height: 32
+                    radius: 16
                     color: index < 2 ? "#3a2f58" : "#243040"
                     border.color: index < 2 ? "#d8b25a" : "#4f6a8a"
                     Text {

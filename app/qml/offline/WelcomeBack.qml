@@ -7,7 +7,7 @@ PanelFrame {
     id: welcome
     panelName: "HuanYingHuiLai"
     title: v.title !== undefined ? v.title : ""
-    panelHeight: 380
+    panelHeight: 320
     z: 22
     readonly property var v: game.panels.HuanYingHuiLai !== undefined ? game.panels.HuanYingHuiLai : ({})
     readonly property var lines: v.lines !== undefined ? v.lines : []

@@ -6,7 +6,7 @@ import Kelvora
 PanelFrame {
     panelName: "SheZhi"
     title: "设置"
-    panelHeight: 600
+    panelHeight: 430
     readonly property var s: game.panels.Setting !== undefined ? game.panels.Setting : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter

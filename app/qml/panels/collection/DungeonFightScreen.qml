@@ -63,7 +63,8 @@ Rectangle {
             Image {
                 anchors.fill: parent
                 anchors.margins: 10
-                source: fighter.picture !== "" ? "image://icons/" + fighter.picture : ""
+                source: fighter.picture === "hero" && game.heroArt !== "" ? game.heroArt
+                      : fighter.picture !== "" ? "image://icons/" + fighter.picture : ""
                 sourceSize: Qt.size(128, 128)
             }
         }
