@@ -28,7 +28,6 @@
 #include "buffs/StackBuffs.h"
 #include "buffs/TalentBuffs.h"
 #include "combat/Fight.h"
-#include "economy/offline/CalculateOfflineEarnings.h"
 #include "core/save/SaveFile.h"
 #include "feedback/sound/SoundManager.h"
 #include "feedback/tutorial/TutorialManager.h"

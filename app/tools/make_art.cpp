@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QTextStream>
 #include <algorithm>
@@ -67,13 +68,13 @@ const Sprite kSprites[] = {
 // Creature word of a monster's name → sprite; the longest word found wins.
 // Words without a fitting creature keep their drawn icon.
 const std::map<QString, QString> kCreatureSprites = {
-    {"哥布林", "goblin"},        {"地精", "goblin"},         {"狗头人", "goblin_elite"},
-    {"骸骨", "skeleton"},        {"骷髅兵", "skeleton"},     {"弓手", "skeleton_archer"},
-    {"巫妖", "skeleton_mage"},   {"死灵", "skeleton_mage"},  {"僵尸", "zombie"},
-    {"尸傀", "zombie"},          {"食尸鬼", "zombie"},       {"迷宫守卫", "minotaur"},
-    {"蛟龙", "wyvern_water"},    {"魔龙", "wyvern_fire"},    {"圣龙", "wyvern_air"},
-    {"蜃龙", "wyvern"},          {"骨龙", "wyvern"},         {"铸币龙王", "wyvern_fire"},
-    {"魔蝎", "antlion"},         {"噬虫", "antlion"},        {"炎魔", "fire_ant"},
+    {"哥布林", "goblin"},      {"地精", "goblin"},        {"狗头人", "goblin_elite"},
+    {"骸骨", "skeleton"},      {"骷髅兵", "skeleton"},    {"弓手", "skeleton_archer"},
+    {"巫妖", "skeleton_mage"}, {"死灵", "skeleton_mage"}, {"僵尸", "zombie"},
+    {"尸傀", "zombie"},        {"食尸鬼", "zombie"},      {"迷宫守卫", "minotaur"},
+    {"蛟龙", "wyvern_water"},  {"魔龙", "wyvern_fire"},   {"圣龙", "wyvern_air"},
+    {"蜃龙", "wyvern"},        {"骨龙", "wyvern"},        {"铸币龙王", "wyvern_fire"},
+    {"魔蝎", "antlion"},       {"噬虫", "antlion"},       {"炎魔", "fire_ant"},
 };
 
 const char* kHeroPortrait = "fantasycore/images/portraits/male05.png";
@@ -88,17 +89,18 @@ QImage load(const QString& mods, const QString& rel) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// A 540 × 720 portrait cut from a landscape painting.
+// A 540 × 640 portrait cut from a landscape painting, darkened towards the
+// combat log below it (baked in: one picture to draw, not two).
 QImage backdrop(const QString& mods, const Backdrop& b, QString& error) {
     const QImage src = load(mods, b.source);
     if (src.isNull()) {
         error = QString("cannot read %1").arg(b.source);
         return {};
     }
-    const int cropW = std::min(src.width(), src.height() * 3 / 4);
+    const int cropW = std::min(src.width(), src.height() * 540 / 640);
     const int x = static_cast<int>((src.width() - cropW) * b.cropX);
     QImage out = src.copy(x, 0, cropW, src.height())
-                     .scaled(540, 720, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                     .scaled(540, 640, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&out);
     if (b.overlay != nullptr) {
         const QImage layer = load(mods, b.overlay);
@@ -111,6 +113,11 @@ QImage backdrop(const QString& mods, const Backdrop& b, QString& error) {
         p.setOpacity(1);
     }
     p.fillRect(out.rect(), QColor::fromRgba(b.tint));
+    QLinearGradient shade(0, 0, 0, out.height());
+    shade.setColorAt(0, QColor(0, 0, 0, 0x55));
+    shade.setColorAt(0.6, QColor(0, 0, 0, 0x22));
+    shade.setColorAt(1, QColor(0x0d, 0x0b, 0x16));
+    p.fillRect(out.rect(), shade);
     p.end();
     return out.convertToFormat(QImage::Format_RGB32);
 }
@@ -174,8 +181,8 @@ int main(int argc, char** argv) {
     QString error;
     for (int i = 0; i < 10; ++i) {
         const QImage image = backdrop(mods, kBackdrops[i], error);
-        if (image.isNull() || !image.save(out.filePath(QString("stage/%1.jpg").arg(i + 1)),
-                                          "JPG", 82)) {
+        if (image.isNull() ||
+            !image.save(out.filePath(QString("stage/%1.jpg").arg(i + 1)), "JPG", 82)) {
             return fail(error.isEmpty() ? "cannot write a backdrop" : error);
         }
     }
@@ -187,9 +194,8 @@ int main(int argc, char** argv) {
         }
     }
     const QImage hero = load(mods, kHeroPortrait);
-    if (hero.isNull() ||
-        !hero.scaled(192, 192, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-             .save(out.filePath("hero.png"), "PNG")) {
+    if (hero.isNull() || !hero.scaled(192, 192, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                              .save(out.filePath("hero.png"), "PNG")) {
         return fail(QString("cannot read %1").arg(kHeroPortrait));
     }
 

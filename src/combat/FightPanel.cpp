@@ -111,12 +111,10 @@ void Fight::RegisterActions() {
     actions.add("Fight.ClearMonsters", [this](const ActionArgs&) { ClearMonsters(); });
     actions.add("Fight.ziDongFightToggle",
                 [this](const ActionArgs& args) { ziDongFightToggle = ToggleArg(args); });
-    actions.add("Fight.liXianToggle",
-                [this](const ActionArgs& args) {
-                    liXianToggle = ToggleArg(args);
-                    scene().host().preferences().setInt(kLiXianTogglePreference,
-                                                        liXianToggle ? 1 : 0);
-                });
+    actions.add("Fight.liXianToggle", [this](const ActionArgs& args) {
+        liXianToggle = ToggleArg(args);
+        scene().host().preferences().setInt(kLiXianTogglePreference, liXianToggle ? 1 : 0);
+    });
     actions.addPanel("Fight", [this] { return ToJson(view()); });
 }
 

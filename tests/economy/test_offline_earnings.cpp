@@ -199,9 +199,14 @@ TEST(OfflinePayoutTest, TheSummaryTellsTheLevelToComeTheCopperAndTheDrops) {
 
 TEST(WelcomeBack, AwayTimeReadsInTheLargestUnits) {
     const std::pair<double, const char*> cases[] = {
-        {0, "不到1分钟"},         {59.9, "不到1分钟"},     {60, "1分钟"},
-        {3 * 3600, "3小时"},      {3 * 3600 + 299, "3小时4分钟"},
-        {86400 * 2 + 3600, "2天1小时"}, {86400, "1天"}, {-500, "不到1分钟"},
+        {0, "不到1分钟"},
+        {59.9, "不到1分钟"},
+        {60, "1分钟"},
+        {3 * 3600, "3小时"},
+        {3 * 3600 + 299, "3小时4分钟"},
+        {86400 * 2 + 3600, "2天1小时"},
+        {86400, "1天"},
+        {-500, "不到1分钟"},
     };
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(AwayText(seconds), text) << seconds;

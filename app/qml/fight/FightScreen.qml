@@ -15,24 +15,16 @@ Rectangle {
     // Cosmetic motion (lunges, flashes, shakes) can be dropped as one.
     property bool cosmeticEffects: true
 
-    // The tower's backdrop behind the stage, darkened towards the log.
+    // The tower's backdrop behind the stage (darkened towards the log when
+    // it was cut).
     Image {
         id: backdrop
         objectName: "stageBackdrop"
         width: parent.width
         height: 640
         source: screen.f.stage !== undefined ? screen.f.stage : ""
-        fillMode: Image.PreserveAspectCrop
-        sourceSize: Qt.size(540, 720)
+        sourceSize: Qt.size(540, 640)
         asynchronous: true
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0; color: "#55000000" }
-                GradientStop { position: 0.6; color: "#22000000" }
-                GradientStop { position: 1; color: "#ff0d0b16" }
-            }
-        }
     }
 
     // Top bar: level line, currencies, profile and settings.

@@ -54,11 +54,10 @@ struct PlayerSaveData {
         using P = PlayerSaveData;
         return std::make_tuple(
             field("name", &P::name), field("uid", &P::uid), field("nameIsChosen", &P::nameIsChosen),
-            field("touXiangId", &P::touXiangId),
-            field("waiKuangId", &P::waiKuangId), field("createTime", &P::createTime),
-            field("shenFenType", &P::shenFenType), field("logoutTime", &P::logoutTime),
-            field("meiRiTime", &P::meiRiTime), field("ban", &P::ban),
-            field("playerData", &P::playerData),
+            field("touXiangId", &P::touXiangId), field("waiKuangId", &P::waiKuangId),
+            field("createTime", &P::createTime), field("shenFenType", &P::shenFenType),
+            field("logoutTime", &P::logoutTime), field("meiRiTime", &P::meiRiTime),
+            field("ban", &P::ban), field("playerData", &P::playerData),
             field("playerZhuangBeiLanData", &P::playerZhuangBeiLanData),
             field("playerZhuangBeiBeiBaoLanData", &P::playerZhuangBeiBeiBaoLanData),
             field("playerCaiLiaoBeiBaoLanData", &P::playerCaiLiaoBeiBaoLanData),

@@ -39,13 +39,13 @@ PanelFrame {
                 Text {
                     objectName: "signPreview" + index
                     anchors.horizontalCenter: parent.horizontalCenter
-                    y: 26
+                    y: 24
                     visible: !mark.green
                     horizontalAlignment: Text.AlignHCenter
                     text: mark.preview || ""
                     color: mark.big ? "#ffd36a" : "#b9aed0"
-                    font.pixelSize: 11
-                    lineHeight: 0.95
+                    font.pixelSize: 10
+                    lineHeight: 0.9
                 }
                 Text {
                     objectName: "signMark" + index
