@@ -230,6 +230,10 @@ TEST(WelcomeBack, ShownWhenFightsAreStoredAndClosedByThePayout) {
                                         "已储存离线战斗10800次", "下一场胜利时一并领取"}));
     EXPECT_EQ(HuanYingHuiLaiLines(offline.welcome(), 6, false).back(),
               "打开「离线收益」后，下一场胜利时领取");
+    // Under the cap the card says nothing of it, a part second away or not.
+    EXPECT_EQ(HuanYingHuiLaiLines({true, 3 * 3600 + 0.6, 3 * 3600, 5400}, 6, true),
+              (std::vector<std::string>{"你离开了3小时", "已储存离线战斗5400次",
+                                        "下一场胜利时一并领取"}));
     const auto shown = w.scene.presentation().take();
     EXPECT_NE(std::find(shown.begin(), shown.end(),
                         PresentationEvent{PresentationKind::Panel, "show", "HuanYingHuiLai"}),

@@ -62,7 +62,8 @@ std::string AwayText(double seconds) {
 std::vector<std::string> HuanYingHuiLaiLines(const HuanYingHuiLaiView& view, float capHours,
                                              bool switchOn) {
     std::vector<std::string> lines{"你离开了" + AwayText(view.awaySeconds)};
-    if (static_cast<double>(view.countedSeconds) < view.awaySeconds) {
+    // Counted in whole seconds: only the cap makes the count fall short.
+    if (static_cast<double>(view.countedSeconds) < std::trunc(view.awaySeconds)) {
         lines.push_back(fmt::format("离线时间最多计{}", AwayText(capHours * 3600.0)));
     }
     lines.push_back(fmt::format("已储存离线战斗{}次", view.fightCnt));
