@@ -28,6 +28,13 @@ constexpr float kLogScale = 0.36F;
 // Panels other than the fight are read a few times a second.
 constexpr double kPanelInterval = 0.2;
 constexpr double kLongestFrame = 0.5;
+// The game clock's tick: about a 60 Hz screen's frame, or at most 20 a
+// second with the battery saver. Each tick plays whole frames of kFrame.
+constexpr int kTickMs = 16;
+constexpr int kSaverTickMs = 50;
+// While a save written at the pause is still on the worker, its completion
+// is collected this often; then nothing runs.
+constexpr int kDrainMs = 50;
 
 const char* styleName(kelvora::FloatStyle style) {
     switch (style) {
@@ -81,18 +88,26 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
 GameBridge::~GameBridge() = default;
 
 void GameBridge::attach(QQuickWindow* window) {
-    clock_.start();
-    // afterAnimating runs on this thread once per rendered frame; asking for
-    // the next update keeps the loop going at the display's pace.
-    connect(window, &QQuickWindow::afterAnimating, this, [this, window] {
-        const double dt = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
-        clock_.restart();
-        // A hidden window renders no frames; the pause notification and the
-        // offline earnings cover that time, not one huge frame.
-        advance(std::min(dt, kLongestFrame));
-        window->update();
+    attached_ = true;
+    // The game runs on its own clock, not the render loop's: Qt draws a frame
+    // only when a shown item changed, so a still screen costs nothing.
+    connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility v) {
+        notifyWindowShown(v != QWindow::Hidden && v != QWindow::Minimized);
     });
-    window->update();
+    gameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&gameTimer_, &QTimer::timeout, this, [this] {
+        const double elapsed = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+        clock_.restart();
+        tick(elapsed);
+    });
+    clock_.start();
+    if (!background_) {
+        gameTimer_.start(tickInterval());
+    }
+}
+
+int GameBridge::tickInterval() const {
+    return batterySaver_ ? kSaverTickMs : kTickMs;
 }
 
 void GameBridge::advance(double dt) {
@@ -101,6 +116,34 @@ void GameBridge::advance(double dt) {
     } else if (state_ == "main") {
         playFrame(dt);
     }
+}
+
+void GameBridge::tick(double elapsed) {
+    if (background_) {
+        return;
+    }
+    if (state_ == "start") {
+        // One loading step a tick, each behind a shown frame of the bar.
+        frames_.reset();
+        startUpStep(std::min(elapsed, kLongestFrame));
+        return;
+    }
+    if (state_ != "main") {
+        return;
+    }
+    const int frames = frames_.take(elapsed);
+    if (frames == 0) {
+        return;
+    }
+    try {
+        for (int i = 0; i < frames && scene_; ++i) {
+            stepGame(kFrame);
+        }
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        return;
+    }
+    publish(frames * kFrame);
 }
 
 void GameBridge::startUpStep(double dt) {
@@ -118,7 +161,10 @@ void GameBridge::startUpStep(double dt) {
         if (startUp_->finished()) {
             scene_ = startUp_->takeMainScene();
             state_ = "main";
-            Q_EMIT stateChanged();
+            QElapsedTimer made;
+            made.start();
+            Q_EMIT stateChanged();  // QML makes the main screen in here
+            mainScreenMs_ = static_cast<double>(made.nsecsElapsed()) / 1e6;
             refreshFight();
             refreshPanels();
             refreshPresentation();
@@ -144,17 +190,31 @@ void GameBridge::fail(const QString& message) {
 
 void GameBridge::playFrame(double dt) {
     try {
-        scene_->frame(dt);
-        auto& effects = scene_->get<kelvora::TeXiaoManager>();
-        effects.absorb(scene_->presentation().take());
-        for (const auto& cue : scene_->get<kelvora::SoundManager>().takeCues()) {
-            sounds_.play(cue);
-        }
-        const auto step = static_cast<float>(dt * scene_->timeScale());
-        heroBar_.tick(step);
-        for (auto& [name, bar] : monsterBars_) {
-            bar.tick(step);
-        }
+        stepGame(dt);
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        return;
+    }
+    publish(dt);
+}
+
+void GameBridge::stepGame(double dt) {
+    scene_->frame(dt);
+    auto& effects = scene_->get<kelvora::TeXiaoManager>();
+    effects.absorb(scene_->presentation().take());
+    for (const auto& cue : scene_->get<kelvora::SoundManager>().takeCues()) {
+        sounds_.play(cue);
+    }
+    const auto step = static_cast<float>(dt * scene_->timeScale());
+    heroBar_.tick(step);
+    for (auto& [name, bar] : monsterBars_) {
+        bar.tick(step);
+    }
+}
+
+void GameBridge::publish(double dt) {
+    try {
+        followBatterySaver();
         refreshFight();
         refreshBuffs();
         panelTimer_ += dt;
@@ -166,6 +226,19 @@ void GameBridge::playFrame(double dt) {
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     }
+}
+
+void GameBridge::followBatterySaver() {
+    const auto* setting = scene_->find<kelvora::Setting>();
+    const bool on = setting != nullptr && setting->shengDian();
+    if (on == batterySaver_) {
+        return;
+    }
+    batterySaver_ = on;
+    if (gameTimer_.isActive()) {
+        gameTimer_.setInterval(tickInterval());
+    }
+    Q_EMIT batterySaverChanged();
 }
 
 void GameBridge::refreshLog(const kelvora::CombatLog& log) {
@@ -230,6 +303,11 @@ void GameBridge::refreshFight() {
     monsterBars_ = std::move(bars);
     monsterTargets_ = std::move(targets);
     monsters_.setRows(std::move(rows));
+    if (heroBar_.fill() != heroFillShown_ || heroBar_.trailFill() != heroTrailShown_) {
+        heroFillShown_ = heroBar_.fill();
+        heroTrailShown_ = heroBar_.trailFill();
+        Q_EMIT barsChanged();
+    }
 
     QVariantList place;
     std::string_view rest = fight->curDiDianText;
@@ -258,7 +336,6 @@ void GameBridge::refreshFight() {
         heroFrame_ = frame > 0 ? QString("icon/%1").arg(frame) : QString();
         Q_EMIT fightChanged();
     }
-    Q_EMIT barsChanged();
 }
 
 void GameBridge::refreshBuffs() {
@@ -380,11 +457,14 @@ void GameBridge::refreshPresentation() {
     }
     floaters_.setRows(std::move(rows));
     std::vector<QVariantMap> fx;
-    for (const auto& e : effects.effects()) {
-        fx.push_back({{"uid", QString::number(e.id)},
-                      {"kind", effectName(e.kind)},
-                      {"target", QString::fromStdString(e.target)},
-                      {"age", now - e.born}});
+    // The battery saver shows no attack, death or victory effects.
+    if (!batterySaver_) {
+        for (const auto& e : effects.effects()) {
+            fx.push_back({{"uid", QString::number(e.id)},
+                          {"kind", effectName(e.kind)},
+                          {"target", QString::fromStdString(e.target)},
+                          {"age", now - e.born}});
+        }
     }
     effects_.setRows(std::move(fx));
 
@@ -438,6 +518,7 @@ bool GameBridge::press(const QString& action, const QStringList& args) {
     }
     // Show the answer in the same frame the button was pressed.
     scene_->get<kelvora::TeXiaoManager>().absorb(scene_->presentation().take());
+    followBatterySaver();
     refreshFight();
     refreshPanels();
     refreshPresentation();
@@ -489,11 +570,45 @@ void GameBridge::setBuildSettings(const kelvora::BuildSettings& settings) {
 }
 
 void GameBridge::notifyApplicationState(bool active) {
-    if (!scene_) {
+    appActive_ = active;
+    setBackground(!appActive_ || !windowShown_);
+}
+
+void GameBridge::notifyWindowShown(bool shown) {
+    windowShown_ = shown;
+    setBackground(!appActive_ || !windowShown_);
+}
+
+void GameBridge::setBackground(bool background) {
+    if (background == background_) {
         return;
     }
-    scene_->notifyFocus(active);
-    scene_->notifyPause(!active);
+    background_ = background;
+    if (scene_) {
+        scene_->notifyFocus(!background);
+        scene_->notifyPause(background);
+    }
+    if (background) {
+        gameTimer_.stop();
+        drainSaves();
+        return;
+    }
+    // The time away is the resume handler's offline earnings, not frames.
+    frames_.reset();
+    clock_.restart();
+    if (attached_) {
+        gameTimer_.start(tickInterval());
+    }
+}
+
+void GameBridge::drainSaves() {
+    // The pause's save runs on the worker; its completion (and a queued save
+    // after it) is collected here until the worker is idle, then nothing runs.
+    if (!background_ || !scene_ || scene_->tasks().idle()) {
+        return;
+    }
+    scene_->tasks().pollCompleted();
+    QTimer::singleShot(kDrainMs, this, [this] { drainSaves(); });
 }
 
 void GameBridge::finalSave() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -37,8 +38,12 @@ class StartUp final : public kelvora::SceneLoader {
     void setBuildSettings(kelvora::BuildSettings settings) { settings_ = std::move(settings); }
     bool done() const override { return activation_ && step_ >= kSteps; }
 
-  private:
     static constexpr int kSteps = 3;
+    // Wall milliseconds of each loading step: tables, controllers with the
+    // save's decode, their start.
+    const std::array<double, kSteps>& stepMs() const { return stepMs_; }
+
+  private:
     void prepareStep();
     void checkDataDir();
 
@@ -59,4 +64,5 @@ class StartUp final : public kelvora::SceneLoader {
     bool loading_ = false;
     bool activation_ = false;
     float progress_ = 0;
+    std::array<double, kSteps> stepMs_{};
 };

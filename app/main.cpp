@@ -1,31 +1,39 @@
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
 #include "GameBridge.h"
 #include "IconProvider.h"
+#include "PacingChecks.h"
 #include "QtHost.h"
 #include "ScriptedRuns.h"
+#include "StartReport.h"
 #include "panels/collectionEconomyRuns.h"
 #include "panels/itemsSelfTest.h"
 
 namespace {
 
-std::atomic<bool> g_stop{false};
+// A stop signal writes one byte here; the event loop wakes on it, so an idle
+// window needs no timer to notice.
+int g_stopPipe[2] = {-1, -1};
 
 void onStopSignal(int /*signal*/) {
-    g_stop.store(true);
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_stopPipe[1], &byte, 1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("kelvora");
     QGuiApplication::setOrganizationName("kelvora");
@@ -48,17 +56,24 @@ int main(int argc, char** argv) {
     QCommandLineOption panelsAMeasureOpt(
         "measure-frames-panels-a",
         "Record the frame cost of a 500-piece bag scrolling and those panels opening.");
+    QCommandLineOption pacingOpt(
+        "self-test-pacing",
+        "Check that a still screen and the background draw nothing and the battery saver keeps the "
+        "game's record.");
+    QCommandLineOption startOpt("report-start",
+                                "Print the parts of the start-up once the fight screen has drawn "
+                                "its first frame, and quit.");
     QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
     QCommandLineOption tablesOpt("tables", "Read the design tables from DIR.", "DIR",
                                  KELVORA_TABLES_DIR);
     parser.addOptions(
         {shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
-    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt});
+    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, startOpt, pacingOpt});
     parser.process(app);
 
     const bool scripted = parser.isSet(shotsOpt) || parser.isSet(measureOpt) ||
                           parser.isSet(selfTestOpt) || parser.isSet(errorOpt) ||
-                          parser.isSet(panelsBOpt);
+                          parser.isSet(panelsBOpt) || parser.isSet(pacingOpt);
     const bool unattended = scripted || parser.isSet(panelsAOpt) || parser.isSet(panelsAShotsOpt) ||
                             parser.isSet(panelsAMeasureOpt);
     if (unattended) {
@@ -86,6 +101,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    const auto qmlLoaded = std::chrono::steady_clock::now();
     ScriptedRun run{app, engine, bridge, window};
     if (parser.isSet(shotsOpt)) {
         return run.screenshots(parser.value(shotsOpt));
@@ -108,20 +124,25 @@ int main(int argc, char** argv) {
     if (parser.isSet(panelsBOpt)) {
         return panelsBSelfTest(run);
     }
+    if (parser.isSet(pacingOpt)) {
+        return pacingSelfTest(run, parser.value(tablesOpt));
+    }
     if (parser.isSet(errorOpt)) {
         return run.expectErrorScreen();
+    }
+    std::unique_ptr<StartReport> startReport;
+    if (parser.isSet(startOpt)) {
+        startReport = std::make_unique<StartReport>(bridge, window, launched, qmlLoaded);
     }
     bridge.attach(window);
     // Ctrl-C or a stop from the system closes the window the normal way, so
     // the final save runs.
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
-    QTimer stopWatch;
-    QObject::connect(&stopWatch, &QTimer::timeout, &app, [] {
-        if (g_stop.load()) {
-            QCoreApplication::quit();
-        }
-    });
-    stopWatch.start(100);
+    if (::pipe(g_stopPipe) == 0) {
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+    }
+    QSocketNotifier stopWatch(g_stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopWatch, &QSocketNotifier::activated, &app,
+                     [] { QCoreApplication::quit(); });
     return QGuiApplication::exec();
 }

@@ -1,11 +1,12 @@
 import QtQuick
 import Kelvora
 
-// Settings: the saved sound switch, the unsaved voice switch, today's ads.
+// Settings: the saved sound switch, the unsaved voice switch, the battery
+// saver (a device preference), today's ads.
 PanelFrame {
     panelName: "SheZhi"
     title: "设置"
-    panelHeight: 470
+    panelHeight: 534
     readonly property var s: game.panels.Setting !== undefined ? game.panels.Setting : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -32,6 +33,13 @@ PanelFrame {
             tone: "#2f3f5a"
             text: s.voiceText !== undefined ? s.voiceText : ""
             onClicked: game.press("Voice.setVoice", [])
+        }
+        GameButton {
+            objectName: "batterySaverSwitch"
+            implicitWidth: 300; implicitHeight: 54; fontSize: 22
+            tone: "#2f3f5a"
+            text: s.shengDianText !== undefined ? s.shengDianText : ""
+            onClicked: game.press("Setting.setShengDian", [])
         }
         Text {
             objectName: "adCount"
