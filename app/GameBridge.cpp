@@ -28,9 +28,11 @@ constexpr float kLogScale = 0.36F;
 // Panels other than the fight are read a few times a second.
 constexpr double kPanelInterval = 0.2;
 constexpr double kLongestFrame = 0.5;
-// The game clock's tick: about a 60 Hz screen's frame, or at most 20 a
-// second with the battery saver. Each tick plays whole frames of kFrame.
-constexpr int kTickMs = 16;
+// The game clock's tick: what changed is shown at most 30 times a second, or
+// 20 with the battery saver; each tick plays the whole frames of kFrame due.
+// At 60 a second the software renderer's frames cost twice the CPU for
+// numbers rising a little more smoothly.
+constexpr int kTickMs = 33;
 constexpr int kSaverTickMs = 50;
 // While a save written at the pause is still on the worker, its completion
 // is collected this often; then nothing runs.

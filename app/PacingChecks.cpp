@@ -46,8 +46,7 @@ void closeTutorial(GameBridge& bridge) {
 }
 
 // A game on a scripted clock and seed, without a window, driven the way the
-// window's game clock drives it: ticks of `tickSeconds`, the clock moving
-// 0.05 s every 0.05 s of play whatever the tick.
+// window's game clock drives it.
 struct ScriptedGame {
     kelvora::ManualHost host;
     GameBridge bridge;
@@ -68,21 +67,22 @@ struct ScriptedGame {
         closeTutorial(bridge);
         return true;
     }
-    // `seconds` of play in ticks of `tickSeconds` (a whole number of frames
-    // that divides 0.05 s or is a multiple of it).
-    void play(double seconds, double tickSeconds, const std::function<void()>& eachTick = {}) {
-        const auto ticks = std::lround(seconds / tickSeconds);
-        const auto perClockMove = std::max(1L, std::lround(0.05 / tickSeconds));
-        for (long i = 0; i < ticks; ++i) {
-            bridge.tick(tickSeconds);
+    // `seconds` of play in ticks of `framesPerTick` frames. The clock moves
+    // 0.1 s every six frames, where the ticks of two and of three frames
+    // both end, so both runs read the same clock in the same frame.
+    void play(double seconds, int framesPerTick, const std::function<void()>& eachTick = {}) {
+        const auto frames = std::lround(seconds / kFrame);
+        for (long done = 0; done < frames;) {
+            bridge.tick(framesPerTick * kFrame);
             // The save worker's pace is the machine's: each write finishes
             // before the next tick, in both runs alike.
             bridge.scene()->finishBackgroundWork();
             if (eachTick) {
                 eachTick();
             }
-            if ((i + 1) % perClockMove == 0) {
-                host.advance(std::max(0.05, tickSeconds));
+            done += framesPerTick;
+            if (done % 6 == 0) {
+                host.advance(0.1);
             }
         }
     }
@@ -108,16 +108,16 @@ void batterySaverKeepsTheRecord(Checks& check, const QString& tables) {
     }
     check(saver.bridge.press("Setting.setShengDian"), "the battery saver switch is an action");
     check(saver.bridge.batterySaver() && saver.bridge.tickInterval() == 50 &&
-              !plain.bridge.batterySaver() && plain.bridge.tickInterval() == 16,
-          "with the saver on the game clock ticks at 20 Hz, without it at about 60 Hz");
+              !plain.bridge.batterySaver() && plain.bridge.tickInterval() == 33,
+          "with the saver on the game clock ticks at 20 Hz, without it at 30 Hz");
     const std::string startRecord = plain.record();
 
     int plainEffects = 0;
     int saverEffects = 0;
     constexpr double kPlay = 180;
-    plain.play(kPlay, kFrame,
+    plain.play(kPlay, 2,
                [&] { plainEffects += plain.bridge.effects()->property("count").toInt(); });
-    saver.play(kPlay, 0.05,
+    saver.play(kPlay, 3,
                [&] { saverEffects += saver.bridge.effects()->property("count").toInt(); });
 
     check(plain.record() != startRecord, "three minutes of play changed the record");

@@ -12,6 +12,7 @@
 
 #include "GameBridge.h"
 #include "IconProvider.h"
+#include "MemoryRun.h"
 #include "PacingChecks.h"
 #include "QtHost.h"
 #include "ScriptedRuns.h"
@@ -60,6 +61,11 @@ int main(int argc, char** argv) {
         "self-test-pacing",
         "Check that a still screen and the background draw nothing and the battery saver keeps the "
         "game's record.");
+    QCommandLineOption memoryOpt("measure-memory",
+                                 "Record resident memory over one game hour at difficulty 8.");
+    QCommandLineOption hideOpt("hide-after",
+                               "Hide the window after SECONDS, as the system hides a paused game's.",
+                               "SECONDS");
     QCommandLineOption startOpt("report-start",
                                 "Print the parts of the start-up once the fight screen has drawn "
                                 "its first frame, and quit.");
@@ -68,12 +74,13 @@ int main(int argc, char** argv) {
                                  KELVORA_TABLES_DIR);
     parser.addOptions(
         {shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
-    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, startOpt, pacingOpt});
+    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, startOpt, pacingOpt, memoryOpt, hideOpt});
     parser.process(app);
 
     const bool scripted = parser.isSet(shotsOpt) || parser.isSet(measureOpt) ||
                           parser.isSet(selfTestOpt) || parser.isSet(errorOpt) ||
-                          parser.isSet(panelsBOpt) || parser.isSet(pacingOpt);
+                          parser.isSet(panelsBOpt) || parser.isSet(pacingOpt) ||
+                          parser.isSet(memoryOpt);
     const bool unattended = scripted || parser.isSet(panelsAOpt) || parser.isSet(panelsAShotsOpt) ||
                             parser.isSet(panelsAMeasureOpt);
     if (unattended) {
@@ -124,6 +131,9 @@ int main(int argc, char** argv) {
     if (parser.isSet(panelsBOpt)) {
         return panelsBSelfTest(run);
     }
+    if (parser.isSet(memoryOpt)) {
+        return measureMemory(run);
+    }
     if (parser.isSet(pacingOpt)) {
         return pacingSelfTest(run, parser.value(tablesOpt));
     }
@@ -135,6 +145,10 @@ int main(int argc, char** argv) {
         startReport = std::make_unique<StartReport>(bridge, window, launched, qmlLoaded);
     }
     bridge.attach(window);
+    if (parser.isSet(hideOpt)) {
+        QTimer::singleShot(static_cast<int>(parser.value(hideOpt).toDouble() * 1000), window,
+                           [window] { window->hide(); });
+    }
     // Ctrl-C or a stop from the system closes the window the normal way, so
     // the final save runs.
     if (::pipe(g_stopPipe) == 0) {

@@ -19,7 +19,7 @@ Item {
     width: hero ? 230 : 122
     height: hero ? 168 : 132
     opacity: dead ? 0.38 : 1
-    Behavior on opacity { NumberAnimation { duration: 300 } }
+    Behavior on opacity { enabled: !game.batterySaver; NumberAnimation { duration: 300 } }
 
     Rectangle {
         anchors.fill: parent
