@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
 #include <iostream>
 
@@ -24,17 +25,6 @@ long residentKiB() {
         }
     }
     return -1;
-}
-
-// Ticks of 0.05 s (three game frames each), events handled after each, so
-// the window lays out and draws as it would; a frame is drawn when due.
-void playFor(GameBridge& bridge, double seconds) {
-    constexpr double kTick = 0.05;
-    const auto ticks = std::lround(seconds / kTick);
-    for (long i = 0; i < ticks; ++i) {
-        bridge.tick(kTick);
-        QCoreApplication::processEvents();
-    }
 }
 
 }  // namespace
@@ -59,10 +49,29 @@ int measureMemory(ScriptedRun& run) {
     for (int i = 0; i < 7; ++i) {
         bridge.press("Maps.nextNanDu");
     }
-    playFor(bridge, 60);
-    const long minute = residentKiB();
-    playFor(bridge, 3540);
-    const long hour = residentKiB();
+    // Ticks of 0.05 s (three game frames each) as fast as the event loop
+    // runs them, inside the application's own loop, so the window lays out,
+    // draws what is due and deletes what QML let go, as a running game does.
+    constexpr double kTick = 0.05;
+    constexpr long kMinute = 1200;
+    constexpr long kHour = 72000;
+    long ticks = 0;
+    long minute = 0;
+    long hour = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, &bridge, [&] {
+        bridge.tick(kTick);
+        ++ticks;
+        if (ticks == kMinute) {
+            minute = residentKiB();
+        } else if (ticks == kHour) {
+            hour = residentKiB();
+            clock.stop();
+            QCoreApplication::quit();
+        }
+    });
+    clock.start(0);
+    QCoreApplication::exec();
     std::printf(
         "difficulty %d, resident memory after 1 game minute %ld KiB, after 1 game hour %ld KiB "
         "(x%.2f), log lines held %d\n",
