@@ -34,6 +34,9 @@ constexpr double kLongestFrame = 0.5;
 // numbers rising a little more smoothly.
 constexpr int kTickMs = 33;
 constexpr int kSaverTickMs = 50;
+// The start screen's loading steps come one a tick, each behind a frame of
+// the bar: quicker ticks there start the game sooner.
+constexpr int kStartTickMs = 16;
 // While a save written at the pause is still on the worker, its completion
 // is collected this often; then nothing runs.
 constexpr int kDrainMs = 50;
@@ -74,6 +77,7 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
           "uid"),
       effects_({"uid", "kind", "target", "age"}, "uid"),
       buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
+    clock_.start();
     sounds_.setAudible(options_.audible);
     try {
         startUp_ = std::make_unique<StartUp>(host_, options_.tablesDir, [this] {
@@ -102,13 +106,20 @@ void GameBridge::attach(QQuickWindow* window) {
         clock_.restart();
         tick(elapsed);
     });
-    clock_.start();
+    // Started with the bridge: the start scene's login wait also counts the
+    // time Qt took to load the window.
+    if (!clock_.isValid()) {
+        clock_.start();
+    }
     if (!background_) {
         gameTimer_.start(tickInterval());
     }
 }
 
 int GameBridge::tickInterval() const {
+    if (state_ == "start") {
+        return kStartTickMs;
+    }
     return batterySaver_ ? kSaverTickMs : kTickMs;
 }
 
@@ -167,6 +178,9 @@ void GameBridge::startUpStep(double dt) {
             made.start();
             Q_EMIT stateChanged();  // QML makes the main screen in here
             mainScreenMs_ = static_cast<double>(made.nsecsElapsed()) / 1e6;
+            if (gameTimer_.isActive()) {
+                gameTimer_.setInterval(tickInterval());
+            }
             refreshFight();
             refreshPanels();
             refreshPresentation();

@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
         "game's record.");
     QCommandLineOption memoryOpt("measure-memory",
                                  "Record resident memory over one game hour at difficulty 8.");
-    QCommandLineOption hideOpt("hide-after",
-                               "Hide the window after SECONDS, as the system hides a paused game's.",
-                               "SECONDS");
+    QCommandLineOption hideOpt(
+        "hide-after", "Hide the window after SECONDS, as the system hides a paused game's.",
+        "SECONDS");
     QCommandLineOption startOpt("report-start",
                                 "Print the parts of the start-up once the fight screen has drawn "
                                 "its first frame, and quit.");
@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
                                  KELVORA_TABLES_DIR);
     parser.addOptions(
         {shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
-    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, startOpt, pacingOpt, memoryOpt, hideOpt});
+    parser.addOptions(
+        {panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, startOpt, pacingOpt, memoryOpt, hideOpt});
     parser.process(app);
 
     const bool scripted = parser.isSet(shotsOpt) || parser.isSet(measureOpt) ||
