@@ -10,7 +10,7 @@
 #include "GameBridge.h"
 #include "ScriptedRuns.h"
 #include "attributes/SavedPlayer.h"
-#include "shell/tutorial/TutorialManager.h"
+#include "feedback/tutorial/TutorialManager.h"
 
 namespace {
 
