@@ -585,23 +585,48 @@ void GameBridge::setBuildSettings(const kelvora::BuildSettings& settings) {
     }
 }
 
-void GameBridge::notifyApplicationState(bool active) {
-    appActive_ = active;
-    setBackground(!appActive_ || !windowShown_);
+void GameBridge::notifyApplicationState(Qt::ApplicationState state) {
+    // Inactive is a shown window without the focus (a phone's pulled-down
+    // shade, another window on a desktop): it loses the focus and plays on.
+    // Suspended or hidden is the background.
+    appState_ = state;
+    followState();
 }
 
 void GameBridge::notifyWindowShown(bool shown) {
     windowShown_ = shown;
-    setBackground(!appActive_ || !windowShown_);
+    followState();
+}
+
+void GameBridge::followState() {
+    const bool shown = appState_ == Qt::ApplicationActive || appState_ == Qt::ApplicationInactive;
+    // Going: the focus goes first, then the pause; coming back: the resume,
+    // then the focus.
+    setBackground(!shown || !windowShown_);
+    if (!background_) {
+        setFocus(appState_ == Qt::ApplicationActive);
+    }
+}
+
+void GameBridge::setFocus(bool focused) {
+    if (focused == focused_) {
+        return;
+    }
+    focused_ = focused;
+    if (scene_) {
+        scene_->notifyFocus(focused);
+    }
 }
 
 void GameBridge::setBackground(bool background) {
     if (background == background_) {
         return;
     }
+    if (background) {
+        setFocus(false);
+    }
     background_ = background;
     if (scene_) {
-        scene_->notifyFocus(!background);
         scene_->notifyPause(background);
     }
     if (background) {

@@ -77,9 +77,10 @@ class GameBridge : public QObject {
     void attach(QQuickWindow* window);
     // Saves and waits for the write; the window closes after it.
     void finalSave();
-    void notifyApplicationState(bool active);
-    // A hidden or minimised window is in the background like a paused
-    // application: the game gets the pause and stops until it is shown.
+    void notifyApplicationState(Qt::ApplicationState state);
+    // A suspended application, or a hidden or minimised window, is in the
+    // background: the game loses the focus, gets the pause and stops until
+    // it is shown. An inactive one only loses the focus and plays on.
     void notifyWindowShown(bool shown);
     bool inBackground() const { return background_; }
     // The saved preference, as the window follows it: a slower clock and no
@@ -152,6 +153,8 @@ class GameBridge : public QObject {
     void stepGame(double dt);
     void publish(double dt);
     void setBackground(bool background);
+    void setFocus(bool focused);
+    void followState();
     void drainSaves();
     void followBatterySaver();
     void refreshFight();
@@ -200,7 +203,8 @@ class GameBridge : public QObject {
     FrameClock frames_{kFrame, 0.5};
     double unpublished_ = 0;  // game seconds played but not yet shown
     bool attached_ = false;
-    bool appActive_ = true;
+    Qt::ApplicationState appState_ = Qt::ApplicationActive;
+    bool focused_ = true;
     bool windowShown_ = true;
     bool background_ = false;
     bool batterySaver_ = false;

@@ -188,11 +188,18 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     }
     check(drawn > 0, "moving again, it draws again");
 
+    // Without the focus but shown (another window on top) the game plays on.
+    bridge.notifyApplicationState(Qt::ApplicationInactive);
+    const uint64_t framesInactive = scene.frameCount();
+    bridge.tick(kFrame);
+    check(!bridge.inBackground() && scene.frameCount() == framesInactive + 1,
+          "an inactive application's window plays on");
+
     // In the background the game gets the pause and runs no frame; the time
     // away is the resume handler's, not frames.
     const double before = scene.time();
     const uint64_t framesPaused = scene.frameCount();
-    bridge.notifyApplicationState(false);
+    bridge.notifyApplicationState(Qt::ApplicationSuspended);
     settle(kSettled);
     drawn = 0;
     for (int i = 0; i < 60; ++i) {
@@ -206,7 +213,7 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     QFile log(QString::fromStdString((scene.host().dataDir() / "kelvora.log").string()));
     check(log.open(QIODevice::ReadOnly) && log.readAll().contains("失焦存档"),
           "going to the background saves (the focus handler's line)");
-    bridge.notifyApplicationState(true);
+    bridge.notifyApplicationState(Qt::ApplicationActive);
     bridge.tick(kFrame);
     check(!bridge.inBackground() && scene.frameCount() == framesPaused + 1,
           "back in front, the next tick plays one frame, not the time away");

@@ -97,9 +97,7 @@ int main(int argc, char** argv) {
     engine.rootContext()->setContextProperty("iconCredits", iconCredits());
     engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &bridge,
-                     [&bridge](Qt::ApplicationState s) {
-                         bridge.notifyApplicationState(s == Qt::ApplicationActive);
-                     });
+                     [&bridge](Qt::ApplicationState s) { bridge.notifyApplicationState(s); });
     // The last save is written before the window goes.
     QObject::connect(&app, &QGuiApplication::aboutToQuit, &bridge,
                      [&bridge] { bridge.finalSave(); });
