@@ -200,8 +200,8 @@ class GameBridge : public QObject {
     SoundPlayer sounds_;
     QElapsedTimer clock_;
     QTimer gameTimer_;
+    // A hitch past half a second is dropped; real absences are the pause's.
     FrameClock frames_{kFrame, 0.5};
-    double unpublished_ = 0;  // game seconds played but not yet shown
     bool attached_ = false;
     Qt::ApplicationState appState_ = Qt::ApplicationActive;
     bool focused_ = true;
