@@ -232,6 +232,26 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     check(!bridge.inBackground() && scene.frameCount() > framesHidden,
           "shown again, its game clock runs");
 
+    // The settings panel's switch turns the saver on and off.
+    bridge.openPanel("SheZhi");
+    bridge.press("Setting.refreshSetting");
+    for (int i = 0; i < 40; ++i) {
+        bridge.tick(kFrame);
+        settle(5);
+    }
+    check.equal(ui::textOf(run.window, "batterySaverSwitch"), QString("省电模式:关"),
+                "the settings panel shows the battery saver off");
+    check(ui::click(run.window, "batterySaverSwitch") && bridge.batterySaver() &&
+              bridge.tickInterval() == 50,
+          "its switch turns the saver on and the game clock to 20 Hz");
+    settle();
+    check.equal(ui::textOf(run.window, "batterySaverSwitch"), QString("省电模式:开"),
+                "the switch then reads on");
+    check(ui::click(run.window, "batterySaverSwitch") && !bridge.batterySaver() &&
+              bridge.tickInterval() == 33,
+          "a second press turns it off");
+    bridge.closePanel("SheZhi");
+
     batterySaverKeepsTheRecord(check, tablesDir);
     for (const QString& w : collectedWarnings()) {
         std::cout << "  Qt warning: " << w.toStdString() << '\n';
