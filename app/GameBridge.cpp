@@ -456,6 +456,26 @@ QObject* GameBridge::panelState(const QString& name) {
 void GameBridge::refreshPresentation() {
     auto& effects = scene_->get<kelvora::TeXiaoManager>();
     const double now = scene_->time();
+    // Poses follow game time only: a press between two ticks that adds or
+    // takes no floating text or effect leaves every row as it is.
+    const auto& texts = effects.floating().items();
+    const auto& shownEffects = effects.effects();
+    const PresentedKey key{now,
+                           texts.size(),
+                           texts.empty() ? 0 : texts.back().id,
+                           shownEffects.size(),
+                           shownEffects.empty() ? 0 : shownEffects.back().id,
+                           batterySaver_};
+    if (!(key == presented_)) {
+        presented_ = key;
+        refreshFloaters();
+    }
+    refreshPanelsShown();
+}
+
+void GameBridge::refreshFloaters() {
+    auto& effects = scene_->get<kelvora::TeXiaoManager>();
+    const double now = scene_->time();
     std::vector<QVariantMap> rows;
     for (const auto& item : effects.floating().items()) {
         const auto pose = kelvora::FloatingTexts::pose(item, now);
@@ -483,7 +503,9 @@ void GameBridge::refreshPresentation() {
         }
     }
     effects_.setRows(std::move(fx));
+}
 
+void GameBridge::refreshPanelsShown() {
     // Compared as the game holds them: most frames change neither, and the
     // maps QML reads are made only when one did.
     const auto& tweens = scene_->get<kelvora::PanelAnimation>().panels();

@@ -163,6 +163,8 @@ class GameBridge : public QObject {
     void refreshPanels();
     void refreshViews();
     void refreshPresentation();
+    void refreshFloaters();
+    void refreshPanelsShown();
     void setLoad(double progress);
 
     kelvora::Host& host_;
@@ -209,6 +211,17 @@ class GameBridge : public QObject {
     bool background_ = false;
     bool batterySaver_ = false;
     double mainScreenMs_ = 0;
+    // What the floating texts and effects were last shown for.
+    struct PresentedKey {
+        double now = -1;
+        size_t texts = 0;
+        uint64_t lastText = 0;
+        size_t effects = 0;
+        uint64_t lastEffect = 0;
+        bool saver = false;
+        bool operator==(const PresentedKey&) const = default;
+    };
+    PresentedKey presented_;
     double heroFillShown_ = -1;
     double heroTrailShown_ = -1;
 };
