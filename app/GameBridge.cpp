@@ -30,6 +30,18 @@ constexpr float kLogScale = 0.36F;
 // Panels other than the fight are read a few times a second.
 constexpr double kPanelInterval = 0.2;
 constexpr double kLongestFrame = 0.5;
+// The game clock's tick: what changed is shown at most 30 times a second, or
+// 20 with the battery saver; each tick plays the whole frames of kFrame due.
+// At 60 a second the software renderer's frames cost twice the CPU for
+// numbers rising a little more smoothly.
+constexpr int kTickMs = 33;
+constexpr int kSaverTickMs = 50;
+// The start screen's loading steps come one a tick, each behind a frame of
+// the bar: quicker ticks there start the game sooner.
+constexpr int kStartTickMs = 16;
+// While a save written at the pause is still on the worker, its completion
+// is collected this often; then nothing runs.
+constexpr int kDrainMs = 50;
 
 const char* styleName(kelvora::FloatStyle style) {
     switch (style) {
@@ -68,6 +80,7 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
           "uid"),
       effects_({"uid", "kind", "target", "age"}, "uid"),
       buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
+    clock_.start();
     sounds_.setAudible(options_.audible);
     try {
         startUp_ = std::make_unique<StartUp>(host_, options_.tablesDir, [this] {
@@ -84,18 +97,33 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
 GameBridge::~GameBridge() = default;
 
 void GameBridge::attach(QQuickWindow* window) {
-    clock_.start();
-    // afterAnimating runs on this thread once per rendered frame; asking for
-    // the next update keeps the loop going at the display's pace.
-    connect(window, &QQuickWindow::afterAnimating, this, [this, window] {
-        const double dt = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
-        clock_.restart();
-        // A hidden window renders no frames; the pause notification and the
-        // offline earnings cover that time, not one huge frame.
-        advance(std::min(dt, kLongestFrame));
-        window->update();
+    attached_ = true;
+    // The game runs on its own clock, not the render loop's: Qt draws a frame
+    // only when a shown item changed, so a still screen costs nothing.
+    connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility v) {
+        notifyWindowShown(v != QWindow::Hidden && v != QWindow::Minimized);
     });
-    window->update();
+    gameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&gameTimer_, &QTimer::timeout, this, [this] {
+        const double elapsed = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+        clock_.restart();
+        tick(elapsed);
+    });
+    // Started with the bridge: the start scene's login wait also counts the
+    // time Qt took to load the window.
+    if (!clock_.isValid()) {
+        clock_.start();
+    }
+    if (!background_) {
+        gameTimer_.start(tickInterval());
+    }
+}
+
+int GameBridge::tickInterval() const {
+    if (state_ == "start") {
+        return kStartTickMs;
+    }
+    return batterySaver_ ? kSaverTickMs : kTickMs;
 }
 
 void GameBridge::advance(double dt) {
@@ -104,6 +132,34 @@ void GameBridge::advance(double dt) {
     } else if (state_ == "main") {
         playFrame(dt);
     }
+}
+
+void GameBridge::tick(double elapsed) {
+    if (background_) {
+        return;
+    }
+    if (state_ == "start") {
+        // One loading step a tick, each behind a shown frame of the bar.
+        frames_.reset();
+        startUpStep(std::min(elapsed, kLongestFrame));
+        return;
+    }
+    if (state_ != "main") {
+        return;
+    }
+    const int frames = frames_.take(elapsed);
+    if (frames == 0) {
+        return;
+    }
+    try {
+        for (int i = 0; i < frames && scene_; ++i) {
+            stepGame(kFrame);
+        }
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        return;
+    }
+    publish(frames * kFrame);
 }
 
 void GameBridge::startUpStep(double dt) {
@@ -121,7 +177,13 @@ void GameBridge::startUpStep(double dt) {
         if (startUp_->finished()) {
             scene_ = startUp_->takeMainScene();
             state_ = "main";
-            Q_EMIT stateChanged();
+            QElapsedTimer made;
+            made.start();
+            Q_EMIT stateChanged();  // QML makes the main screen in here
+            mainScreenMs_ = static_cast<double>(made.nsecsElapsed()) / 1e6;
+            if (gameTimer_.isActive()) {
+                gameTimer_.setInterval(tickInterval());
+            }
             refreshFight();
             refreshPanels();
             refreshPresentation();
@@ -147,17 +209,31 @@ void GameBridge::fail(const QString& message) {
 
 void GameBridge::playFrame(double dt) {
     try {
-        scene_->frame(dt);
-        auto& effects = scene_->get<kelvora::TeXiaoManager>();
-        effects.absorb(scene_->presentation().take());
-        for (const auto& cue : scene_->get<kelvora::SoundManager>().takeCues()) {
-            sounds_.play(cue);
-        }
-        const auto step = static_cast<float>(dt * scene_->timeScale());
-        heroBar_.tick(step);
-        for (auto& [name, bar] : monsterBars_) {
-            bar.tick(step);
-        }
+        stepGame(dt);
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        return;
+    }
+    publish(dt);
+}
+
+void GameBridge::stepGame(double dt) {
+    scene_->frame(dt);
+    auto& effects = scene_->get<kelvora::TeXiaoManager>();
+    effects.absorb(scene_->presentation().take());
+    for (const auto& cue : scene_->get<kelvora::SoundManager>().takeCues()) {
+        sounds_.play(cue);
+    }
+    const auto step = static_cast<float>(dt * scene_->timeScale());
+    heroBar_.tick(step);
+    for (auto& [name, bar] : monsterBars_) {
+        bar.tick(step);
+    }
+}
+
+void GameBridge::publish(double dt) {
+    try {
+        followBatterySaver();
         refreshFight();
         refreshBuffs();
         panelTimer_ += dt;
@@ -169,6 +245,19 @@ void GameBridge::playFrame(double dt) {
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     }
+}
+
+void GameBridge::followBatterySaver() {
+    const auto* setting = scene_->find<kelvora::Setting>();
+    const bool on = setting != nullptr && setting->shengDian();
+    if (on == batterySaver_) {
+        return;
+    }
+    batterySaver_ = on;
+    if (gameTimer_.isActive()) {
+        gameTimer_.setInterval(tickInterval());
+    }
+    Q_EMIT batterySaverChanged();
 }
 
 void GameBridge::refreshLog(const kelvora::CombatLog& log) {
@@ -234,6 +323,11 @@ void GameBridge::refreshFight() {
     monsterBars_ = std::move(bars);
     monsterTargets_ = std::move(targets);
     monsters_.setRows(std::move(rows));
+    if (heroBar_.fill() != heroFillShown_ || heroBar_.trailFill() != heroTrailShown_) {
+        heroFillShown_ = heroBar_.fill();
+        heroTrailShown_ = heroBar_.trailFill();
+        Q_EMIT barsChanged();
+    }
 
     QVariantList place;
     std::string_view rest = fight->curDiDianText;
@@ -263,7 +357,6 @@ void GameBridge::refreshFight() {
         heroFrame_ = frame > 0 ? QString("icon/%1").arg(frame) : QString();
         Q_EMIT fightChanged();
     }
-    Q_EMIT barsChanged();
 }
 
 void GameBridge::refreshBuffs() {
@@ -368,6 +461,26 @@ QObject* GameBridge::panelState(const QString& name) {
 void GameBridge::refreshPresentation() {
     auto& effects = scene_->get<kelvora::TeXiaoManager>();
     const double now = scene_->time();
+    // Poses follow game time only: a press between two ticks that adds or
+    // takes no floating text or effect leaves every row as it is.
+    const auto& texts = effects.floating().items();
+    const auto& shownEffects = effects.effects();
+    const PresentedKey key{now,
+                           texts.size(),
+                           texts.empty() ? 0 : texts.back().id,
+                           shownEffects.size(),
+                           shownEffects.empty() ? 0 : shownEffects.back().id,
+                           batterySaver_};
+    if (!(key == presented_)) {
+        presented_ = key;
+        refreshFloaters();
+    }
+    refreshPanelsShown();
+}
+
+void GameBridge::refreshFloaters() {
+    auto& effects = scene_->get<kelvora::TeXiaoManager>();
+    const double now = scene_->time();
     std::vector<QVariantMap> rows;
     for (const auto& item : effects.floating().items()) {
         const auto pose = kelvora::FloatingTexts::pose(item, now);
@@ -385,14 +498,19 @@ void GameBridge::refreshPresentation() {
     }
     floaters_.setRows(std::move(rows));
     std::vector<QVariantMap> fx;
-    for (const auto& e : effects.effects()) {
-        fx.push_back({{"uid", QString::number(e.id)},
-                      {"kind", effectName(e.kind)},
-                      {"target", QString::fromStdString(e.target)},
-                      {"age", now - e.born}});
+    // The battery saver shows no attack, death or victory effects.
+    if (!batterySaver_) {
+        for (const auto& e : effects.effects()) {
+            fx.push_back({{"uid", QString::number(e.id)},
+                          {"kind", effectName(e.kind)},
+                          {"target", QString::fromStdString(e.target)},
+                          {"age", now - e.born}});
+        }
     }
     effects_.setRows(std::move(fx));
+}
 
+void GameBridge::refreshPanelsShown() {
     // Compared as the game holds them: most frames change neither, and the
     // maps QML reads are made only when one did.
     const auto& tweens = scene_->get<kelvora::PanelAnimation>().panels();
@@ -443,6 +561,7 @@ bool GameBridge::press(const QString& action, const QStringList& args) {
     }
     // Show the answer in the same frame the button was pressed.
     scene_->get<kelvora::TeXiaoManager>().absorb(scene_->presentation().take());
+    followBatterySaver();
     refreshFight();
     refreshPanels();
     refreshPresentation();
@@ -501,12 +620,71 @@ void GameBridge::setBuildSettings(const kelvora::BuildSettings& settings) {
     }
 }
 
-void GameBridge::notifyApplicationState(bool active) {
-    if (!scene_) {
+void GameBridge::notifyApplicationState(Qt::ApplicationState state) {
+    // Inactive is a shown window without the focus (a phone's pulled-down
+    // shade, another window on a desktop): it loses the focus and plays on.
+    // Suspended or hidden is the background.
+    appState_ = state;
+    followState();
+}
+
+void GameBridge::notifyWindowShown(bool shown) {
+    windowShown_ = shown;
+    followState();
+}
+
+void GameBridge::followState() {
+    const bool shown = appState_ == Qt::ApplicationActive || appState_ == Qt::ApplicationInactive;
+    // Going: the focus goes first, then the pause; coming back: the resume,
+    // then the focus.
+    setBackground(!shown || !windowShown_);
+    if (!background_) {
+        setFocus(appState_ == Qt::ApplicationActive);
+    }
+}
+
+void GameBridge::setFocus(bool focused) {
+    if (focused == focused_) {
         return;
     }
-    scene_->notifyFocus(active);
-    scene_->notifyPause(!active);
+    focused_ = focused;
+    if (scene_) {
+        scene_->notifyFocus(focused);
+    }
+}
+
+void GameBridge::setBackground(bool background) {
+    if (background == background_) {
+        return;
+    }
+    if (background) {
+        setFocus(false);
+    }
+    background_ = background;
+    if (scene_) {
+        scene_->notifyPause(background);
+    }
+    if (background) {
+        gameTimer_.stop();
+        drainSaves();
+        return;
+    }
+    // The time away is the resume handler's offline earnings, not frames.
+    frames_.reset();
+    clock_.restart();
+    if (attached_) {
+        gameTimer_.start(tickInterval());
+    }
+}
+
+void GameBridge::drainSaves() {
+    // The pause's save runs on the worker; its completion (and a queued save
+    // after it) is collected here until the worker is idle, then nothing runs.
+    if (!background_ || !scene_ || scene_->tasks().idle()) {
+        return;
+    }
+    scene_->tasks().pollCompleted();
+    QTimer::singleShot(kDrainMs, this, [this] { drainSaves(); });
 }
 
 void GameBridge::finalSave() {

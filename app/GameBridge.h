@@ -4,12 +4,14 @@
 #include <QObject>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "FrameClock.h"
 #include "ListModels.h"
 #include "PanelTweenState.h"
 #include "PanelView.h"
@@ -48,6 +50,7 @@ class GameBridge : public QObject {
     Q_PROPERTY(QObject* effects READ effects CONSTANT)
     Q_PROPERTY(QObject* log READ log CONSTANT)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY shownPanelsChanged)
+    Q_PROPERTY(bool batterySaver READ batterySaver NOTIFY batterySaverChanged)
 
   public:
     struct Options {
@@ -61,15 +64,32 @@ class GameBridge : public QObject {
     GameBridge(kelvora::Host& host, Options options, QObject* parent = nullptr);
     ~GameBridge() override;
 
-    // One frame of `dt` unscaled seconds. Tests and the screenshot run call
-    // it themselves; a shown window gets it from its render loop (attach).
+    // One game frame of 1/60 s, as in a window.
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    // One frame of `dt` unscaled seconds, shown at once. Tests and the
+    // screenshot run call it themselves.
     void advance(double dt);
-    // Drives frames from the window's render loop with the measured frame
-    // time, and keeps frames coming.
+    // What the window's game clock does on each of its timer ticks: the whole
+    // frames of kFrame in `elapsed` wall seconds (the rest carried), then
+    // what they changed handed to the screen once. The window draws only
+    // when a shown item changed; nothing runs in the background.
+    void tick(double elapsed);
+    // Starts the game clock for a shown window and follows its visibility.
     void attach(QQuickWindow* window);
     // Saves and waits for the write; the window closes after it.
     void finalSave();
-    void notifyApplicationState(bool active);
+    void notifyApplicationState(Qt::ApplicationState state);
+    // A suspended application, or a hidden or minimised window, is in the
+    // background: the game loses the focus, gets the pause and stops until
+    // it is shown. An inactive one only loses the focus and plays on.
+    void notifyWindowShown(bool shown);
+    bool inBackground() const { return background_; }
+    // The saved preference, as the window follows it: a slower clock and no
+    // cosmetic effects.
+    bool batterySaver() const { return batterySaver_; }
+    // How long the game clock waits between ticks now, in milliseconds.
+    int tickInterval() const;
     // Settings for the main scene in place of the build's file; only while
     // the start scene runs.
     void setBuildSettings(const kelvora::BuildSettings& settings);
@@ -97,6 +117,9 @@ class GameBridge : public QObject {
     RowsModel& floaterModel() { return floaters_; }
     int currentTab() const;
     kelvora::Scene* scene() { return scene_.get(); }
+    const StartUp* startUp() const { return startUp_.get(); }
+    // Wall milliseconds the window took to make the main screen.
+    double mainScreenMs() const { return mainScreenMs_; }
     const SoundPlayer& sounds() const { return sounds_; }
 
     Q_INVOKABLE bool press(const QString& action, const QStringList& args = {});
@@ -126,17 +149,27 @@ class GameBridge : public QObject {
     void shownPanelsChanged();
     void tutorialChanged();
     void barsChanged();
+    void batterySaverChanged();
 
   private:
     void startUpStep(double dt);
     void fail(const QString& message);
     void playFrame(double dt);
+    void stepGame(double dt);
+    void publish(double dt);
+    void setBackground(bool background);
+    void setFocus(bool focused);
+    void followState();
+    void drainSaves();
+    void followBatterySaver();
     void refreshFight();
     void refreshLog(const kelvora::CombatLog& log);
     void refreshBuffs();
     void refreshPanels();
     void refreshViews();
     void refreshPresentation();
+    void refreshFloaters();
+    void refreshPanelsShown();
     void setLoad(double progress);
 
     kelvora::Host& host_;
@@ -174,4 +207,27 @@ class GameBridge : public QObject {
     SoundPlayer sounds_;
     QElapsedTimer clock_;
     StageArt art_;
+    QTimer gameTimer_;
+    // A hitch past half a second is dropped; real absences are the pause's.
+    FrameClock frames_{kFrame, 0.5};
+    bool attached_ = false;
+    Qt::ApplicationState appState_ = Qt::ApplicationActive;
+    bool focused_ = true;
+    bool windowShown_ = true;
+    bool background_ = false;
+    bool batterySaver_ = false;
+    double mainScreenMs_ = 0;
+    // What the floating texts and effects were last shown for.
+    struct PresentedKey {
+        double now = -1;
+        size_t texts = 0;
+        uint64_t lastText = 0;
+        size_t effects = 0;
+        uint64_t lastEffect = 0;
+        bool saver = false;
+        bool operator==(const PresentedKey&) const = default;
+    };
+    PresentedKey presented_;
+    double heroFillShown_ = -1;
+    double heroTrailShown_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include <QDateTime>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -53,6 +54,7 @@ void StartUp::checkDataDir() {
 }
 
 void StartUp::prepareStep() {
+    const auto begin = std::chrono::steady_clock::now();
     switch (step_) {
         case 0:
             tables_ = kelvora::loadTables(tablesDir_.toStdString());
@@ -74,6 +76,8 @@ void StartUp::prepareStep() {
             main_->start();
             break;
     }
+    stepMs_[static_cast<size_t>(step_)] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     ++step_;
     // Quarters read as whole percentages on the bar; the last step reaches
     // 0.9, where the bar shows full.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -41,8 +42,12 @@ class StartUp final : public kelvora::SceneLoader {
     kelvora::StoreAccountProvider& store() { return store_; }
     kelvora::ComplianceService& compliance() { return compliance_; }
 
-  private:
     static constexpr int kSteps = 3;
+    // Wall milliseconds of each loading step: tables, controllers with the
+    // save's decode, their start.
+    const std::array<double, kSteps>& stepMs() const { return stepMs_; }
+
+  private:
     void prepareStep();
     void checkDataDir();
 
@@ -63,4 +68,5 @@ class StartUp final : public kelvora::SceneLoader {
     bool loading_ = false;
     bool activation_ = false;
     float progress_ = 0;
+    std::array<double, kSteps> stepMs_{};
 };

@@ -1,34 +1,43 @@
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <memory>
 
 #include "GameBridge.h"
 #include "IconProvider.h"
+#include "MemoryRun.h"
+#include "PacingChecks.h"
 #include "QtHost.h"
 #include "ScriptedRuns.h"
 #include "StageArt.h"
+#include "StartReport.h"
 #include "WindowReport.h"
 #include "panels/collectionEconomyRuns.h"
 #include "panels/itemsSelfTest.h"
 
 namespace {
 
-std::atomic<bool> g_stop{false};
+// A stop signal writes one byte here; the event loop wakes on it, so an idle
+// window needs no timer to notice.
+int g_stopPipe[2] = {-1, -1};
 
 void onStopSignal(int /*signal*/) {
-    g_stop.store(true);
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_stopPipe[1], &byte, 1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("kelvora");
     QGuiApplication::setOrganizationName("kelvora");
@@ -51,6 +60,18 @@ int main(int argc, char** argv) {
     QCommandLineOption panelsAMeasureOpt(
         "measure-frames-panels-a",
         "Record the frame cost of a 500-piece bag scrolling and those panels opening.");
+    QCommandLineOption pacingOpt(
+        "self-test-pacing",
+        "Check that a still screen and the background draw nothing and the battery saver keeps the "
+        "game's record.");
+    QCommandLineOption memoryOpt("measure-memory",
+                                 "Record resident memory over one game hour at difficulty 8.");
+    QCommandLineOption hideOpt(
+        "hide-after", "Hide the window after SECONDS, as the system hides a paused game's.",
+        "SECONDS");
+    QCommandLineOption startOpt("report-start",
+                                "Print the parts of the start-up once the fight screen has drawn "
+                                "its first frame, and quit.");
     QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
     QCommandLineOption reportOpt(
         "report-state", "Write the game's state and the controls' places to FILE.", "FILE");
@@ -58,12 +79,14 @@ int main(int argc, char** argv) {
                                  KELVORA_TABLES_DIR);
     parser.addOptions(
         {shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
-    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, reportOpt});
+    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, reportOpt, startOpt, pacingOpt,
+                       memoryOpt, hideOpt});
     parser.process(app);
 
     const bool scripted = parser.isSet(shotsOpt) || parser.isSet(measureOpt) ||
                           parser.isSet(selfTestOpt) || parser.isSet(errorOpt) ||
-                          parser.isSet(panelsBOpt);
+                          parser.isSet(panelsBOpt) || parser.isSet(pacingOpt) ||
+                          parser.isSet(memoryOpt);
     const bool unattended = scripted || parser.isSet(panelsAOpt) || parser.isSet(panelsAShotsOpt) ||
                             parser.isSet(panelsAMeasureOpt);
     if (unattended) {
@@ -80,9 +103,7 @@ int main(int argc, char** argv) {
     engine.rootContext()->setContextProperty("artCredits", StageArt::credits());
     engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &bridge,
-                     [&bridge](Qt::ApplicationState s) {
-                         bridge.notifyApplicationState(s == Qt::ApplicationActive);
-                     });
+                     [&bridge](Qt::ApplicationState s) { bridge.notifyApplicationState(s); });
     // The last save is written before the window goes.
     QObject::connect(&app, &QGuiApplication::aboutToQuit, &bridge,
                      [&bridge] { bridge.finalSave(); });
@@ -92,6 +113,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    const auto qmlLoaded = std::chrono::steady_clock::now();
     ScriptedRun run{app, engine, bridge, window};
     if (parser.isSet(shotsOpt)) {
         return run.screenshots(parser.value(shotsOpt));
@@ -114,24 +136,36 @@ int main(int argc, char** argv) {
     if (parser.isSet(panelsBOpt)) {
         return panelsBSelfTest(run);
     }
+    if (parser.isSet(memoryOpt)) {
+        return measureMemory(run);
+    }
+    if (parser.isSet(pacingOpt)) {
+        return pacingSelfTest(run, parser.value(tablesOpt));
+    }
     if (parser.isSet(errorOpt)) {
         return run.expectErrorScreen();
+    }
+    std::unique_ptr<StartReport> startReport;
+    if (parser.isSet(startOpt)) {
+        startReport = std::make_unique<StartReport>(bridge, window, launched, qmlLoaded);
     }
     bridge.attach(window);
     std::unique_ptr<WindowReport> report;
     if (parser.isSet(reportOpt)) {
         report = std::make_unique<WindowReport>(bridge, window, parser.value(reportOpt));
     }
+    if (parser.isSet(hideOpt)) {
+        QTimer::singleShot(static_cast<int>(parser.value(hideOpt).toDouble() * 1000), window,
+                           [window] { window->hide(); });
+    }
     // Ctrl-C or a stop from the system closes the window the normal way, so
     // the final save runs.
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
-    QTimer stopWatch;
-    QObject::connect(&stopWatch, &QTimer::timeout, &app, [] {
-        if (g_stop.load()) {
-            QCoreApplication::quit();
-        }
-    });
-    stopWatch.start(100);
+    if (::pipe(g_stopPipe) == 0) {
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+    }
+    QSocketNotifier stopWatch(g_stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopWatch, &QSocketNotifier::activated, &app,
+                     [] { QCoreApplication::quit(); });
     return QGuiApplication::exec();
 }

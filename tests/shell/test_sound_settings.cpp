@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
+#include "core/json/PlayerJson.h"
 #include "feedback/effects/TeXiaoManager.h"
 #include "feedback/sound/SoundManager.h"
 
@@ -90,6 +91,30 @@ TEST(Setting, AdsWatchedTodayAndTheButtonAfterTheFirstRebirth) {
         EXPECT_EQ(view["cntText"], c.text);
         EXPECT_EQ(view["yunButtonInteractable"], c.clickable);
     }
+}
+
+TEST(Setting, BatterySaverIsRememberedAsAPreferenceOutsideTheSave) {
+    ShellScene s;
+    s.scene.start();
+    EXPECT_EQ(s.scene.actions().panel("Setting")["shengDianText"], "省电模式:关");
+    const std::string before = s.scene.actions().panel("Setting").dump();
+    const auto player = playerToJson(s.player);
+
+    s.scene.actions().press("Setting.setShengDian", {});
+    const auto on = s.scene.actions().panel("Setting");
+    EXPECT_EQ(on["shengDian"], true);
+    EXPECT_EQ(on["shengDianText"], "省电模式:开");
+    EXPECT_EQ(s.host.preferences().getInt(Setting::kShengDianKey, -1), 1);
+    EXPECT_EQ(playerToJson(s.player), player);
+
+    // The next start on this device reads it back; a second press turns it off.
+    ShellScene next;
+    next.host.preferences().setInt(Setting::kShengDianKey, 1);
+    next.scene.start();
+    EXPECT_TRUE(next.get<Setting>().shengDian());
+    next.scene.actions().press("Setting.setShengDian", {});
+    EXPECT_EQ(next.scene.actions().panel("Setting").dump(), before);
+    EXPECT_EQ(next.host.preferences().getInt(Setting::kShengDianKey, -1), 0);
 }
 
 }  // namespace

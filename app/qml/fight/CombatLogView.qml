@@ -24,5 +24,10 @@ Rectangle {
         }
         // Row 0 is the newest line, kept at the bottom edge.
         verticalLayoutDirection: ListView.BottomToTop
+        // A new line moves the list at once: no eased scroll of a few hundred
+        // milliseconds at full frame rate after every hit.
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
+        rebound: Transition {}
     }
 }

@@ -1,22 +1,24 @@
 import QtQuick
 import Kelvora
 
-// Settings: the saved sound switch, the unsaved combat-sound switch, today's
-// ads, the cloud button after the first rebirth, about and logout.
+// Settings: the saved sound switch, the unsaved combat-sound switch, the
+// battery saver (a device preference), today's ads, the cloud button after the
+// first rebirth, about and logout.
 PanelFrame {
     panelName: "SheZhi"
     title: "设置"
-    panelHeight: 430
+    panelHeight: 520
     readonly property var s: game.panels.Setting !== undefined ? game.panels.Setting : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 12
         Repeater {
-            // Both switches wear the game's own "音效:开/关"; the caption
+            // The sound switches wear the game's own "音效:开/关"; the caption
             // beside each tells them apart.
             model: [
                 { key: "soundSwitch", caption: "全部声音", hint: "所有声音的总开关（会保存）", text: "yinXiaoKaiGuanText", action: "SoundManager.MuteAllSounds", tone: "#5a3f8a" },
-                { key: "voiceSwitch", caption: "战斗音效", hint: "只管攻击与击杀的声音", text: "voiceText", action: "Voice.setVoice", tone: "#2f3f5a" }
+                { key: "voiceSwitch", caption: "战斗音效", hint: "只管攻击与击杀的声音", text: "voiceText", action: "Voice.setVoice", tone: "#2f3f5a" },
+                { key: "batterySaverSwitch", caption: "省电模式", hint: "每秒至多20帧，不放装饰特效（本机设置）", text: "shengDianText", action: "Setting.setShengDian", tone: "#2f4a3a" }
             ]
             Rectangle {
                 width: 420; height: 78

@@ -54,7 +54,7 @@ Item {
         border.color: "#ffd34d"; border.width: 4
         SequentialAnimation on opacity {
             loops: Animation.Infinite
-            running: overlay.visible
+            running: overlay.visible && !game.batterySaver
             NumberAnimation { from: 1; to: 0.4; duration: 600 }
             NumberAnimation { from: 0.4; to: 1; duration: 600 }
         }

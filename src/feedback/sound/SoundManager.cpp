@@ -106,7 +106,24 @@ void Voice::setVoice() {
 
 Setting::Setting(Scene& scene) : Controller(scene) {
     scene.actions().add("Setting.refreshSetting", [this](const ActionArgs&) { refreshSetting(); });
+    scene.actions().add("Setting.setShengDian", [this](const ActionArgs&) { setShengDian(); });
     scene.actions().addPanel("Setting", [this] { return PanelJson(); });
+    applyShengDian(false);
+}
+
+void Setting::Start() {
+    // Read at start: a new save clears the preference store before this.
+    applyShengDian(scene().host().preferences().getInt(kShengDianKey, 0) != 0);
+}
+
+void Setting::setShengDian() {
+    applyShengDian(!shengDian_);
+    scene().host().preferences().setInt(kShengDianKey, shengDian_ ? 1 : 0);
+}
+
+void Setting::applyShengDian(bool on) {
+    shengDian_ = on;
+    shengDianText = on ? "省电模式:开" : "省电模式:关";
 }
 
 void Setting::refreshSetting() {
@@ -128,7 +145,9 @@ nlohmann::json Setting::PanelJson() const {
     return {{"cntText", cntText},
             {"yunButtonInteractable", yunButtonInteractable},
             {"yinXiaoKaiGuanText", sound.yinXiaoKaiGuanText},
-            {"voiceText", voice != nullptr ? voice->buttonText : std::string()}};
+            {"voiceText", voice != nullptr ? voice->buttonText : std::string()},
+            {"shengDian", shengDian_},
+            {"shengDianText", shengDianText}};
 }
 
 }  // namespace kelvora

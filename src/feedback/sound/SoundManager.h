@@ -65,18 +65,29 @@ class Voice : public Controller {
     std::string buttonText;
 };
 
-// The settings panel: today's watched ads and the button that opens after
-// the first rebirth.
+// The settings panel: today's watched ads, the button that opens after the
+// first rebirth, and the battery saver.
 class Setting : public Controller {
   public:
     static constexpr int kAdLimit = 10;
+    // A device preference, not part of the save: the window draws fewer
+    // frames and no cosmetic effects; the game's rules do not see it.
+    static constexpr const char* kShengDianKey = "shengDian";
 
     explicit Setting(Scene& scene);
+    void Start() override;
     void refreshSetting();
+    void setShengDian();
+    bool shengDian() const { return shengDian_; }
     nlohmann::json PanelJson() const;
 
     std::string cntText;
     bool yunButtonInteractable = false;
+    std::string shengDianText;
+
+  private:
+    void applyShengDian(bool on);
+    bool shengDian_ = false;
 };
 
 }  // namespace kelvora

@@ -97,7 +97,7 @@ Rectangle {
             anchors.topMargin: 14
             width: 280; height: 18
             fill: labels.fill
-            Behavior on trail { NumberAnimation { duration: 400 } }
+            Behavior on trail { enabled: !game.batterySaver; NumberAnimation { duration: 400 } }
             trail: labels.fill
         }
         Text {

@@ -1,0 +1,85 @@
+#include "MemoryRun.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+#include <iostream>
+
+#include "GameBridge.h"
+#include "ScriptedRuns.h"
+#include "attributes/SavedPlayer.h"
+#include "feedback/tutorial/TutorialManager.h"
+
+namespace {
+
+long residentKiB() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int measureMemory(ScriptedRun& run) {
+    GameBridge& bridge = run.bridge;
+    for (int i = 0; i < 600 && bridge.state() == "start"; ++i) {
+        bridge.tick(GameBridge::kFrame);
+        QCoreApplication::processEvents();
+    }
+    if (bridge.state() != "main") {
+        std::cerr << "the game did not start\n";
+        return 1;
+    }
+    auto& tutorials = bridge.scene()->get<kelvora::TutorialManager>();
+    for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
+        bridge.press("TutorialManager.ShowNextStep");
+    }
+    // A hero who outlasts a full group of eight, so all of them keep hitting.
+    kelvora::PlayerData& base = kelvora::SavedPlayer(*bridge.scene()).playerData;
+    base.maxHP = base.HP = 5e6F;
+    for (int i = 0; i < 7; ++i) {
+        bridge.press("Maps.nextNanDu");
+    }
+    // Ticks of 0.05 s (three game frames each) as fast as the event loop
+    // runs them, inside the application's own loop, so the window lays out,
+    // draws what is due and deletes what QML let go, as a running game does.
+    constexpr double kTick = 0.05;
+    constexpr long kMinute = 1200;
+    constexpr long kHour = 72000;
+    long ticks = 0;
+    long minute = 0;
+    long hour = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, &bridge, [&] {
+        bridge.tick(kTick);
+        ++ticks;
+        if (ticks == kMinute) {
+            minute = residentKiB();
+        } else if (ticks == kHour) {
+            hour = residentKiB();
+            clock.stop();
+            QCoreApplication::quit();
+        }
+    });
+    clock.start(0);
+    QCoreApplication::exec();
+    std::printf(
+        "difficulty %d, resident memory after 1 game minute %ld KiB, after 1 game hour %ld KiB "
+        "(x%.2f), log lines held %d\n",
+        kelvora::SavedPlayer(*bridge.scene()).diTuData.curNanDu, minute, hour,
+        minute > 0 ? static_cast<double>(hour) / static_cast<double>(minute) : 0.0,
+        bridge.logModel().count());
+    std::printf("{\"minuteKiB\":%ld,\"hourKiB\":%ld,\"logLines\":%d}\n", minute, hour,
+                bridge.logModel().count());
+    bridge.finalSave();
+    return 0;
+}
