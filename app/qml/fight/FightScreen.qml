@@ -13,7 +13,7 @@ Rectangle {
         GradientStop { position: 1; color: "#0d0b16" }
     }
     // Cosmetic motion (lunges, flashes, shakes) can be dropped as one.
-    property bool cosmeticEffects: true
+    property bool cosmeticEffects: !game.batterySaver
 
     // The tower's backdrop behind the stage (darkened towards the log when
     // it was cut).
