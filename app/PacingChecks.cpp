@@ -233,6 +233,9 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
           "shown again, its game clock runs");
 
     // The settings panel's switch turns the saver on and off.
+    // Coming back from the hidden window stored fights, so the welcome card
+    // stands over the stage; the player closes it first.
+    bridge.closePanel("HuanYingHuiLai");
     bridge.openPanel("SheZhi");
     bridge.press("Setting.refreshSetting");
     for (int i = 0; i < 40; ++i) {

@@ -18,7 +18,7 @@ PanelFrame {
             model: [
                 { key: "soundSwitch", caption: "全部声音", hint: "所有声音的总开关（会保存）", text: "yinXiaoKaiGuanText", action: "SoundManager.MuteAllSounds", tone: "#5a3f8a" },
                 { key: "voiceSwitch", caption: "战斗音效", hint: "只管攻击与击杀的声音", text: "voiceText", action: "Voice.setVoice", tone: "#2f3f5a" },
-                { key: "batterySaverSwitch", caption: "省电模式", hint: "每秒至多20帧，不放装饰特效（本机设置）", text: "shengDianText", action: "Setting.setShengDian", tone: "#2f4a3a" }
+                { key: "batterySaverSwitch", caption: "省电模式", hint: "至多20帧，不放装饰特效（本机）", text: "shengDianText", action: "Setting.setShengDian", tone: "#2f4a3a" }
             ]
             Rectangle {
                 width: 420; height: 78
