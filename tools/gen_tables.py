@@ -73,14 +73,44 @@ ORDINARY, RARE, ELITE, BOSS = 0, 1, 2, 3
 # an ordinary monster in about three blows and survives with health to spare,
 # while a hero at 70 % of it loses. In tower 1 the curve starts at one level
 # per floor and steepens, so a new hero climbs a few floors at once and then
-# needs levels, equipment and rebirths; the later towers follow a gentler
-# power of t, because there the hero grows through rebirth points and
+# needs levels; past floor TOWER1_KNEE it bends up again so the top of tower 1
+# asks for several rebirths. The later towers follow a power of t, because
+# there the hero grows through rebirth points (about 22.5 R^2) and
 # amplifications rather than levels.
+TOWER1_KNEE = 50
+TOWER1_BEND = 25.0
+LATE_POWER = 1.6
+
+
 def intended_level(t):
     if t <= FLOORS:
-        return (t + 2) / 3 * (1 + (t / 12) ** 2)
-    return intended_level(FLOORS) * (t / FLOORS) ** 1.6
+        bend = 1 + (max(0, t - TOWER1_KNEE) / TOWER1_BEND) ** 2
+        return (t + 2) / 3 * (1 + (t / 12) ** 2) * bend
+    return intended_level(FLOORS) * (t / FLOORS) ** LATE_POWER
 
+
+# Experience follows the gentler curve the strength had before it bent, so
+# levelling does not race ahead where the monsters grow fastest.
+def reward_level(t):
+    if t <= FLOORS:
+        return (t + 2) / 3 * (1 + (t / 12) ** 2)
+    return reward_level(FLOORS) * (t / FLOORS) ** REWARD_POWER
+
+
+REWARD_POWER = 1.6
+EXP_SCALE_EARLY = 1.0  # floors 1 … EXP_EARLY_FLOORS of tower 1
+EXP_EARLY_FLOORS = 12
+EXP_SCALE_LATE = 1.0  # the rest
+
+
+def exp_scale(t):
+    return EXP_SCALE_EARLY if t <= EXP_EARLY_FLOORS else EXP_SCALE_LATE
+
+
+# Fights last ENDURANCE times longer than the three-blow design at the same
+# odds (health × k, attack ÷ k): online play then pays experience at a pace
+# a player can watch, and the first defeat comes after minutes, not seconds.
+ENDURANCE = 1.0
 
 HP_PER_LEVEL = 15.0  # three blows of a hero of the intended level (attack 15 + 5 L)
 HP_BASE = 45.0
@@ -192,13 +222,15 @@ def target_stats(t, quality, shape=(1.0, 1.0, 0.0)):
     level = intended_level(t)
     hp = (HP_BASE + HP_PER_LEVEL * level) * hp_q * shape[0]
     attack = (ATTACK_BASE + ATTACK_PER_LEVEL * level) * atk_q * shape[1]
-    exp = 10 * (level + 1) ** 1.1 / fights_per_level(t) * exp_q
+    guard = attack
+    exp = 10 * (reward_level(t) + 1) ** 1.1 / fights_per_level(t) * exp_q * exp_scale(t)
     interval = 2.0 + shape[2]
     if quality == BOSS:
         interval += 0.3
     return {
-        "hp": hp,
-        "attack": attack,
+        "hp": hp * ENDURANCE,
+        "attack": attack / ENDURANCE,
+        "guard": guard,
         "exp": exp,
         "interval": interval,
         "criticalRate": 0.02 + 0.0003 * t,
@@ -238,8 +270,8 @@ def monster_row(mid, name, m, floor, quality, t, shape, chu_xian, kind_index):
     return {
         "Id": mid, "name": name, "type": mtype, "talent": talents,
         "talentLv": 1 if talents else 0, "level": level, "Exp": round_stat(s["exp"]),
-        "attack": round_stat(s["attack"]), "pDef": round_stat(s["attack"] * 0.4),
-        "Def": round_stat(s["attack"] * 0.5), "HP": round_stat(s["hp"]),
+        "attack": round_stat(s["attack"]), "pDef": round_stat(s["guard"] * 0.4),
+        "Def": round_stat(s["guard"] * 0.5), "HP": round_stat(s["hp"]),
         "maxHP": round_stat(s["hp"]), "attackInterval": round(s["interval"], 2),
         "attackTiming": 0.0, "criticalRate": round(s["criticalRate"], 4),
         "criticalDamage": round(s["criticalDamage"], 3), "dodgeRate": round(s["dodgeRate"], 4),
