@@ -77,9 +77,9 @@ ORDINARY, RARE, ELITE, BOSS = 0, 1, 2, 3
 # asks for several rebirths. The later towers follow a power of t, because
 # there the hero grows through rebirth points (about 22.5 R^2) and
 # amplifications rather than levels.
-TOWER1_KNEE = 50
+TOWER1_KNEE = 15
 TOWER1_BEND = 25.0
-LATE_POWER = 1.6
+LATE_POWER = 3.5
 
 
 def intended_level(t):
@@ -98,19 +98,18 @@ def reward_level(t):
 
 
 REWARD_POWER = 1.6
-EXP_SCALE_EARLY = 1.0  # floors 1 … EXP_EARLY_FLOORS of tower 1
-EXP_EARLY_FLOORS = 12
-EXP_SCALE_LATE = 1.0  # the rest
+EXP_SCALE_LATE = 0.25  # towers 2 … 10, times (t / 50) ** -EXP_DECAY
+EXP_DECAY = -1.0  # negative: more experience higher up
 
 
 def exp_scale(t):
-    return EXP_SCALE_EARLY if t <= EXP_EARLY_FLOORS else EXP_SCALE_LATE
+    return 1.0 if t <= FLOORS else EXP_SCALE_LATE * (t / FLOORS) ** -EXP_DECAY
 
 
 # Fights last ENDURANCE times longer than the three-blow design at the same
 # odds (health × k, attack ÷ k): online play then pays experience at a pace
 # a player can watch, and the first defeat comes after minutes, not seconds.
-ENDURANCE = 1.0
+ENDURANCE = 3.0
 
 HP_PER_LEVEL = 15.0  # three blows of a hero of the intended level (attack 15 + 5 L)
 HP_BASE = 45.0
@@ -446,8 +445,10 @@ FIXED_BASE = {
     4: [0.002, 0.003, 0.004, 0.006, 0.008, 0.01],
 }
 FIXED_SPREAD = [0.2, 0.18, 0.16, 0.14, 0.12, 0.1]
-PRIMARY_RANGE = [(0.01, 0.03), (0.02, 0.05), (0.03, 0.07), (0.05, 0.1), (0.08, 0.15),
-                 (0.12, 0.2)]
+# Primary affixes multiply the rebirth points, so they are what makes a worn
+# set matter once the points dwarf the flat values.
+PRIMARY_RANGE = [(0.02, 0.06), (0.04, 0.1), (0.06, 0.14), (0.1, 0.2), (0.16, 0.3),
+                 (0.24, 0.4)]
 CRIT_RATE_RANGE = [(0.002, 0.005), (0.004, 0.008), (0.006, 0.012), (0.01, 0.018),
                    (0.015, 0.025), (0.02, 0.035)]
 CRIT_DAMAGE_RANGE = [(0.02, 0.05), (0.04, 0.08), (0.06, 0.12), (0.1, 0.18), (0.15, 0.25),

@@ -45,11 +45,15 @@ def run_one(args, suite, run, seed, work):
                "--model", settings["model"], "--days", str(days),
                "--schedule", settings.get("schedule", suite.get("schedule", "always")),
                "--seed", str(seed), "--clock", suite.get("clock", "2026-03-02T08:00:00"),
-               "--report", "json", "--save-interval-wall", "5"]
+               "--report", "json", "--save-interval-wall", "5",
+               "--series", os.path.join(folder, "series.jsonl"), "--series-every", "360"]
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError(f"{run} seed {seed}: {done.stderr.strip() or done.stdout[-500:]}")
-    return run, seed, json.loads(done.stdout.strip().splitlines()[-1])["lab"]
+    lab = json.loads(done.stdout.strip().splitlines()[-1])["lab"]
+    with open(os.path.join(folder, "series.jsonl"), encoding="utf-8") as f:
+        lab["series"] = [json.loads(line) for line in f]
+    return run, seed, lab
 
 
 def when(lab, key):
@@ -140,7 +144,7 @@ def report(by_run, days):
     if labs and nogear:
         e = median_or_none(seconds(labs, "floor 5-50 d1"))
         n = median_or_none(seconds(nogear, "floor 5-50 d1"))
-        row("without gear+artifacts: floor 5-50 d1", "≥ 1.3× engaged",
+        row("without gear: floor 5-50 d1", "≥ 1.3× engaged",
             spread(seconds(nogear, "floor 5-50 d1"), "days", DAY) +
             (f", {n / e:.2f}× engaged" if e and n else ""))
     idle = by_run.get("idle")
@@ -150,6 +154,19 @@ def report(by_run, days):
         row("idle: rebirth 1", "", spread(seconds(idle, "rebirth 1"), "days", DAY))
         gold = [lab["last"]["gold"] for lab in idle]
         row("idle: gold at the end", "> 0", f"{statistics.median(gold):.0f} ({min(gold):.0f}–{max(gold):.0f})")
+    for run, labs_ in by_run.items():
+        marks = []
+        for day in (1, 3, 7, 14, 28, 56, 90, 120, 180, 365):
+            rows = [next((r for r in lab["series"] if r["seconds"] >= day * DAY), None)
+                    for lab in labs_]
+            rows = [r for r in rows if r]
+            if len(rows) == len(labs_):
+                step = statistics.median(max((d * 500 + s for d, s in enumerate(r["steps"]) if s),
+                                             default=0) for r in rows)
+                rebirths = statistics.median(r["rebirths"] for r in rows)
+                samsara = statistics.median(r["samsara"] for r in rows)
+                marks.append(f"day {day}: step {step:.0f}, R {rebirths:.0f}, S {samsara:.0f}")
+        lines.append(f"\n{run} (median; step counts 500 per difficulty above 1): " + "; ".join(marks))
     achievements = sorted({m["key"] for labs_ in by_run.values() for lab in labs_
                            for m in lab["milestones"] if m["key"].startswith("achievement")})
     lines += ["", "Achievements reached by some run: " + ", ".join(a.split()[1] for a in achievements)]
