@@ -90,7 +90,8 @@ def intended_level(t):
 
 
 # Experience follows the gentler curve the strength had before it bent, so
-# levelling does not race ahead where the monsters grow fastest.
+# levelling does not race ahead where the monsters grow fastest; higher up a
+# growing factor keeps rebirths coming although each asks for more levels.
 def reward_level(t):
     if t <= FLOORS:
         return (t + 2) / 3 * (1 + (t / 12) ** 2)
@@ -102,8 +103,18 @@ EXP_SCALE_LATE = 0.25  # towers 2 … 10, times (t / 50) ** -EXP_DECAY
 EXP_DECAY = -1.0  # negative: more experience higher up
 
 
+# Tower 1 fades from full experience at EXP_FADE_FROM to the later towers'
+# scale at its top, so the first floor of tower 2 pays no less than the last
+# of tower 1.
+EXP_FADE_FROM = 25
+
+
 def exp_scale(t):
-    return 1.0 if t <= FLOORS else EXP_SCALE_LATE * (t / FLOORS) ** -EXP_DECAY
+    if t <= EXP_FADE_FROM:
+        return 1.0
+    if t <= FLOORS:
+        return EXP_SCALE_LATE ** ((t - EXP_FADE_FROM) / (FLOORS - EXP_FADE_FROM))
+    return EXP_SCALE_LATE * (t / FLOORS) ** -EXP_DECAY
 
 
 # Fights last ENDURANCE times longer than the three-blow design at the same

@@ -46,7 +46,7 @@ def run_one(args, suite, run, seed, work):
                "--schedule", settings.get("schedule", suite.get("schedule", "always")),
                "--seed", str(seed), "--clock", suite.get("clock", "2026-03-02T08:00:00"),
                "--report", "json", "--save-interval-wall", "5",
-               "--series", os.path.join(folder, "series.jsonl"), "--series-every", "360"]
+               "--series", os.path.join(folder, "series.jsonl"), "--series-every", "60"]
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError(f"{run} seed {seed}: {done.stderr.strip() or done.stdout[-500:]}")
@@ -89,6 +89,20 @@ def longest_gap(lab, upto):
     return max(gaps, default=0.0)
 
 
+def series_gap(lab, upto):
+    """Longest stretch between series rows that show new progress; all
+    stretches count, not only the few longest the report lists."""
+    last, since, best = None, 0.0, 0.0
+    for r in lab["series"]:
+        if r["seconds"] > upto:
+            break
+        state = (tuple(r["steps"]), r["rebirths"], r["samsara"])
+        if state != last:
+            best = max(best, r["seconds"] - since)
+            last, since = state, r["seconds"]
+    return max(best, min(upto, lab["series"][-1]["seconds"]) - since)
+
+
 def report(by_run, days):
     lines = []
 
@@ -123,6 +137,10 @@ def report(by_run, days):
             previous = t
         gaps = [longest_gap(lab, min(days, 120) * DAY) for lab in labs]
         row("engaged: longest stall, first 120 days", "≤ 24 h", spread(gaps, "h", HOUR))
+        ends = [(when(lab, "floor 10-50 d1") or {}).get("seconds", days * DAY) for lab in labs]
+        gaps = [series_gap(lab, end) for lab, end in zip(labs, ends)]
+        row("engaged: longest stall until tower 10 (hourly rows)", "≤ 24 h",
+            spread(gaps, "h", HOUR))
         for key in ("rebirth 10", "rebirth 50", "rebirth 100", "rebirth 500", "samsara 10",
                     "samsara 30", "quality 5", "quality 6"):
             row(f"engaged: {key}", "", spread(seconds(labs, key), "days", DAY))
