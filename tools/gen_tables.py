@@ -560,6 +560,11 @@ def rebirth_grade_rows():
 
 
 SAMSARA_MAX = 30
+# A unique piece needs an online boss kill (bosses are a tenth of the fights on
+# every tenth floor) that drops at all (1 %), so the share of those drops that
+# are unique is high for it to be seen more than once a season.
+UNIQUE_BASE = 0.1
+UNIQUE_PER_SAMSARA = 0.02
 
 
 def samsara_rows():
@@ -594,7 +599,7 @@ def samsara_rows():
             chance = 0.0
         rows.append({
             "lunHuiCnt": n, "pinZhiGaiLv": cumulative, "needCaiLiao": need, "gaiLv": chance,
-            "duTeGaiLv": round(0.01 + 0.003 * n, 4),
+            "duTeGaiLv": round(UNIQUE_BASE + UNIQUE_PER_SAMSARA * n, 4),
         })
     return rows
 
