@@ -117,10 +117,22 @@ def exp_scale(t):
     return EXP_SCALE_LATE * (t / FLOORS) ** -EXP_DECAY
 
 
-# Fights last ENDURANCE times longer than the three-blow design at the same
-# odds (health × k, attack ÷ k): online play then pays experience at a pace
-# a player can watch, and the first defeat comes after minutes, not seconds.
+# Tower 1's fights last ENDURANCE times longer than the three-blow design at
+# the same odds (health × k, attack ÷ k): the first defeat comes after
+# minutes, not seconds, and the first rebirth after hours. Past floor 25 they
+# shorten again, so a player who stays online is not far behind one whose
+# offline fights are counted by the clock.
 ENDURANCE = 3.0
+ENDURANCE_FADE = (25, 50)  # from step, to step: back to plain three-blow fights
+
+
+def endurance(t):
+    start, end = ENDURANCE_FADE
+    if t <= start:
+        return ENDURANCE
+    if t >= end:
+        return 1.0
+    return ENDURANCE ** ((end - t) / (end - start))
 
 HP_PER_LEVEL = 15.0  # three blows of a hero of the intended level (attack 15 + 5 L)
 HP_BASE = 45.0
@@ -238,8 +250,8 @@ def target_stats(t, quality, shape=(1.0, 1.0, 0.0)):
     if quality == BOSS:
         interval += 0.3
     return {
-        "hp": hp * ENDURANCE,
-        "attack": attack / ENDURANCE,
+        "hp": hp * endurance(t),
+        "attack": attack / endurance(t),
         "guard": guard,
         "exp": exp,
         "interval": interval,
