@@ -75,9 +75,12 @@ int main(int argc, char** argv) {
     app.add_option("--tables", tablesDir, "Folder of the design tables");
     app.add_option("--game-seconds", gameSeconds,
                    "Play this many game seconds as fast as possible, then save and exit")
+        ->check(CLI::Range(0.0, kelvora::GameSession::kMaxPlaySeconds));
+    app.add_option("--frame", frame, "Frame length in seconds")
+        ->check(CLI::Range(kelvora::GameSession::kMinFrame, kelvora::GameSession::kMaxFrame));
+    // Without the check "-1" would wrap round to 2^64 - 1.
+    app.add_option("--seed", seed, "Seed of the game's random source")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--frame", frame, "Frame length in seconds")->check(CLI::PositiveNumber);
-    app.add_option("--seed", seed, "Seed of the game's random source");
     app.add_option("--clock", clock, "Local clock at start, YYYY-MM-DDTHH:MM:SS (default now)");
     app.add_option("--report", report, "Print a report at the end")->check(CLI::IsMember({"json"}));
     app.add_option("--script", script, "Run a QA console script (- for standard input)");
@@ -245,6 +248,16 @@ int main(int argc, char** argv) {
             wallFigures = kelvora::residentMemory(figures);
         }
         std::cout << kelvora::simReport(session, wallFigures).dump() << '\n';
+    }
+    // A run whose progress did not reach the disk is no success.
+    const auto& saver = session.scene().get<kelvora::PlayerSaveProgress>();
+    if (saver.savingStopped()) {
+        std::cerr << "nothing was saved in this run: " << saver.stopNotice() << '\n';
+        return 1;
+    }
+    if (saver.lastFailure()) {
+        std::cerr << "the last save failed: " << *saver.lastFailure() << '\n';
+        return 1;
     }
     return 0;
 }

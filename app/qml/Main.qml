@@ -53,6 +53,7 @@ Window {
                 AboutDialog {}
                 ProfilePanel {}
                 NickNameDialog {}
+                SaveNotice {}
                 FloatLayer { anchors.fill: parent; fighters: fightScreen }
                 FloatLayer { anchors.fill: parent; fighters: fightScreen; tips: true }
                 TutorialOverlay { anchors.fill: parent; fightScreen: fightScreen }

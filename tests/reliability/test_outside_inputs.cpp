@@ -89,6 +89,11 @@ TEST(SimulatorFlags, BadValuesStopBeforeAnySaveIsTouched) {
         {"--game-seconds", "nan"},
         {"--game-seconds", "inf"},
         {"--frame", "nan"},
+        // Each once played 0 s and answered 0 (1e300 through an undefined cast).
+        {"--game-seconds", "1e300", "--frame", "1"},
+        {"--frame", "1e-300"},
+        {"--frame", "1e9"},
+        {"--seed", "-1"},
         {"--save-interval-wall", "inf"},
         {"--report", "xml"},
         {"--auto-climb", "maybe"},
@@ -110,6 +115,15 @@ TEST(SimulatorFlags, BadValuesStopBeforeAnySaveIsTouched) {
     testing::TempDir dir;
     ASSERT_EQ(runSim(dir.path(), {"--clock", "2026-01-01T08:00:00"}), 0);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "myData.kelvora"));
+}
+
+// A run whose progress never reached the disk does not answer 0.
+TEST(SimulatorFlags, ARunWhoseLastSaveFailedExitsNonZero) {
+    testing::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "myData.kelvora.tmp");
+    EXPECT_EQ(runSim(dir.path(), {}), 1);
+    std::filesystem::remove(dir.path() / "myData.kelvora.tmp");
+    EXPECT_EQ(runSim(dir.path(), {}), 0);
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST(KeptFiles, ANewerBuildsSaveStaysInPlaceAndTheRunSavesNothing) {
     EXPECT_TRUE(game.host.logged("needs a newer version of the game; it is kept as it is."));
     EXPECT_FALSE(game.host.logged("moved aside"));
     EXPECT_EQ(game.player().playerData.level, 30);  // the backup, to play on
-    EXPECT_EQ(game.saver().stopNotice(), "存档来自更新的版本，请更新游戏；本次游戏不会存档");
+    EXPECT_EQ(game.scene->actions().panel("SaveNotice")["text"],
+              "存档来自更新的版本，请更新游戏；本次游戏不会存档");
     saveTwice(game);
     EXPECT_EQ(game.saver().stats().refused, 2);
     game.close();
@@ -288,7 +289,9 @@ TEST(KeptFiles, TheWriterRotatesOnlyARegularFileIntoTheBackup) {
                                  game.mainFile().string() + " is not a regular file"));
     EXPECT_EQ(readBytes(game.backupFile()), backup);
     EXPECT_TRUE(std::filesystem::is_symlink(game.mainFile()));
-    ASSERT_TRUE(game.saver().lastFailure());
+    // The window's notice stays until a write succeeds.
+    EXPECT_EQ(game.scene->actions().panel("SaveNotice")["text"],
+              "存档失败：" + game.mainFile().string() + " is not a regular file");
 
     // A link at the temporary path is not written through either.
     std::filesystem::remove(game.mainFile());
@@ -303,7 +306,7 @@ TEST(KeptFiles, TheWriterRotatesOnlyARegularFileIntoTheBackup) {
     std::filesystem::remove(game.tempFile());
     game.saver().UpdateSaveData();
     game.scene->finishBackgroundWork();
-    EXPECT_FALSE(game.saver().lastFailure());
+    EXPECT_EQ(game.scene->actions().panel("SaveNotice")["text"], "");
     EXPECT_EQ(game.saver().stats().written, 2);
 }
 

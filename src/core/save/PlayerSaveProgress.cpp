@@ -1,6 +1,7 @@
 #include "core/save/PlayerSaveProgress.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 
@@ -77,11 +78,22 @@ std::string kindName(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::string SaveNoticeText(const std::string& stopNotice,
+                           const std::optional<std::string>& lastFailure) {
+    if (!stopNotice.empty()) {
+        return stopNotice;
+    }
+    return lastFailure ? "存档失败：" + *lastFailure : std::string();
+}
+
 PlayerSaveProgress::PlayerSaveProgress(Scene& scene)
     : Controller(scene),
       savePath1_((scene.host().dataDir() / "myData.kelvora").string()),
       files_(savePath1_) {
     scene.info(savePath1_);
+    scene.actions().addPanel("SaveNotice", [this] {
+        return nlohmann::json{{"text", SaveNoticeText(stopNotice_, lastFailure_)}};
+    });
     ReadLocalData();
 }
 

@@ -32,6 +32,11 @@ struct SavePacing {
     double interval = 1;
 };
 
+// The window's persistent line about saving: why this run saves nothing, or
+// the reason of the last failed write until a write succeeds; else empty.
+std::string SaveNoticeText(const std::string& stopNotice,
+                           const std::optional<std::string>& lastFailure);
+
 // Reads the save file when the main scene creates it (the player holder must
 // exist already) and serves save requests one at a time on the scene's
 // worker: the main thread never waits for the disk.
@@ -80,7 +85,8 @@ class PlayerSaveProgress : public Controller {
     void stopSaving(std::string notice);
     bool savingStopped() const { return !stopNotice_.empty(); }
     const std::string& stopNotice() const { return stopNotice_; }
-    // The reason of the last failed write, until a write succeeds.
+    // The reason of the last failed write, until a write succeeds. Both show
+    // in the panel "SaveNotice" ({"text": SaveNoticeText(...)}).
     const std::optional<std::string>& lastFailure() const { return lastFailure_; }
 
     static std::vector<char> SerializePlayerData(const SystemData& root);
