@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <thread>
 
 #include <CLI/CLI.hpp>
@@ -15,6 +16,7 @@
 #include "combat/Fight.h"
 #include "core/save/PlayerManager.h"
 #include "core/save/PlayerSaveProgress.h"
+#include "core/save/SaveCode.h"
 #include "core/tables/Loader.h"
 #include "engine/ManualHost.h"
 #include "shell/console/QaConsole.h"
@@ -94,6 +96,15 @@ int main(int argc, char** argv) {
     app.add_flag("--continuous-save", continuousSave,
                  "Save after every frame, as fast as possible, until killed or --game-seconds; "
                  "prints \"save completed N TICKS\" once each write is on disk");
+    std::string exportSave;
+    std::string importSave;
+    auto* exportOption = app.add_option(
+        "--export-save", exportSave,
+        "Write the save (after a fresh write) as a save code to FILE, then exit");
+    app.add_option("--import-save", importSave,
+                   "Check the save code in FILE, show what it holds and make it the save (the "
+                   "current one is kept as myData.kelvora.before-import-<date>-<time>), then exit")
+        ->excludes(exportOption);
     app.add_flag("--log", printLog, "Print the combat log (rich-text tags stripped)");
     app.add_flag("--timing", timing,
                  "Add wall-clock figures to the report (they differ from run to run)");
@@ -108,6 +119,23 @@ int main(int argc, char** argv) {
           std::pair{"--save-interval-wall", saveIntervalWall}}) {
         if (value && !std::isfinite(*value)) {
             std::cerr << name << " must be a finite number\n";
+            return 1;
+        }
+    }
+
+    // A code is checked whole before anything in the data folder is touched.
+    std::optional<kelvora::ImportedSave> imported;
+    if (!importSave.empty()) {
+        std::ifstream in(importSave, std::ios::binary);
+        const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            std::cerr << "cannot read the save code " << importSave << '\n';
+            return 1;
+        }
+        try {
+            imported = kelvora::DecodeSaveCode(code);
+        } catch (const kelvora::SaveCodeError& e) {
+            std::cerr << "the save code is refused: " << e.what() << '\n';
             return 1;
         }
     }
@@ -158,6 +186,34 @@ int main(int argc, char** argv) {
                     .count();
             },
             *saveIntervalWall});
+    }
+    if (!exportSave.empty() || imported) {
+        auto& saver = session.scene().get<kelvora::PlayerSaveProgress>();
+        if (imported) {
+            std::cout << kelvora::SaveCodeSummaryText(imported->root.playerSaveDataList.front())
+                      << '\n';
+            if (const auto refused = saver.ImportSave(*imported)) {
+                std::cerr << *refused << '\n';
+                return 1;
+            }
+            session.restart();
+            std::cout << "存档已导入\n";
+            return 0;
+        }
+        const std::string code = saver.ExportSaveCode();
+        session.saveAndWait();
+        std::ofstream out(exportSave, std::ios::binary | std::ios::trunc);
+        out << code << '\n';
+        if (!out.flush()) {
+            std::cerr << "cannot write the save code to " << exportSave << '\n';
+            return 1;
+        }
+        if (saver.lastFailure()) {
+            std::cerr << "the save code is written, but the save failed: " << *saver.lastFailure()
+                      << '\n';
+            return 1;
+        }
+        return 0;
     }
     // A logic step ran in a frame that began in a fight and left the step
     // timer at zero.

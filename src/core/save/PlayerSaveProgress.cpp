@@ -273,6 +273,43 @@ void PlayerSaveProgress::CreateNewSaveData() {
     scene().info("New save data created and serialized.");
 }
 
+std::string PlayerSaveProgress::ExportSaveCode() {
+    PlayerSaveData& player = scene().get<PlayerManager>().player;
+    if (!savingStopped()) {
+        player.logoutTime = scene().host().localNow();
+    }
+    SystemData root;
+    root.playerSaveDataList.push_back(snapshotPlayer(player));
+    const std::string code = EncodeSaveCode(SerializePlayerData(root));
+    UpdateSaveData();
+    return code;
+}
+
+std::optional<std::string> PlayerSaveProgress::ImportSave(const ImportedSave& imported) {
+    if (savingStopped()) {
+        return "本次游戏不会存档，无法导入存档";
+    }
+    // The running write ends first; queued ones are refused from here on.
+    scene().tasks().waitIdle();
+    SystemData current;
+    current.playerSaveDataList.push_back(snapshotPlayer(scene().get<PlayerManager>().player));
+    const std::filesystem::path kept =
+        files_.main.string() + ".before-import-" + stamp(scene().host().localNow());
+    if (const auto failure = SaveDataWithTempFile(SaveFiles(kept), current)) {
+        scene().error("The current save could not be kept before the import: " + *failure);
+        return "当前存档无法备份，未导入：" + *failure;
+    }
+    try {
+        files_.replace(imported.file);
+    } catch (const std::exception& e) {
+        scene().error(kWriteFailed + std::string(e.what()));
+        return std::string("导入失败：") + e.what();
+    }
+    scene().info("Save imported; the previous record is kept as " + kept.string());
+    stopSaving("存档已导入，重新进入游戏后生效");
+    return std::nullopt;
+}
+
 std::vector<char> PlayerSaveProgress::SerializePlayerData(const SystemData& root) {
     return encodeSaveFile(root);
 }

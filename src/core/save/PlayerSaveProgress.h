@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/records/PlayerSaveData.h"
+#include "core/save/SaveCode.h"
 #include "core/save/SaveFile.h"
 #include "engine/Controller.h"
 
@@ -61,6 +62,18 @@ class PlayerSaveProgress : public Controller {
     void ProcessSaveQueue();
     // Checks whether a folded request is due.
     void Update(float dt) override;
+
+    // The live record as a save code (what a fresh write stores, and one is
+    // queued). Works while saving is off too: it is only a copy.
+    std::string ExportSaveCode();
+    // Makes a checked code the save: the live record is kept first as
+    // "myData.kelvora.before-import-<date>-<time>", then the imported file
+    // replaces the save (the old one becomes the backup as with every write),
+    // and this run saves no more, so the record in memory cannot overwrite
+    // it: the host starts the scene again. Refused (nothing changed) while
+    // saving is off or when the copy cannot be kept. Returns the refusal or
+    // failure, or nothing.
+    std::optional<std::string> ImportSave(const ImportedSave& imported);
 
     void setPacing(std::optional<SavePacing> pacing) { pacing_ = std::move(pacing); }
     // Queues a folded request now, whatever the pacing: a run's last save.
