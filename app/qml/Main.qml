@@ -51,6 +51,7 @@ Window {
                 WelcomeBack {}
                 SettingsPanel {}
                 AboutDialog {}
+                SaveCodePanel {}
                 ProfilePanel {}
                 NickNameDialog {}
                 SaveNotice {}
