@@ -30,7 +30,7 @@ void CunDangMa::DaoChu() {
 
 void CunDangMa::DaoRu(const std::string& code) {
     QuXiao();
-    view_.code.clear();
+    view_.code = code;  // stays in the box while the player decides
     try {
         pending_ = DecodeSaveCode(code);
     } catch (const SaveCodeError& e) {
