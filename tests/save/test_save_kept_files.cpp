@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "core/save/Codec.h"
+#include "core/start/StartOfPlay.h"
+#include "economy/platform/StoreAccount.h"
 #include "save/SaveScene.h"
 
 namespace kelvora {
@@ -308,6 +310,35 @@ TEST(KeptFiles, TheWriterRotatesOnlyARegularFileIntoTheBackup) {
     game.scene->finishBackgroundWork();
     EXPECT_EQ(game.scene->actions().panel("SaveNotice")["text"], "");
     EXPECT_EQ(game.saver().stats().written, 2);
+}
+
+// The clock check's "no saving in this run" goes through the same switch.
+TEST(KeptFiles, ARefusedClockStopsSavingThroughTheSameSwitch) {
+    SaveGame game;
+    game.open();
+    game.saver().UpdateSaveData();
+    game.scene->finishBackgroundWork();
+    const std::vector<char> saved = readBytes(game.mainFile());
+    game.close();
+
+    struct Refuse : ClockIntegrity {
+        bool admit() override { return false; }
+    };
+    game.scene = std::make_unique<Scene>(game.host);
+    game.scene->provide(std::shared_ptr<const Tables>(game.tables));
+    game.scene->provide<ClockIntegrity>(std::make_shared<Refuse>());
+    game.scene->add<PlayerManager>();
+    game.scene->add<PlayerSaveProgress>();
+    auto& start = game.scene->add<StartOfPlay>();
+    game.scene->start();
+    EXPECT_FALSE(start.savingAllowed());
+    EXPECT_EQ(game.scene->actions().panel("SaveNotice")["text"],
+              "设备时间校验未通过；本次游戏不会存档");
+    game.host.advance(60);
+    game.saver().UpdateSaveData();
+    game.scene->finishBackgroundWork();
+    EXPECT_EQ(game.saver().stats().refused, 1);
+    EXPECT_EQ(readBytes(game.mainFile()), saved);
 }
 
 // A first save killed mid-write leaves a cut temporary file and nothing else:
