@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
                  "prints \"save completed N TICKS\" once each write is on disk");
     std::string exportSave;
     std::string importSave;
-    auto* exportOption = app.add_option(
-        "--export-save", exportSave,
-        "Write the save (after a fresh write) as a save code to FILE, then exit");
+    auto* exportOption =
+        app.add_option("--export-save", exportSave,
+                       "Write the save (after a fresh write) as a save code to FILE, then exit");
     app.add_option("--import-save", importSave,
                    "Check the save code in FILE, show what it holds and make it the save (the "
                    "current one is kept as myData.kelvora.before-import-<date>-<time>), then exit")
@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     std::optional<kelvora::ImportedSave> imported;
     if (!importSave.empty()) {
         std::ifstream in(importSave, std::ios::binary);
-        const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string code((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         if (!in && !in.eof()) {
             std::cerr << "cannot read the save code " << importSave << '\n';
             return 1;
@@ -179,13 +180,13 @@ int main(int argc, char** argv) {
     kelvora::GameSession session(host, tables, options);
     kelvora::SimLogPrinter logPrinter(session, printLog, std::cout);
     if (saveIntervalWall) {
-        session.setSavePacing(kelvora::SavePacing{
-            [] {
-                return std::chrono::duration<double>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                    .count();
-            },
-            *saveIntervalWall});
+        session.setSavePacing(
+            kelvora::SavePacing{[] {
+                                    return std::chrono::duration<double>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                        .count();
+                                },
+                                *saveIntervalWall});
     }
     if (!exportSave.empty() || imported) {
         auto& saver = session.scene().get<kelvora::PlayerSaveProgress>();
@@ -224,8 +225,7 @@ int main(int argc, char** argv) {
         session.frame(frame);
         if (inFight && fight->logicUpdateTimer == 0 && !startSeconds) {
             startSeconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
-                    .count();
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         }
     };
 

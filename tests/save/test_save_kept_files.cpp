@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "core/save/Codec.h"
-#include "core/start/StartOfPlay.h"
 #include "economy/platform/StoreAccount.h"
 #include "save/SaveScene.h"
+#include "shell/start/StartOfPlay.h"
 
 namespace kelvora {
 namespace {
@@ -125,8 +125,7 @@ TEST(KeptFiles, NoCopyTheLoaderCouldNotUseIsRenamedOver) {
     const std::vector<Case> cases = {
         {"both cut short", cut(newer, 5000), cut(older, 7000), 0, 1, true},
         {"backup good but permission-denied", cut(newer, 5000), older, EACCES, 1, true},
-        {"both from a newer format", asNewerFormat(newer, 2), asNewerFormat(older, 2), 0, 1,
-         false},
+        {"both from a newer format", asNewerFormat(newer, 2), asNewerFormat(older, 2), 0, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -254,8 +253,7 @@ TEST(KeptFiles, SomethingOtherThanAFileAtTheSavePathIsMovedAsideAndTold) {
     const std::vector<Case> cases = {
         {"FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a FIFO",
          std::filesystem::file_type::fifo},
-        {"dangling link",
-         [](const auto& p) { std::filesystem::create_symlink("gone.kelvora", p); },
+        {"dangling link", [](const auto& p) { std::filesystem::create_symlink("gone.kelvora", p); },
          "is a symbolic link", std::filesystem::file_type::symlink},
     };
     for (const Case& c : cases) {
@@ -287,8 +285,8 @@ TEST(KeptFiles, TheWriterRotatesOnlyARegularFileIntoTheBackup) {
 
     game.saver().UpdateSaveData();
     game.scene->finishBackgroundWork();
-    EXPECT_TRUE(game.host.logged("Failed to save data with temp file: " +
-                                 game.mainFile().string() + " is not a regular file"));
+    EXPECT_TRUE(game.host.logged("Failed to save data with temp file: " + game.mainFile().string() +
+                                 " is not a regular file"));
     EXPECT_EQ(readBytes(game.backupFile()), backup);
     EXPECT_TRUE(std::filesystem::is_symlink(game.mainFile()));
     // The window's notice stays until a write succeeds.

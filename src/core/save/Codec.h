@@ -138,8 +138,8 @@ class Encoder {
     // would not read back is refused whole, so the previous save stays.
     static void limit(size_t size, size_t most, const char* what, const char* unit) {
         if (size > most) {
-            throw RecordLimitError(what + std::to_string(size) + unit + ", the reader takes at most " +
-                                   std::to_string(most));
+            throw RecordLimitError(what + std::to_string(size) + unit +
+                                   ", the reader takes at most " + std::to_string(most));
         }
     }
     // One list or map open; the reader counts its nesting as well.
@@ -148,7 +148,8 @@ class Encoder {
         Nested(Encoder& encoder, size_t size, size_t most, const char* kind) : encoder_(encoder) {
             limit(size, most, (std::string(kind) + " of ").c_str(), " entries");
             if (encoder_.depth_ >= DecodeLimits::kDepth) {
-                throw RecordLimitError(std::string(kind) + " nested deeper than the reader takes (" +
+                throw RecordLimitError(std::string(kind) +
+                                       " nested deeper than the reader takes (" +
                                        std::to_string(DecodeLimits::kDepth) + ")");
             }
             ++encoder_.depth_;

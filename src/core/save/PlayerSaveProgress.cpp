@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <exception>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 

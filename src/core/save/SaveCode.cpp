@@ -16,8 +16,8 @@ constexpr size_t kMaxCodeChars =
     (SaveFormat::kHeaderSize + SaveFormat::kMaxPayload) / 3 * 4 + 4 + kSaveCodePrefix.size();
 
 bool isBase64(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '/' || c == '=';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/' || c == '=';
 }
 
 }  // namespace
