@@ -59,6 +59,15 @@ Kind examine(const std::filesystem::path& path) {
     return S_ISREG(info.st_mode) ? Kind::Regular : Kind::Other;
 }
 
+// Surely nothing there; a failed look is not "nothing".
+bool absent(const std::filesystem::path& path) {
+    try {
+        return examine(path) == Kind::Absent;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::string kindName(const std::filesystem::path& path) {
     struct stat info {};
     if (saveFileSystem().lstat(path.c_str(), &info) != 0) {
@@ -98,6 +107,9 @@ PlayerSaveProgress::PlayerSaveProgress(Scene& scene)
 }
 
 void PlayerSaveProgress::stopSaving(std::string notice) {
+    if (notice.empty()) {
+        notice = "本次游戏不会存档";  // an empty notice would read as "saving works"
+    }
     scene().error("Nothing is saved in this run: " + notice);
     if (stopNotice_.empty()) {
         stopNotice_ = std::move(notice);
@@ -118,7 +130,7 @@ void PlayerSaveProgress::ReadLocalData() {
                 if (temp) {
                     // Only into an empty place: a newer build's save stays put.
                     std::error_code ec;
-                    if (!savingStopped() && examine(files_.main) == Kind::Absent) {
+                    if (!savingStopped() && absent(files_.main)) {
                         std::filesystem::rename(files_.temp, files_.main, ec);
                     }
                     if (ec) {
