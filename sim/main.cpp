@@ -82,7 +82,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(kelvora::GameSession::kMinFrame, kelvora::GameSession::kMaxFrame));
     // Without the check "-1" would wrap round to 2^64 - 1.
     app.add_option("--seed", seed, "Seed of the game's random source")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return text.find('-') != std::string::npos ? std::string("must be 0 or more")
+                                                           : std::string();
+            },
+            "0 or more"));
     app.add_option("--clock", clock, "Local clock at start, YYYY-MM-DDTHH:MM:SS (default now)");
     app.add_option("--report", report, "Print a report at the end")->check(CLI::IsMember({"json"}));
     app.add_option("--script", script, "Run a QA console script (- for standard input)");
