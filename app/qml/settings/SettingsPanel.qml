@@ -7,7 +7,7 @@ import Kelvora
 PanelFrame {
     panelName: "SheZhi"
     title: "设置"
-    panelHeight: 500
+    panelHeight: 470
     readonly property var s: game.panels.Setting !== undefined ? game.panels.Setting : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
