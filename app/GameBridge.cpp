@@ -382,8 +382,9 @@ void GameBridge::refreshBuffs() {
 void GameBridge::refreshPanels() {
     // The main screen's own panels; every other panel reads its view through
     // view(name) while it is shown.
-    static const std::set<std::string> kShown = {
-        "Setting", "GeRenXinXi", "LiXianShouYi", "SoundManager", "Maps", "HuanYingHuiLai", "YueKa"};
+    static const std::set<std::string> kShown = {"Setting",      "GeRenXinXi", "LiXianShouYi",
+                                                 "SoundManager", "Maps",       "HuanYingHuiLai",
+                                                 "YueKa",        "SaveNotice"};
     QVariantMap all;
     for (const auto& name : kShown) {
         if (!scene_->actions().hasPanel(name)) {

@@ -28,6 +28,7 @@
 #include "buffs/StackBuffs.h"
 #include "buffs/TalentBuffs.h"
 #include "combat/Fight.h"
+#include "core/save/PlayerSaveProgress.h"
 #include "core/save/SaveFile.h"
 #include "feedback/sound/SoundManager.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -461,7 +462,34 @@ int ScriptedRun::screenshots(const QString& dir) {
     bridge.openPanel("GuanYu");
     play(*this, 0.7);
     shoot(*this, dir, "09-about");
+    bridge.closePanel("GuanYu");
+    // The save-code window: a code to copy, then the same code waiting for
+    // the import to be confirmed.
+    bridge.openPanel("CunDangMa");
+    bridge.press("CunDangMa.DaoChu");
+    play(*this, 0.7);
+    shoot(*this, dir, "11-save-code");
+    const QString code = bridge.panel("CunDangMa").toMap().value("code").toString();
+    bridge.press("CunDangMa.DaoRu", {code});
+    play(*this, 0.7);
+    shoot(*this, dir, "12-save-code-confirm");
+    bridge.press("CunDangMa.QuXiao");
     bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    // A write that fails (a folder where the temporary file goes) leaves the
+    // notice up until the next write succeeds.
+    {
+        kelvora::PlayerSaveProgress& saver = scene.get<kelvora::PlayerSaveProgress>();
+        const std::filesystem::path blocker = saver.files().temp;
+        std::filesystem::create_directory(blocker);
+        saver.UpdateSaveData();
+        scene.finishBackgroundWork();
+        play(*this, 0.7);
+        shoot(*this, dir, "13-save-notice");
+        std::filesystem::remove(blocker);
+        saver.UpdateSaveData();
+        scene.finishBackgroundWork();
+        play(*this, 0.7);
+    }
     bridge.openPanel("GeRenXinXi");
     play(*this, 0.7);
     shoot(*this, dir, "07-profile");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <thread>
 
 #include <CLI/CLI.hpp>
@@ -15,6 +16,7 @@
 #include "combat/Fight.h"
 #include "core/save/PlayerManager.h"
 #include "core/save/PlayerSaveProgress.h"
+#include "core/save/SaveCode.h"
 #include "core/tables/Loader.h"
 #include "engine/ManualHost.h"
 #include "shell/console/QaConsole.h"
@@ -75,9 +77,17 @@ int main(int argc, char** argv) {
     app.add_option("--tables", tablesDir, "Folder of the design tables");
     app.add_option("--game-seconds", gameSeconds,
                    "Play this many game seconds as fast as possible, then save and exit")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--frame", frame, "Frame length in seconds")->check(CLI::PositiveNumber);
-    app.add_option("--seed", seed, "Seed of the game's random source");
+        ->check(CLI::Range(0.0, kelvora::GameSession::kMaxPlaySeconds));
+    app.add_option("--frame", frame, "Frame length in seconds")
+        ->check(CLI::Range(kelvora::GameSession::kMinFrame, kelvora::GameSession::kMaxFrame));
+    // Without the check "-1" would wrap round to 2^64 - 1.
+    app.add_option("--seed", seed, "Seed of the game's random source")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return text.find('-') != std::string::npos ? std::string("must be 0 or more")
+                                                           : std::string();
+            },
+            "0 or more"));
     app.add_option("--clock", clock, "Local clock at start, YYYY-MM-DDTHH:MM:SS (default now)");
     app.add_option("--report", report, "Print a report at the end")->check(CLI::IsMember({"json"}));
     app.add_option("--script", script, "Run a QA console script (- for standard input)");
@@ -91,6 +101,15 @@ int main(int argc, char** argv) {
     app.add_flag("--continuous-save", continuousSave,
                  "Save after every frame, as fast as possible, until killed or --game-seconds; "
                  "prints \"save completed N TICKS\" once each write is on disk");
+    std::string exportSave;
+    std::string importSave;
+    auto* exportOption =
+        app.add_option("--export-save", exportSave,
+                       "Write the save (after a fresh write) as a save code to FILE, then exit");
+    app.add_option("--import-save", importSave,
+                   "Check the save code in FILE, show what it holds and make it the save (the "
+                   "current one is kept as myData.kelvora.before-import-<date>-<time>), then exit")
+        ->excludes(exportOption);
     app.add_flag("--log", printLog, "Print the combat log (rich-text tags stripped)");
     app.add_flag("--timing", timing,
                  "Add wall-clock figures to the report (they differ from run to run)");
@@ -105,6 +124,24 @@ int main(int argc, char** argv) {
           std::pair{"--save-interval-wall", saveIntervalWall}}) {
         if (value && !std::isfinite(*value)) {
             std::cerr << name << " must be a finite number\n";
+            return 1;
+        }
+    }
+
+    // A code is checked whole before anything in the data folder is touched.
+    std::optional<kelvora::ImportedSave> imported;
+    if (!importSave.empty()) {
+        std::ifstream in(importSave, std::ios::binary);
+        const std::string code((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            std::cerr << "cannot read the save code " << importSave << '\n';
+            return 1;
+        }
+        try {
+            imported = kelvora::DecodeSaveCode(code);
+        } catch (const kelvora::SaveCodeError& e) {
+            std::cerr << "the save code is refused: " << e.what() << '\n';
             return 1;
         }
     }
@@ -148,13 +185,41 @@ int main(int argc, char** argv) {
     kelvora::GameSession session(host, tables, options);
     kelvora::SimLogPrinter logPrinter(session, printLog, std::cout);
     if (saveIntervalWall) {
-        session.setSavePacing(kelvora::SavePacing{
-            [] {
-                return std::chrono::duration<double>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                    .count();
-            },
-            *saveIntervalWall});
+        session.setSavePacing(
+            kelvora::SavePacing{[] {
+                                    return std::chrono::duration<double>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                        .count();
+                                },
+                                *saveIntervalWall});
+    }
+    if (!exportSave.empty() || imported) {
+        auto& saver = session.scene().get<kelvora::PlayerSaveProgress>();
+        if (imported) {
+            std::cout << kelvora::SaveCodeSummaryText(imported->root.playerSaveDataList.front())
+                      << '\n';
+            if (const auto refused = saver.ImportSave(*imported)) {
+                std::cerr << *refused << '\n';
+                return 1;
+            }
+            session.restart();
+            std::cout << "存档已导入\n";
+            return 0;
+        }
+        const std::string code = saver.ExportSaveCode();
+        session.saveAndWait();
+        std::ofstream out(exportSave, std::ios::binary | std::ios::trunc);
+        out << code << '\n';
+        if (!out.flush()) {
+            std::cerr << "cannot write the save code to " << exportSave << '\n';
+            return 1;
+        }
+        if (saver.lastFailure()) {
+            std::cerr << "the save code is written, but the save failed: " << *saver.lastFailure()
+                      << '\n';
+            return 1;
+        }
+        return 0;
     }
     // A logic step ran in a frame that began in a fight and left the step
     // timer at zero.
@@ -165,8 +230,7 @@ int main(int argc, char** argv) {
         session.frame(frame);
         if (inFight && fight->logicUpdateTimer == 0 && !startSeconds) {
             startSeconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
-                    .count();
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         }
     };
 
@@ -245,6 +309,16 @@ int main(int argc, char** argv) {
             wallFigures = kelvora::residentMemory(figures);
         }
         std::cout << kelvora::simReport(session, wallFigures).dump() << '\n';
+    }
+    // A run whose progress did not reach the disk is no success.
+    const auto& saver = session.scene().get<kelvora::PlayerSaveProgress>();
+    if (saver.savingStopped()) {
+        std::cerr << "nothing was saved in this run: " << saver.stopNotice() << '\n';
+        return 1;
+    }
+    if (saver.lastFailure()) {
+        std::cerr << "the last save failed: " << *saver.lastFailure() << '\n';
+        return 1;
     }
     return 0;
 }

@@ -51,8 +51,10 @@ Window {
                 WelcomeBack {}
                 SettingsPanel {}
                 AboutDialog {}
+                SaveCodePanel {}
                 ProfilePanel {}
                 NickNameDialog {}
+                SaveNotice {}
                 FloatLayer { anchors.fill: parent; fighters: fightScreen }
                 FloatLayer { anchors.fill: parent; fighters: fightScreen; tips: true }
                 TutorialOverlay { anchors.fill: parent; fightScreen: fightScreen }

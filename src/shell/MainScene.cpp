@@ -34,6 +34,7 @@
 #include "progression/ShenQi.h"
 #include "progression/TuJian.h"
 #include "shell/panels/PlayerAttributePanel.h"
+#include "shell/savecode/CunDangMa.h"
 #include "shell/start/StartOfPlay.h"
 
 namespace kelvora {
@@ -90,6 +91,7 @@ void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
 
     // Saving last: the first auto-save counts from the end of start-up.
     scene.add<AutoSaveManager>();
+    scene.add<CunDangMa>();
     auto& exit = scene.add<ExitGame>();
     exit.onResume = [&offline] { offline.CalOfflineTimeGet(); };
 }

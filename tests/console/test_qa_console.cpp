@@ -122,6 +122,16 @@ TEST(QaConsole, ErrorsNameTheLine) {
         {"play nan\n", "line 1: play \"nan\" is not a number"},
         {"frames 2 inf\n", "line 1: frame length \"inf\" is not a number"},
         {"pause soon\n", "line 1: pause takes on or off, got \"soon\""},
+        // Numbers a cast to an integer could not hold.
+        {"seed 1e300\n", "line 1: seed must be a whole number from 0 to 2^64 - 1"},
+        {"seed 18446744073709551616\n", "line 1: seed must be a whole number from 0 to 2^64"},
+        {"seed -1\n", "line 1: seed must be a whole number"},
+        {"frames 1e300 0.05\n", "line 1: frames takes a whole count"},
+        {"frames 9223372036854775808 0.05\n", "line 1: frames takes a whole count"},
+        {"frames 1 1e9\n", "line 1: frames takes a whole count and a frame length of 0 to 3600"},
+        {"play 1e300\n", "line 1: play takes 0 to 1e9 seconds"},
+        {"rows BeiBao.CaiLiao 0 3e9\n", "line 1: rows takes a whole first row"},
+        {"rows BeiBao.CaiLiao 1e300 1\n", "line 1: rows takes a whole first row"},
     };
     for (const auto& c : cases) {
         Launch game;

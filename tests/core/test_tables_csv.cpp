@@ -124,6 +124,10 @@ TEST(Cells, ReasonsQuoteTheCell) {
     EXPECT_EQ(parseCell("1.5", i), "\"1.5\" is not a whole number");
     EXPECT_EQ(parseCell("3000000000", i), "\"3000000000\" is out of range");
     EXPECT_EQ(parseCell("yes", b), "\"yes\" is not true or false");
+    // Long cells are cut at a character boundary, their size told.
+    const std::string wide = std::string(79, 'a') + "勇者";
+    EXPECT_EQ(quotedCell(wide), "\"" + std::string(79, 'a') + "…\" (85 bytes)");
+    EXPECT_EQ(quotedCell(std::string(80, 'b')), "\"" + std::string(80, 'b') + "\"");
 }
 
 TEST(Cells, ArraysSplitOnBars) {

@@ -153,6 +153,20 @@ TEST(TableLoader, BadDataStopsLoadingWithFileLineAndColumn) {
          "CaiLiaoDiaoLvBiao.csv:2: quoted cell is not closed"},
         {"missing file", [](const TableDir& d) { fs::remove(d.path() / "ShenQiBiao.csv"); },
          "ShenQiBiao.csv: file not found in {dir}"},
+        {"folder in place of the file",
+         [](const TableDir& d) {
+             fs::remove(d.path() / "ShenQiBiao.csv");
+             fs::create_directory(d.path() / "ShenQiBiao.csv");
+         },
+         "ShenQiBiao.csv: is a folder, not a table file, in {dir}"},
+        // A huge cell (10 MB in the field) once came back whole in the message.
+        {"huge bad cell",
+         [](const TableDir& d) {
+             d.replace("GuaiWuShuJu.csv", "50,50,1.5,0",
+                       "50,50," + std::string(200'000, 'x') + ",0");
+         },
+         "GuaiWuShuJu.csv:2: column attackInterval: \"" + std::string(80, 'x') +
+             "…\" (200000 bytes) is not a number"},
         {"duplicate monster id",
          [](const TableDir& d) {
              d.append("GuaiWuShuJu.csv",

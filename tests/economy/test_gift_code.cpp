@@ -1,6 +1,14 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +16,7 @@
 #include "Fixture.h"
 #include "TlsTestServer.h"
 #include "economy/giftcode/GiftCodeRequest.h"
+#include "economy/giftcode/HttpTransport.h"
 #include "economy/giftcode/LiBao.h"
 #include "economy/platform/BuildSettings.h"
 #include "economy/platform/StoreAccount.h"
@@ -192,6 +201,68 @@ TEST(LiBaoTest, AnUntrustedServiceIsRefused) {
     g.redeem("GOLD");
     EXPECT_EQ(g.liBao->view().tipText, "由于神秘原因兑换失败");
     EXPECT_FLOAT_EQ(g.player().yongJiuZiYuanData.jinBi, 0);
+}
+
+// Reading the trust anchors once took a frame of the main thread. A FIFO
+// as the CA file shows who reads it: opening it waits for a writer, so on the
+// main thread poll() would hang until one came.
+TEST(CurlTransportTest, TheCaBundleIsReadOffTheMainThread) {
+    TlsTestServer server(TempDir("fifo-ca"), Service, 1);
+    const std::filesystem::path fifo = TempDir("fifo-ca") / "ca.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto transport = MakeCurlTransport();
+    HttpPost post;
+    post.url = server.url();
+    post.contentType = "application/json";
+    post.body = "{}";
+    post.caFile = fifo.string();
+
+    // Feeds every reader that opens the FIFO a bundle that trusts nothing;
+    // it starts only once the frames below are done, or after 10 s should
+    // poll() hang on the FIFO, and then says so.
+    std::mutex mutex;
+    std::condition_variable go;
+    bool framesDone = false;
+    std::atomic<bool> finished{false};
+    std::atomic<bool> rescued{false};
+    std::thread writer([&] {
+        {
+            std::unique_lock lock(mutex);
+            rescued = !go.wait_for(lock, std::chrono::seconds(10), [&] { return framesDone; });
+        }
+        while (!finished) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                const char text[] = "not a certificate\n";
+                (void)!::write(fd, text, sizeof text - 1);
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    EXPECT_TRUE(transport->start(post));
+    for (int frame = 0; frame < 20; ++frame) {
+        EXPECT_FALSE(transport->poll());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    {
+        std::lock_guard lock(mutex);
+        framesDone = true;
+    }
+    go.notify_all();
+    std::optional<HttpResult> result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!result && std::chrono::steady_clock::now() < deadline) {
+        result = transport->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    finished = true;
+    writer.join();
+    EXPECT_FALSE(rescued.load()) << "poll() waited for the CA file on the main thread";
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->ok);  // verification stays on: nothing trusted, nothing accepted
+    EXPECT_FALSE(transport->busy());
+    std::filesystem::remove(fifo);
 }
 
 TEST(LiBaoTest, WithoutAnAccountOrSettingsNothingIsSent) {

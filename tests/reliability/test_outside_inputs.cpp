@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +91,11 @@ TEST(SimulatorFlags, BadValuesStopBeforeAnySaveIsTouched) {
         {"--game-seconds", "nan"},
         {"--game-seconds", "inf"},
         {"--frame", "nan"},
+        // Each once played 0 s and answered 0 (1e300 through an undefined cast).
+        {"--game-seconds", "1e300", "--frame", "1"},
+        {"--frame", "1e-300"},
+        {"--frame", "1e9"},
+        {"--seed", "-1"},
         {"--save-interval-wall", "inf"},
         {"--report", "xml"},
         {"--auto-climb", "maybe"},
@@ -110,6 +117,60 @@ TEST(SimulatorFlags, BadValuesStopBeforeAnySaveIsTouched) {
     testing::TempDir dir;
     ASSERT_EQ(runSim(dir.path(), {"--clock", "2026-01-01T08:00:00"}), 0);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "myData.kelvora"));
+}
+
+std::vector<char> bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file of a folder with its bytes, to show that nothing changed.
+std::map<std::string, std::vector<char>> folder(const std::filesystem::path& dir) {
+    std::map<std::string, std::vector<char>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        files[entry.path().filename().string()] = bytesOf(entry.path());
+    }
+    return files;
+}
+
+// A save code from one folder becomes the save of another; a bad code is
+// refused before the folder is touched.
+TEST(SimulatorFlags, ExportAndImportCarryASaveBetweenFolders) {
+    testing::TempDir from;
+    testing::TempDir to;
+    testing::TempDir codes;
+    const auto code = codes.path() / "code.txt";
+    ASSERT_EQ(runSim(from.path(), {"--game-seconds", "30"}), 0);
+    ASSERT_EQ(runSim(from.path(), {"--export-save", code.string()}), 0);
+    ASSERT_EQ(runSim(to.path(), {}), 0);
+
+    const auto bad = codes.path() / "bad.txt";
+    const std::vector<char> codeBytes = bytesOf(code);
+    const std::string text(codeBytes.begin(), codeBytes.end());
+    for (const std::string& broken :
+         {text.substr(0, text.size() / 2), std::string("KELVORA-SAVE-1:AAAA"), std::string()}) {
+        std::ofstream(bad, std::ios::trunc) << broken;
+        const auto before = folder(to.path());
+        EXPECT_EQ(runSim(to.path(), {"--import-save", bad.string()}), 1);
+        EXPECT_EQ(folder(to.path()), before);
+    }
+
+    ASSERT_EQ(runSim(to.path(), {"--import-save", code.string()}), 0);
+    EXPECT_EQ(bytesOf(to.path() / "myData.kelvora"), bytesOf(from.path() / "myData.kelvora"));
+    size_t kept = 0;
+    for (const auto& [name, bytes] : folder(to.path())) {
+        kept += name.starts_with("myData.kelvora.before-import-") ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 1U);
+}
+
+// A run whose progress never reached the disk does not answer 0.
+TEST(SimulatorFlags, ARunWhoseLastSaveFailedExitsNonZero) {
+    testing::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "myData.kelvora.tmp");
+    EXPECT_EQ(runSim(dir.path(), {}), 1);
+    std::filesystem::remove(dir.path() / "myData.kelvora.tmp");
+    EXPECT_EQ(runSim(dir.path(), {}), 0);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <xxhash.h>
+
 #include "core/records/PlayerSaveData.h"
 #include "core/save/RecordWalk.h"
 #include "core/tables/Tables.h"
@@ -33,6 +35,23 @@ inline std::vector<char> readBytes(const std::filesystem::path& p) {
 inline void writeBytes(const std::filesystem::path& p, const std::vector<char>& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Recomputes a save file's checksum after a test edited its header: the file
+// a build with another format, or a forger, would write.
+inline void resealHeader(std::vector<char>& file) {
+    constexpr size_t kHeader = 40;
+    constexpr size_t kChecksumAt = 32;
+    XXH64_state_t* state = XXH64_createState();
+    XXH64_reset(state, 0);
+    XXH64_update(state, file.data(), kChecksumAt);
+    XXH64_update(state, file.data() + kHeader, file.size() - kHeader);
+    uint64_t digest = XXH64_digest(state);
+    XXH64_freeState(state);
+    for (size_t i = 0; i < 8; ++i) {
+        file[kChecksumAt + i] = static_cast<char>(digest & 0xff);
+        digest >>= 8;
+    }
 }
 
 inline MonsterData monsterRow(int32_t id, int32_t pinZhi) {

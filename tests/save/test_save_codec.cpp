@@ -3,6 +3,7 @@
 #include <msgpack.hpp>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -212,6 +213,57 @@ TEST(SaveCodec, ForgedCountsAreRefusedByTheReader) {
     }
     deep.push_back(static_cast<char>(0xc0));
     EXPECT_THROW(decodeMsgpack<PlayerSaveData>(deep), DecodeError);
+}
+
+// The writer holds a record to the reader's limits, with the same numbers:
+// whatever it writes reads back, and what it refuses names the field.
+TEST(SaveCodec, TheWriterRefusesWhatTheReaderWould) {
+    struct Case {
+        const char* label;
+        std::function<void(PlayerSaveData&, size_t extra)> grow;
+        const char* field;
+        bool atTheLimit = true;  // also read back a record right at the limit
+    };
+    const std::vector<Case> cases = {
+        {"name", [](auto& p, size_t extra) { p.name.assign(DecodeLimits::kStr + extra, 'n'); },
+         "playerSaveDataList[0].name: string of "},
+        {"talent ids",
+         [](auto& p, size_t extra) {
+             p.talentData->talentADDData.talentIdList.assign(DecodeLimits::kArray + extra, 8001);
+         },
+         "playerSaveDataList[0].talentData.talentADDData.talentIdList: list of "},
+        {"affixes of a worn piece",
+         [](auto& p, size_t extra) {
+             p.playerZhuangBeiLanData.at(1)->zhuangBeiCiTiao.resize(DecodeLimits::kArray + extra);
+         },
+         "playerSaveDataList[0].playerZhuangBeiLanData[1].zhuangBeiCiTiao: list of "},
+        {"codex",
+         [](auto& p, size_t extra) {
+             p.playerTuJianData.clear();
+             for (size_t i = 0; i < DecodeLimits::kMap + extra; ++i) {
+                 p.playerTuJianData.add(static_cast<int32_t>(i), MonsterData{});
+             }
+         },
+         "playerSaveDataList[0].playerTuJianData: map of ", false},  // 65,536 monsters: slow
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SystemData root;
+        root.playerSaveDataList.push_back(savetest::richRecord());
+        if (c.atTheLimit) {
+            c.grow(root.playerSaveDataList[0], 0);
+            const SystemData back = decodeSaveFile(encodeSaveFile(root));
+            EXPECT_EQ(firstDifference(back.playerSaveDataList[0], root.playerSaveDataList[0]), "");
+        }
+
+        c.grow(root.playerSaveDataList[0], 1);
+        try {
+            encodeSaveFile(root);
+            ADD_FAILURE() << "written";
+        } catch (const RecordLimitError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(PlayerJsonView, RoundTripsAndKeepsCodexOrder) {

@@ -91,11 +91,12 @@ TEST(SaveContainer, DamagedFilesAreRefusedBeforeDecoding) {
         {"bytes appended", [](auto& b) { b.push_back('x'); }, "1 bytes after the payload"},
         {"wrong magic", [](auto& b) { b[1] = 'X'; }, "not a save file"},
         {"text file", [](auto& b) { b.assign(64, 'a'); }, "not a save file"},
-        {"newer format", [](auto& b) { b[8] = 2; }, "written by a newer build (format 2)"},
-        {"format 0", [](auto& b) { b[8] = 0; }, "format version 0"},
+        // The checksum covers the version: a changed one is damage.
+        {"version changed", [](auto& b) { b[8] = 2; }, "checksum mismatch"},
+        {"version zeroed", [](auto& b) { b[8] = 0; }, "checksum mismatch"},
         {"payload bit flipped", [](auto& b) { b[b.size() / 2] ^= 0x10; }, "checksum mismatch"},
         {"checksum changed", [](auto& b) { b[33] ^= 1; }, "checksum mismatch"},
-        {"decoded length forged", [](auto& b) { b[27] = 0x7f; }, "payload too large"},
+        {"decoded length forged", [](auto& b) { b[27] = 0x7f; }, "checksum mismatch"},
         {"decoded length changed", [](auto& b) { b[24] ^= 1; }, "checksum mismatch"},
     };
     for (const Case& c : cases) {
@@ -106,6 +107,38 @@ TEST(SaveContainer, DamagedFilesAreRefusedBeforeDecoding) {
             decodeSaveFile(bytes);
             ADD_FAILURE() << "accepted";
         } catch (const SaveFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Header fields behind an intact checksum: a newer build's file, or a forgery.
+TEST(SaveContainer, SealedHeadersAreCheckedAfterTheChecksum) {
+    struct Case {
+        const char* label;
+        std::function<void(std::vector<char>&)> edit;
+        const char* reason;
+        bool newer;
+    };
+    const std::vector<Case> cases = {
+        {"newer format", [](auto& b) { b[8] = 2; }, "written by a newer build (format 2)", true},
+        {"format 0", [](auto& b) { b[8] = 0; }, "format version 0", false},
+        {"decoded length forged", [](auto& b) { b[27] = 0x7f; }, "payload too large", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<char> bytes = validFile();
+        c.edit(bytes);
+        savetest::resealHeader(bytes);
+        try {
+            decodeSaveFile(bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const NewerSaveFormatError& e) {
+            EXPECT_TRUE(c.newer);
+            EXPECT_EQ(e.format(), 2U);
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        } catch (const SaveFormatError& e) {
+            EXPECT_FALSE(c.newer);
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
     }

@@ -131,6 +131,24 @@ TEST(SaveRecovery, FailedWriteKeepsThePreviousSaveAndLaterRequestsAreServed) {
     EXPECT_EQ(readBytes(game.backupFile()), goodSave);
 }
 
+TEST(SaveRecovery, ARecordThatWouldNotReadBackIsRefusedAndThePreviousSaveStays) {
+    SaveGame game;
+    game.open();
+    saveCopper(game, {5});
+    const auto goodSave = readBytes(game.mainFile());
+    game.player().name.assign(1'100'000, 'n');
+    saveCopper(game, {6, 7});
+    EXPECT_TRUE(game.host.logged(
+        "Failed to save data with temp file: playerSaveDataList[0].name: string of 1100000 "
+        "bytes, the reader takes at most 1048576"));
+    EXPECT_EQ(game.saver().stats().failed, 2);
+    EXPECT_EQ(readBytes(game.mainFile()), goodSave);
+    EXPECT_FALSE(std::filesystem::exists(game.tempFile()));
+    game.close();
+    game.open();
+    EXPECT_EQ(game.player().linShiZiYuanData->tongBi, 5);
+}
+
 TEST(SaveRecovery, NewSaveThatCannotBeWrittenStillGivesAPlayableRecord) {
     SaveGame game;
     std::filesystem::create_directory(game.dir.path() / "myData.kelvora.tmp");

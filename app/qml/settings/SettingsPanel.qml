@@ -3,11 +3,11 @@ import Kelvora
 
 // Settings: the saved sound switch, the unsaved combat-sound switch, the
 // battery saver (a device preference), today's ads, the cloud button after the
-// first rebirth, about and logout.
+// first rebirth, about and logout, and the save codes.
 PanelFrame {
     panelName: "SheZhi"
     title: "设置"
-    panelHeight: 520
+    panelHeight: 580
     readonly property var s: game.panels.Setting !== undefined ? game.panels.Setting : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -75,6 +75,14 @@ PanelFrame {
                 text: "退出登录"
                 onClicked: game.logout()
             }
+        }
+        GameButton {
+            objectName: "saveCodeButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            implicitWidth: 418
+            tone: "#2f3f5a"
+            text: "导出存档 / 导入存档"
+            onClicked: game.openPanel("CunDangMa")
         }
     }
 }

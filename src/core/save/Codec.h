@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/save/DecodeError.h"
 #include "core/save/RecordWalk.h"
 
 namespace kelvora {
@@ -52,12 +53,14 @@ class Encoder {
         } else if constexpr (std::is_same_v<T, float>) {
             float32(v);
         } else if constexpr (std::is_same_v<T, std::string>) {
+            limit(v.size(), DecodeLimits::kStr, "string of ", " bytes");
             pk_.pack_str(static_cast<uint32_t>(v.size()));
             pk_.pack_str_body(v.data(), static_cast<uint32_t>(v.size()));
         } else if constexpr (std::is_same_v<T, DateTime>) {
             pk_.pack_int64(v.ticks());
         } else if constexpr (std::is_same_v<T, MapJiLu>) {
             const auto& cells = v.cells();
+            limit(cells.size(), DecodeLimits::kBin, "grid of ", " bytes");
             pk_.pack_bin(static_cast<uint32_t>(cells.size()));
             pk_.pack_bin_body(reinterpret_cast<const char*>(cells.data()),
                               static_cast<uint32_t>(cells.size()));
@@ -68,6 +71,7 @@ class Encoder {
                 pk_.pack_nil();
             }
         } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
+            const Nested nested(*this, v.size(), DecodeLimits::kArray, "list");
             pk_.pack_array(static_cast<uint32_t>(v.size()));
             for (const bool b : v) {
                 value(b);
@@ -79,16 +83,19 @@ class Encoder {
             for (const auto& p : v) {
                 count += p ? 1 : 0;
             }
+            const Nested nested(*this, count, DecodeLimits::kArray, "list");
             pk_.pack_array(count);
+            size_t index = 0;
             for (const auto& p : v) {
                 if (p) {
-                    value(*p);
+                    element(index++, *p);
                 }
             }
         } else if constexpr (walk::IsVector<T>::value) {
+            const Nested nested(*this, v.size(), DecodeLimits::kArray, "list");
             pk_.pack_array(static_cast<uint32_t>(v.size()));
-            for (const auto& e : v) {
-                value(e);
+            for (size_t i = 0; i < v.size(); ++i) {
+                element(i, v[i]);
             }
         } else if constexpr (walk::IsSharedPtr<T>::value) {
             if (v) {
@@ -97,17 +104,29 @@ class Encoder {
                 pk_.pack_nil();
             }
         } else if constexpr (walk::IsIntMap<T>::value) {
+            const Nested nested(*this, v.size(), DecodeLimits::kMap, "map");
             pk_.pack_map(static_cast<uint32_t>(v.size()));
             for (const auto& [key, entry] : v) {
                 pk_.pack_int32(key);
-                value(entry);
+                try {
+                    value(entry);
+                } catch (RecordLimitError& e) {
+                    e.prependKey(std::to_string(key));
+                    throw;
+                }
             }
         } else if constexpr (HasFields<T>) {
+            const Nested nested(*this, fieldCount<T>(), DecodeLimits::kMap, "map");
             pk_.pack_map(static_cast<uint32_t>(fieldCount<T>()));
             forEachField(v, [&](std::string_view name, const auto& member) {
                 pk_.pack_str(static_cast<uint32_t>(name.size()));
                 pk_.pack_str_body(name.data(), static_cast<uint32_t>(name.size()));
-                value(member);
+                try {
+                    value(member);
+                } catch (RecordLimitError& e) {
+                    e.prependField(name);
+                    throw;
+                }
             });
         } else {
             static_assert(walk::kUnsupported<T>, "no stored form for this type");
@@ -115,6 +134,43 @@ class Encoder {
     }
 
   private:
+    // The reader's limits, checked before a byte is written: a record that
+    // would not read back is refused whole, so the previous save stays.
+    static void limit(size_t size, size_t most, const char* what, const char* unit) {
+        if (size > most) {
+            throw RecordLimitError(what + std::to_string(size) + unit +
+                                   ", the reader takes at most " + std::to_string(most));
+        }
+    }
+    // One list or map open; the reader counts its nesting as well.
+    class Nested {
+      public:
+        Nested(Encoder& encoder, size_t size, size_t most, const char* kind) : encoder_(encoder) {
+            limit(size, most, (std::string(kind) + " of ").c_str(), " entries");
+            if (encoder_.depth_ >= DecodeLimits::kDepth) {
+                throw RecordLimitError(std::string(kind) +
+                                       " nested deeper than the reader takes (" +
+                                       std::to_string(DecodeLimits::kDepth) + ")");
+            }
+            ++encoder_.depth_;
+        }
+        ~Nested() { --encoder_.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+      private:
+        Encoder& encoder_;
+    };
+    template <class E>
+    void element(size_t index, const E& e) {
+        try {
+            value(e);
+        } catch (RecordLimitError& error) {
+            error.prependIndex(index);
+            throw;
+        }
+    }
+
     // msgpack-cxx stores whole-number floats as integers, which loses -0;
     // a float32 with its exact bits is what the save promises.
     void float32(float f) {
@@ -127,6 +183,7 @@ class Encoder {
 
     ByteSink sink_;
     msgpack::packer<ByteSink> pk_;
+    size_t depth_ = 0;
 };
 
 // How the generic reader sees a MessagePack object.

@@ -48,4 +48,23 @@ class SaveFormatError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// An intact save (its checksum holds) in a format this build does not know:
+// progress of a newer build, to be kept untouched until that build returns.
+class NewerSaveFormatError : public SaveFormatError {
+  public:
+    NewerSaveFormatError(const std::string& what, uint32_t format)
+        : SaveFormatError(what), format_(format) {}
+    uint32_t format() const { return format_; }
+
+  private:
+    uint32_t format_;
+};
+
+// A record the reader would refuse (a string, list or map beyond its limits),
+// found before a write so the previous save stays.
+class RecordLimitError : public DecodeError {
+  public:
+    using DecodeError::DecodeError;
+};
+
 }  // namespace kelvora

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/records/PlayerSaveData.h"
+#include "core/save/SaveCode.h"
 #include "core/save/SaveFile.h"
 #include "engine/Controller.h"
 
@@ -32,6 +33,11 @@ struct SavePacing {
     double interval = 1;
 };
 
+// The window's persistent line about saving: why this run saves nothing, or
+// the reason of the last failed write until a write succeeds; else empty.
+std::string SaveNoticeText(const std::string& stopNotice,
+                           const std::optional<std::string>& lastFailure);
+
 // Reads the save file when the main scene creates it (the player holder must
 // exist already) and serves save requests one at a time on the scene's
 // worker: the main thread never waits for the disk.
@@ -42,7 +48,9 @@ class PlayerSaveProgress : public Controller {
     // Installs the saved player in the holder. A save that cannot be read is
     // never replaced by a blank game: it is moved aside and the newest good
     // copy (the temporary file of an interrupted write, then the backup) is
-    // used; only without one does a new game start.
+    // used; only without one does a new game start. A damaged backup is moved
+    // aside too; a newer build's file, or one that cannot be examined or moved,
+    // stays in place and the run saves nothing.
     void ReadLocalData();
     // Nothing when there is no save file; throws when it cannot be read.
     std::optional<SystemData> DeserializePlayerData() const;
@@ -54,6 +62,18 @@ class PlayerSaveProgress : public Controller {
     void ProcessSaveQueue();
     // Checks whether a folded request is due.
     void Update(float dt) override;
+
+    // The live record as a save code (what a fresh write stores, and one is
+    // queued). Works while saving is off too: it is only a copy.
+    std::string ExportSaveCode();
+    // Makes a checked code the save: the live record is kept first as
+    // "myData.kelvora.before-import-<date>-<time>", then the imported file
+    // replaces the save (the old one becomes the backup as with every write),
+    // and this run saves no more, so the record in memory cannot overwrite
+    // it: the host starts the scene again. Refused (nothing changed) while
+    // saving is off or when the copy cannot be kept. Returns the refusal or
+    // failure, or nothing.
+    std::optional<std::string> ImportSave(const ImportedSave& imported);
 
     void setPacing(std::optional<SavePacing> pacing) { pacing_ = std::move(pacing); }
     // Queues a folded request now, whatever the pacing: a run's last save.
@@ -69,9 +89,18 @@ class PlayerSaveProgress : public Controller {
     bool isProcessing() const { return isProcessing_; }
     size_t queuedRequests() const { return saveQueue_.size(); }
     const SaveStats& stats() const { return stats_; }
-    // True when an unreadable save could not be moved aside: this run then
-    // writes nothing rather than replace it.
-    bool savingBlocked() const { return savingBlocked_; }
+    // True when this run writes nothing (see stopSaving).
+    bool savingBlocked() const { return savingStopped(); }
+
+    // Turns saving off for the rest of this run (a kept file the next write
+    // would replace, a clock the integrity check refuses). The notice tells
+    // the player why; the first one stays.
+    void stopSaving(std::string notice);
+    bool savingStopped() const { return !stopNotice_.empty(); }
+    const std::string& stopNotice() const { return stopNotice_; }
+    // The reason of the last failed write, until a write succeeds. Both show
+    // in the panel "SaveNotice" ({"text": SaveNoticeText(...)}).
+    const std::optional<std::string>& lastFailure() const { return lastFailure_; }
 
     static std::vector<char> SerializePlayerData(const SystemData& root);
     // Writes through the temporary file; the failure message, or nothing.
@@ -93,8 +122,14 @@ class PlayerSaveProgress : public Controller {
     void enqueue();
     void serveNext();
     void finished(const std::optional<std::string>& failure);
-    std::optional<SystemData> tryLoad(const std::filesystem::path& path);
+    enum class Outcome { Absent, Loaded, Unusable, Newer, Unexamined };
+    struct Tried {
+        Outcome outcome;
+        std::optional<SystemData> root;
+    };
+    Tried tryLoad(const std::filesystem::path& path, bool temp);
     bool moveAside(const std::filesystem::path& path);
+    SystemData newRecord();
     void install(SystemData root);
 
     std::string savePath1_;
@@ -103,7 +138,8 @@ class PlayerSaveProgress : public Controller {
     // finished snapshot and hands back a result.
     std::deque<SaveAction> saveQueue_;
     bool isProcessing_ = false;
-    bool savingBlocked_ = false;
+    std::string stopNotice_;
+    std::optional<std::string> lastFailure_;
     SaveStats stats_;
     std::optional<SavePacing> pacing_;
     std::optional<double> lastPacedWrite_;

@@ -1,12 +1,14 @@
 #include "core/save/SaveFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
 #include <zstd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -115,6 +117,9 @@ std::vector<char> sealSavePayload(std::span<const char> msgpack) {
     if (ZSTD_isError(packed) != 0) {
         fail(std::string("compression failed: ") + ZSTD_getErrorName(packed));
     }
+    if (packed > SaveFormat::kMaxPayload) {
+        fail("record too large to store");
+    }
     out.resize(SaveFormat::kHeaderSize + packed);
     std::memcpy(out.data(), SaveFormat::kMagic.data(), SaveFormat::kMagic.size());
     putU32(out.data() + 8, SaveFormat::kVersion);
@@ -133,13 +138,6 @@ std::vector<char> openSavePayload(std::span<const char> file) {
     if (std::memcmp(file.data(), SaveFormat::kMagic.data(), SaveFormat::kMagic.size()) != 0) {
         fail("not a save file");
     }
-    const uint32_t version = getU32(file.data() + 8);
-    if (version == 0) {
-        fail("format version 0");
-    }
-    if (version > SaveFormat::kVersion) {
-        fail("written by a newer build (format " + std::to_string(version) + ")");
-    }
     const uint64_t packed = getU64(file.data() + 16);
     const uint64_t decoded = getU64(file.data() + 24);
     const size_t present = file.size() - SaveFormat::kHeaderSize;
@@ -150,12 +148,23 @@ std::vector<char> openSavePayload(std::span<const char> file) {
     if (packed < present) {
         fail(std::to_string(present - packed) + " bytes after the payload");
     }
-    if (decoded > SaveFormat::kMaxDecoded) {
-        fail("payload too large");
-    }
+    // The checksum comes before the version, so a flipped bit in the version
+    // reads as damage, not as a save of some newer build.
     const std::span<const char> payload = file.subspan(SaveFormat::kHeaderSize);
     if (checksum(file, payload) != getU64(file.data() + kChecksumAt)) {
         fail("checksum mismatch");
+    }
+    const uint32_t version = getU32(file.data() + 8);
+    if (version == 0) {
+        fail("format version 0");
+    }
+    if (version > SaveFormat::kVersion) {
+        throw NewerSaveFormatError(
+            "save file: written by a newer build (format " + std::to_string(version) + ")",
+            version);
+    }
+    if (decoded > SaveFormat::kMaxDecoded) {
+        fail("payload too large");
     }
     const unsigned long long frameSize = ZSTD_getFrameContentSize(payload.data(), payload.size());
     if (frameSize != decoded) {
@@ -181,9 +190,18 @@ SystemData decodeSaveFile(std::span<const char> file) {
 }
 
 std::vector<char> readWholeFile(const std::filesystem::path& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO at the path would hold the start-up until
+    // something writes to it.
+    Fd fd(saveFileSystem().openRead(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         systemFail("open " + path.string(), errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        systemFail("stat " + path.string(), errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail("not a regular file");
     }
     std::vector<char> bytes;
     char buffer[64 * 1024];
@@ -212,8 +230,16 @@ SaveFiles::SaveFiles(const std::filesystem::path& mainPath)
 
 void SaveFiles::replace(std::span<const char> bytes) const {
     const SaveFileSystem& fs = saveFileSystem();
+    // Something else at the save path (a link, a FIFO, a folder) would be
+    // rotated over the good backup: nothing is written until it is gone.
+    struct stat info {};
+    if (fs.lstat(main.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        throw std::runtime_error(main.string() + " is not a regular file");
+    }
     {
-        Fd fd(fs.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        // A link at the temporary path is not followed, nor a FIFO waited on.
+        Fd fd(fs.open(temp.c_str(),
+                      O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644));
         if (fd.get() < 0) {
             systemFail("open " + temp.string(), errno);
         }
@@ -247,7 +273,12 @@ void SaveFiles::replace(std::span<const char> bytes) const {
 
 SaveFileSystem posixSaveFileSystem() {
     return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
-            ::write, ::fsync, ::close, ::rename};
+            ::write,
+            ::fsync,
+            ::close,
+            ::rename,
+            [](const char* path, struct stat* out) { return ::lstat(path, out); },
+            [](const char* path, int flags) { return ::open(path, flags); }};
 }
 
 SaveFileSystem& saveFileSystem() {

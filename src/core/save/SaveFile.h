@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <array>
 #include <cstdint>
@@ -41,8 +42,9 @@ std::vector<char> encodeSaveFile(const SystemData& root);
 // Throws SaveFormatError (the container) or DecodeError (the record tree).
 SystemData decodeSaveFile(std::span<const char> file);
 
-// Reads a whole file, refusing one larger than any save. Throws
-// std::system_error when it cannot be read, SaveFormatError when too large.
+// Reads a whole regular file, refusing one larger than any save; never waits
+// on a FIFO or device. Throws std::system_error when it cannot be read,
+// SaveFormatError when too large or not a regular file.
 std::vector<char> readWholeFile(const std::filesystem::path& path);
 
 // The system calls a save write goes through. Tests swap in failing ones;
@@ -53,6 +55,10 @@ struct SaveFileSystem {
     int (*fsync)(int fd);
     int (*close)(int fd);
     int (*rename)(const char* from, const char* to);
+    // The reader's calls: examining a path without following a link, and
+    // opening a file to read it.
+    int (*lstat)(const char* path, struct stat* out);
+    int (*openRead)(const char* path, int flags);
 };
 SaveFileSystem& saveFileSystem();
 // The real calls.
@@ -70,7 +76,10 @@ struct SaveFiles {
     // Writes the temporary file and flushes it to the disk, then moves the
     // save to the backup and the temporary file to the save, and flushes the
     // directory. A failure at any step leaves the previous save readable (as
-    // the save or as the backup). Throws std::system_error.
+    // the save or as the backup). Only a regular file is ever rotated into the
+    // backup, and the temporary file is never written through a link.
+    // Throws std::system_error, or std::runtime_error when the save path
+    // holds something other than a regular file.
     void replace(std::span<const char> bytes) const;
 };
 

@@ -10,7 +10,7 @@ namespace kelvora {
 namespace {
 
 std::string quoted(std::string_view text) {
-    return fmt::format("\"{}\"", text);
+    return quotedCell(text);
 }
 
 template <class Int>
@@ -28,6 +28,19 @@ std::optional<std::string> parseWhole(std::string_view text, Int& out) {
 }
 
 }  // namespace
+
+std::string quotedCell(std::string_view text) {
+    constexpr size_t kShown = 80;
+    if (text.size() <= kShown) {
+        return fmt::format("\"{}\"", text);
+    }
+    size_t cut = kShown;
+    // Back up over UTF-8 continuation bytes so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return fmt::format("\"{}…\" ({} bytes)", text.substr(0, cut), text.size());
+}
 
 std::optional<std::string> parseCell(std::string_view text, int32_t& out) {
     return parseWhole(text, out);

@@ -12,6 +12,10 @@ namespace kelvora {
 // fit ("\"1,2\" is not a number"), or nothing when `out` was set. No parser
 // accepts blanks around the value or an empty cell, so a typo never loads as
 // a silent zero.
+// A cell's text in quotes for an error line, cut to a readable length (at a
+// character boundary) with its full size when it is long.
+std::string quotedCell(std::string_view text);
+
 std::optional<std::string> parseCell(std::string_view text, int32_t& out);
 std::optional<std::string> parseCell(std::string_view text, int64_t& out);
 // Plain decimal or exponent notation ("0.25", "-3", "1e-3"); no inf or nan.

@@ -18,7 +18,12 @@ namespace tn = tableName;
 
 std::string readFile(const fs::path& path, const std::string& fileName) {
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
+    const fs::file_status status = fs::status(path, error);
+    if (fs::is_directory(status)) {
+        throw TableError(fmt::format("{}: is a folder, not a table file, in {}", fileName,
+                                     path.parent_path().string()));
+    }
+    if (!fs::is_regular_file(status)) {
         throw TableError(
             fmt::format("{}: file not found in {}", fileName, path.parent_path().string()));
     }

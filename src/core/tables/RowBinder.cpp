@@ -1,5 +1,7 @@
 #include "core/tables/RowBinder.h"
 
+#include "core/tables/Cells.h"
+
 #include <algorithm>
 
 namespace kelvora {
@@ -13,7 +15,7 @@ std::vector<size_t> matchHeader(const CsvRecord& header, std::span<const std::st
         const auto it = std::find(fields.begin(), fields.end(), name);
         if (it == fields.end()) {
             throw TableError(
-                fmt::format("{}:{}: unknown column \"{}\"", fileName, header.line, name));
+                fmt::format("{}:{}: unknown column {}", fileName, header.line, quotedCell(name)));
         }
         size_t& column = columns[static_cast<size_t>(it - fields.begin())];
         if (column != unset) {

@@ -1,6 +1,8 @@
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -14,115 +16,123 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Each exchange runs curl_easy_perform on a thread of its own: loading the
+// system's CA bundle (about 30 ms), the name lookup and the handshake never
+// stall a frame. The main thread only looks at the finished result.
 class CurlTransport final : public HttpTransport {
   public:
-    CurlTransport() {
-        GlobalInit();
-        multi_ = curl_multi_init();
-    }
+    CurlTransport() { GlobalInit(); }
     ~CurlTransport() override {
-        finish();
-        curl_multi_cleanup(multi_);
+        cancel_.store(true);
+        if (thread_.joinable()) {
+            thread_.join();
+        }
     }
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
 
     bool start(const HttpPost& post) override {
-        if (easy_ != nullptr || multi_ == nullptr) {
+        if (thread_.joinable()) {
             return false;
         }
-        easy_ = curl_easy_init();
-        if (easy_ == nullptr) {
-            return false;
-        }
-        body_ = post.body;
-        response_.clear();
-        overflow_ = false;
-        maxBytes_ = static_cast<size_t>(post.maxResponseBytes);
-        headers_ = curl_slist_append(nullptr, ("Content-Type: " + post.contentType).c_str());
-        curl_easy_setopt(easy_, CURLOPT_URL, post.url.c_str());
-        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!post.caFile.empty()) {
-            curl_easy_setopt(easy_, CURLOPT_CAINFO, post.caFile.c_str());
-        }
-        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(post.connectTimeoutMs));
-        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(post.totalTimeoutMs));
-        curl_easy_setopt(easy_, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body_.data());
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
-        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
-        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransport::onData);
-        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-        curl_multi_add_handle(multi_, easy_);
+        done_.store(false);
+        cancel_.store(false);
+        thread_ = std::thread([this, post] {
+            result_ = perform(post);
+            done_.store(true);
+        });
         return true;
     }
 
     std::optional<HttpResult> poll() override {
-        if (easy_ == nullptr) {
+        if (!thread_.joinable() || !done_.load()) {
             return std::nullopt;
         }
-        int running = 0;
-        curl_multi_perform(multi_, &running);
-        int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
-            if (msg->msg != CURLMSG_DONE || msg->easy_handle != easy_) {
-                continue;
-            }
-            HttpResult result;
-            curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result.status);
-            const CURLcode code = msg->data.result;
-            if (overflow_) {
-                result.error = fmt::format("response larger than {} bytes", maxBytes_);
-            } else if (code != CURLE_OK) {
-                result.error = curl_easy_strerror(code);
-            } else if (result.status < 200 || result.status >= 300) {
-                result.error = fmt::format("HTTP status {}", result.status);
-            } else {
-                result.ok = true;
-            }
-            result.body = std::move(response_);
-            finish();
-            return result;
-        }
-        return std::nullopt;
+        thread_.join();
+        return std::move(result_);
     }
 
-    bool busy() const override { return easy_ != nullptr; }
+    bool busy() const override { return thread_.joinable(); }
 
   private:
-    static size_t onData(char* data, size_t size, size_t count, void* self) {
-        auto* t = static_cast<CurlTransport*>(self);
+    struct Transfer {
+        std::string response;
+        size_t maxBytes = 0;
+        bool overflow = false;
+        const std::atomic<bool>* cancel = nullptr;
+    };
+
+    HttpResult perform(const HttpPost& post) const {
+        HttpResult result;
+        CURL* easy = curl_easy_init();
+        if (easy == nullptr) {
+            result.error = "cannot start a transfer";
+            return result;
+        }
+        Transfer transfer;
+        transfer.maxBytes = static_cast<size_t>(post.maxResponseBytes);
+        transfer.cancel = &cancel_;
+        curl_slist* headers =
+            curl_slist_append(nullptr, ("Content-Type: " + post.contentType).c_str());
+        curl_easy_setopt(easy, CURLOPT_URL, post.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!post.caFile.empty()) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, post.caFile.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(post.connectTimeoutMs));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(post.totalTimeoutMs));
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, post.body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(post.body.size()));
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransport::onData);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        // Lets a transport that goes away end its transfer at once.
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransport::onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+
+        const CURLcode code = curl_easy_perform(easy);
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+        if (transfer.overflow) {
+            result.error = fmt::format("response larger than {} bytes", transfer.maxBytes);
+        } else if (code != CURLE_OK) {
+            result.error = curl_easy_strerror(code);
+        } else if (result.status < 200 || result.status >= 300) {
+            result.error = fmt::format("HTTP status {}", result.status);
+        } else {
+            result.ok = true;
+        }
+        result.body = std::move(transfer.response);
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(easy);
+        return result;
+    }
+
+    static size_t onData(char* data, size_t size, size_t count, void* context) {
+        auto* t = static_cast<Transfer*>(context);
         const size_t bytes = size * count;
-        if (t->response_.size() + bytes > t->maxBytes_) {
-            t->overflow_ = true;
+        if (t->response.size() + bytes > t->maxBytes) {
+            t->overflow = true;
             return 0;  // aborts the transfer
         }
-        t->response_.append(data, bytes);
+        t->response.append(data, bytes);
         return bytes;
     }
 
-    void finish() {
-        if (easy_ != nullptr) {
-            curl_multi_remove_handle(multi_, easy_);
-            curl_easy_cleanup(easy_);
-            easy_ = nullptr;
-        }
-        if (headers_ != nullptr) {
-            curl_slist_free_all(headers_);
-            headers_ = nullptr;
-        }
+    static int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Transfer*>(context)->cancel->load() ? 1 : 0;
     }
 
-    CURLM* multi_ = nullptr;
-    CURL* easy_ = nullptr;
-    curl_slist* headers_ = nullptr;
-    std::string body_;
-    std::string response_;
-    size_t maxBytes_ = 0;
-    bool overflow_ = false;
+    std::thread thread_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> cancel_{false};
+    HttpResult result_;  // written by the thread before done_, read after
 };
 
 }  // namespace

@@ -35,8 +35,9 @@ class HttpTransport {
     virtual bool busy() const = 0;
 };
 
-// libcurl's multi interface: certificate and host checks on, https only, no
-// redirects, connect and total timeouts, and a cap on the answer's size.
+// libcurl on a thread of its own per exchange (the CA bundle, the lookup and
+// the handshake cost no frame): certificate and host checks on, https only,
+// no redirects, connect and total timeouts, and a cap on the answer's size.
 std::unique_ptr<HttpTransport> MakeCurlTransport();
 
 }  // namespace kelvora

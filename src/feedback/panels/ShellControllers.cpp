@@ -36,7 +36,7 @@ std::map<std::string, std::vector<std::string>> DefaultSubPanels() {
     // the function menu's feature panels, the shop's sign-in, video and
     // gift-code windows.
     return {{"GeRenXinXi", {"NickName"}},
-            {"SheZhi", {"GuanYu"}},
+            {"SheZhi", {"GuanYu", "CunDangMa"}},
             {"BeiBao", {"ZhuangBeiXiangQing", "CaiLiaoXiangQing", "DaZao"}},
             {"GongNeng",
              {"zhuanShengJieMian", "LunHui", "Contribute", "shenQiJieMian", "zhengZhanJieMian",

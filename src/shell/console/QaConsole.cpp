@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <limits>
+#include <optional>
 #include <ostream>
 
 #include "core/json/PlayerJson.h"
@@ -30,6 +32,18 @@ double number(const std::string& text, const std::string& what) {
         fail(what + " \"" + text + "\" is not a number");
     }
     return value;
+}
+
+// The number as a T when it is whole and within 0 … T's maximum; checked as
+// a double first, since casting one out of range is undefined.
+template <class T>
+std::optional<T> wholeNumber(double value) {
+    // The maximum plus one is a power of two, which a double holds exactly.
+    const double bound = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2;
+    if (!(value >= 0 && value < bound) || value != std::floor(value)) {
+        return std::nullopt;
+    }
+    return static_cast<T>(value);
 }
 
 bool onOff(const std::string& text, const std::string& what) {
@@ -95,11 +109,11 @@ void QaConsole::execute(const ConsoleCommand& c) {
     Scene& scene = session_.scene();
     if (c.name == "seed") {
         expectArgs(c, 1);
-        const double seed = number(c.args[0], "seed");
-        if (seed < 0 || seed != static_cast<double>(static_cast<uint64_t>(seed))) {
-            fail("seed must be a whole number of zero or more");
+        const auto seed = wholeNumber<uint64_t>(number(c.args[0], "seed"));
+        if (!seed) {
+            fail("seed must be a whole number from 0 to 2^64 - 1");
         }
-        session_.host().setRandom(std::make_unique<Pcg32Random>(static_cast<uint64_t>(seed)));
+        session_.host().setRandom(std::make_unique<Pcg32Random>(*seed));
     } else if (c.name == "clock") {
         expectArgs(c, 1);
         const auto when = DateTime::parse(c.args[0]);
@@ -110,18 +124,18 @@ void QaConsole::execute(const ConsoleCommand& c) {
     } else if (c.name == "play") {
         expectArgs(c, 1);
         const double seconds = number(c.args[0], "play");
-        if (seconds < 0) {
-            fail("play takes seconds of zero or more");
+        if (seconds < 0 || seconds > GameSession::kMaxPlaySeconds) {
+            fail("play takes 0 to 1e9 seconds");
         }
         session_.play(seconds, frameLength_);
     } else if (c.name == "frames") {
         expectArgs(c, 2);
-        const double count = number(c.args[0], "frame count");
+        const auto count = wholeNumber<long long>(number(c.args[0], "frame count"));
         const double dt = number(c.args[1], "frame length");
-        if (count < 0 || count != static_cast<double>(static_cast<long long>(count)) || dt < 0) {
-            fail("frames takes a whole count and a frame length of zero or more");
+        if (!count || dt < 0 || dt > GameSession::kMaxFrame) {
+            fail("frames takes a whole count and a frame length of 0 to 3600 seconds");
         }
-        for (long long i = 0; i < static_cast<long long>(count); ++i) {
+        for (long long i = 0; i < *count; ++i) {
             session_.frame(dt);
         }
     } else if (c.name == "press") {
@@ -160,14 +174,13 @@ void QaConsole::execute(const ConsoleCommand& c) {
         int32_t from = 0;
         int32_t count = total;
         if (c.args.size() == 3) {
-            const double first = number(c.args[1], "first row");
-            const double many = number(c.args[2], "row count");
-            if (first < 0 || many < 0 || first != static_cast<int32_t>(first) ||
-                many != static_cast<int32_t>(many)) {
+            const auto first = wholeNumber<int32_t>(number(c.args[1], "first row"));
+            const auto many = wholeNumber<int32_t>(number(c.args[2], "row count"));
+            if (!first || !many) {
                 fail("rows takes a whole first row and row count of zero or more");
             }
-            from = static_cast<int32_t>(first);
-            count = static_cast<int32_t>(many);
+            from = *first;
+            count = *many;
         }
         RecordJson rows = RecordJson::array();
         for (int32_t i = from; i < total && i - from < count; ++i) {

@@ -1,5 +1,7 @@
 #include "shell/session/GameSession.h"
 
+#include <stdexcept>
+
 #include <cmath>
 
 #include "combat/Fight.h"
@@ -58,8 +60,11 @@ void GameSession::frame(double dt) {
 }
 
 void GameSession::play(double gameSeconds, double frameLength) {
-    if (frameLength <= 0) {
-        return;
+    if (!(gameSeconds >= 0 && gameSeconds <= kMaxPlaySeconds)) {
+        throw std::invalid_argument("a run is 0 to 1e9 game seconds");
+    }
+    if (!(frameLength >= kMinFrame && frameLength <= kMaxFrame)) {
+        throw std::invalid_argument("a frame is 0.001 to 3600 seconds");
     }
     // Counted in whole frames so a run of N seconds is exactly N / frame frames.
     const auto frames = static_cast<long long>(gameSeconds / frameLength + 1e-9);

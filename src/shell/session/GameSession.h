@@ -26,7 +26,13 @@ class GameSession {
 
     // One frame of dt seconds; the clock moves by the scaled time.
     void frame(double dt);
+    // The longest run and the frame lengths one plays in: the frame count of
+    // any run in these bounds fits a 64-bit integer.
+    static constexpr double kMaxPlaySeconds = 1e9;  // about 31 years
+    static constexpr double kMinFrame = 0.001;
+    static constexpr double kMaxFrame = 3600;
     // Plays frames of `frameLength` until `gameSeconds` of scaled time passed.
+    // Throws std::invalid_argument outside the bounds above.
     void play(double gameSeconds, double frameLength);
     // Requests a save and waits until the worker has written it; a request
     // folded by the save pacing is written too.

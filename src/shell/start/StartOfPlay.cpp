@@ -2,6 +2,7 @@
 
 #include "attributes/BonusSources.h"
 #include "core/save/PlayerManager.h"
+#include "core/save/PlayerSaveProgress.h"
 #include "economy/DailyRefresh.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/platform/StoreAccount.h"
@@ -13,8 +14,11 @@ StartOfPlay::StartOfPlay(Scene& scene) : Controller(scene) {}
 
 void StartOfPlay::Start() {
     Scene& s = scene();
-    if (auto* integrity = s.find<ClockIntegrity>()) {
-        savingAllowed_ = integrity->admit();
+    if (auto* integrity = s.find<ClockIntegrity>(); integrity != nullptr && !integrity->admit()) {
+        savingAllowed_ = false;
+        if (auto* saver = s.find<PlayerSaveProgress>()) {
+            saver->stopSaving("设备时间校验未通过；本次游戏不会存档");
+        }
     }
     PlayerSaveData& player = s.get<PlayerManager>().player;
     const LoggedInAccount* login = s.find<const LoggedInAccount>();

@@ -18,6 +18,8 @@ class StartOfPlay : public Controller {
     void RefreshMeiRiAwardTime();
 
     // The clock-integrity answer of this run: whether saves may be written.
+    // A refusal turns saving off through the save reader's stopSaving, the
+    // one switch every reason for a run without saves goes through.
     bool savingAllowed() const { return savingAllowed_; }
 
   private:
