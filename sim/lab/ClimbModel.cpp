@@ -1,0 +1,61 @@
+#include <optional>
+
+#include "combat/Fight.h"
+#include "combat/Maps.h"
+#include "lab/Models.h"
+
+namespace kelvora::lab {
+namespace {
+
+// Farm a little after a defeat, then switch the automatic climb back on; once
+// difficulty 1 is finished, play the lowest difficulty not yet finished.
+class ClimbModel final : public PlayerModel {
+  public:
+    void act(LabPlayer& player) override {
+        const Fight* fight = player.scene().find<Fight>();
+        if (fight == nullptr) {
+            return;
+        }
+        if (launch_ != player.launches()) {
+            // A new launch starts with the switch off; a player turns it on at once.
+            launch_ = player.launches();
+            if (!fight->ziDongFightToggle) {
+                player.press("Fight.ziDongFightToggle", {"on"});
+            }
+            offSince_.reset();
+        } else if (fight->ziDongFightToggle) {
+            offSince_.reset();
+        } else if (!offSince_) {
+            offSince_ = player.now();
+        } else if (player.now() - *offSince_ >= kFarmSeconds) {
+            player.press("Fight.ziDongFightToggle", {"on"});
+            offSince_.reset();
+        }
+        const DiTuData& place = player.record().diTuData;
+        int target = 1;
+        while (target < Maps::kMaxNanDu &&
+               place.mapJiLu.get(Maps::kMaxMap, Maps::kMaxArea, target)) {
+            ++target;
+        }
+        // Pressed one at a time: each press ends the encounter and shows a tip.
+        for (int d = place.curNanDu; d < target; ++d) {
+            player.press("Maps.nextNanDu");
+        }
+        for (int d = place.curNanDu; d > target; --d) {
+            player.press("Maps.beforeNanDu");
+        }
+    }
+
+  private:
+    static constexpr double kFarmSeconds = 120;
+    std::optional<double> offSince_;
+    int launch_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<PlayerModel> makeClimbModel() {
+    return std::make_unique<ClimbModel>();
+}
+
+}  // namespace kelvora::lab
