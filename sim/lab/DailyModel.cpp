@@ -10,8 +10,9 @@ namespace {
 constexpr std::array<int32_t, 2> kFuBen = {6001, 6002};
 
 // The daily round: signs in, watches the day's ads, runs both daily dungeons
-// at the highest cleared difficulty while their rewards last, and opens the
-// achievement panel.
+// while their rewards last, and opens the achievement panel. A dungeon is
+// tried one difficulty above the highest cleared until that fails in a day,
+// then played at the highest cleared: else its difficulty would never rise.
 class DailyModel final : public PlayerModel {
   public:
     void act(LabPlayer& player) override {
@@ -20,6 +21,7 @@ class DailyModel final : public PlayerModel {
         if (day != day_) {
             day_ = day;
             tries_.clear();
+            failed_.clear();
             player.press("ChengJiu.RefreshChengJiuPanel");
         }
         if (const FuBenFight* fuBen = player.scene().find<FuBenFight>(); fuBen != nullptr) {
@@ -27,6 +29,9 @@ class DailyModel final : public PlayerModel {
                 return;  // the dungeon fight is on
             }
             if (fuBen->enabled() || fuBen->view().jieSuanVisible) {
+                if (fuBen->enabled() || fuBen->view().jieSuanText != "战斗胜利") {
+                    failed_[tried_] = triedNanDu_;
+                }
                 player.press("FuBenFight.CloseJieSuan");
                 player.press("FuBenFight.Leave");
             }
@@ -47,6 +52,9 @@ class DailyModel final : public PlayerModel {
     int64_t day_ = -1;
     double fuBenSince_ = 0;
     std::map<int32_t, int> tries_;
+    std::map<int32_t, int32_t> failed_;  // the difficulty that lost today
+    int32_t tried_ = 0;
+    int32_t triedNanDu_ = 0;
 
     static void watchAd(LabPlayer& player) {
         if (player.record().meiRiRenWuData.guangGaoCnt <= 0 ||
@@ -72,7 +80,10 @@ class DailyModel final : public PlayerModel {
             }
             const int32_t cleared = id == kFuBen[0] ? record.playerFuBenData.yinBiFuBenMaxNanDu
                                                     : record.playerFuBenData.shenQiFuBenMaxNanDu;
-            const int32_t target = std::max(1, cleared);
+            const auto lost = failed_.find(id);
+            const int32_t target = lost != failed_.end() && lost->second == cleared + 1
+                                       ? std::max(1, cleared)
+                                       : cleared + 1;
             player.press("MeiRiFuBen.RefreshPanel", {std::to_string(id)});
             for (int i = 0; i < 100; ++i) {
                 const int32_t shown = player.scene().actions().panel("MeiRiFuBen").at("nanDu");
@@ -83,6 +94,8 @@ class DailyModel final : public PlayerModel {
             }
             player.press("MeiRiFuBen.StartFight");
             ++tries_[id];
+            tried_ = id;
+            triedNanDu_ = target;
             fuBenSince_ = player.now();
             return;  // one dungeon at a time
         }

@@ -76,11 +76,14 @@ class Run {
         }
         progress_.observe(player_);
         writeRows();
+        const int64_t presses = player_.presses();
         for (const auto& model : models_) {
             model->act(player_);
         }
         // What the models did (a rebirth, a bought piece) is placed at this tick.
-        progress_.observe(player_);
+        if (player_.presses() != presses) {
+            progress_.observe(player_);
+        }
         progress_.rememberPieces(player_);
     }
 

@@ -162,7 +162,9 @@ void Progress::rememberPieces(const LabPlayer& player) {
 SeriesRow Progress::row(const LabPlayer& player) {
     const PlayerSaveData& record = player.record();
     SeriesRow r;
-    r.seconds = Rounded(player.now());
+    // Rows are labelled with the time they were due: offline nothing moves, and
+    // online the model ticks fall on them when the interval is whole ticks.
+    r.seconds = Rounded(nextRow_);
     r.map = record.diTuData.curMap;
     r.area = record.diTuData.curArea;
     r.nanDu = record.diTuData.curNanDu;
