@@ -8,7 +8,8 @@ namespace kelvora::lab {
 namespace {
 
 // Farm a little after a defeat, then switch the automatic climb back on; once
-// difficulty 1 is finished, play the lowest difficulty not yet finished.
+// difficulty 1 is finished, play the lowest difficulty not yet finished, from
+// the first floor of the tower not yet won there.
 class ClimbModel final : public PlayerModel {
   public:
     void act(LabPlayer& player) override {
@@ -43,6 +44,17 @@ class ClimbModel final : public PlayerModel {
         }
         for (int d = place.curNanDu; d > target; --d) {
             player.press("Maps.beforeNanDu");
+        }
+        // A tower change puts the hero back on difficulty 1, where it climbs on
+        // until the next tick; floors it passed there are still to win here.
+        if (target > 1) {
+            int open = 1;
+            while (open < place.curArea && place.mapJiLu.get(place.curMap, open, target)) {
+                ++open;
+            }
+            for (int a = place.curArea; a > open; --a) {
+                player.press("Maps.beforeProgress");
+            }
         }
     }
 

@@ -67,9 +67,9 @@ TEST(BalanceLab, RunReplayedThroughTheConsoleGivesTheSameRecord) {
     const auto labDir = dir.path() / "lab";
     const auto replayDir = dir.path() / "replay";
     const auto replay = dir.path() / "run.qa";
-    const Result lab = sim(labDir, "--seed 3 --model " + kAllModels +
-                                       " --days 1 --schedule 3h/5h --replay '" + replay.string() +
-                                       "' --report json");
+    const Result lab =
+        sim(labDir, "--seed 3 --model " + kAllModels + " --days 1 --schedule 3h/5h --replay '" +
+                        replay.string() + "' --report json");
     ASSERT_EQ(lab.status, 0) << lab.out;
     const std::string script = fileText(replay);
     for (const char* step : {"press Fight.ziDongFightToggle on", "press Reincarnation.ZhuanSheng",
@@ -136,10 +136,11 @@ TEST(BalanceLab, SuiteRunIsTheCommandLineRun) {
     const auto suite = dir.path() / "suite.json";
     std::ofstream(suite) << R"({"days": 0.1, "schedule": "1h/1h",
         "runs": {"shopper": {"model": "climb+copper"}, "long": {"model": "park", "days": 9}}})";
-    const Result fromSuite =
-        sim(dir.path() / "a", "--seed 1 --suite '" + suite.string() + "' --run shopper --report json");
-    const Result direct = sim(dir.path() / "b",
-                              "--seed 1 --model climb+copper --days 0.1 --schedule 1h/1h --report json");
+    const Result fromSuite = sim(
+        dir.path() / "a", "--seed 1 --suite '" + suite.string() + "' --run shopper --report json");
+    const Result direct =
+        sim(dir.path() / "b",
+            "--seed 1 --model climb+copper --days 0.1 --schedule 1h/1h --report json");
     ASSERT_EQ(fromSuite.status, 0) << fromSuite.out;
     EXPECT_EQ(fromSuite.out, direct.out);
 }
@@ -149,7 +150,8 @@ TEST(BalanceLab, BadModelScheduleOrSuiteIsAClearMessageAndExitOne) {
     const auto notJson = dir.path() / "broken.json";
     std::ofstream(notJson) << "{\"runs\": ";
     const auto suite = dir.path() / "suite.json";
-    std::ofstream(suite) << R"({"runs": {"a": {"model": "park"}, "b": {"days": 2}, "c": {"model": 7}}})";
+    std::ofstream(suite)
+        << R"({"runs": {"a": {"model": "park"}, "b": {"days": 2}, "c": {"model": 7}}})";
     const std::string s = " --suite '" + suite.string() + "'";
     const struct {
         std::string options;
@@ -166,7 +168,8 @@ TEST(BalanceLab, BadModelScheduleOrSuiteIsAClearMessageAndExitOne) {
         {"--days 3", "need --model"},
         {"--model climb --script -", "does not go with --script"},
         {"--run a", "--run needs --suite FILE"},
-        {"--suite '" + (dir.path() / "none.json").string() + "' --run a", "cannot read the suite file"},
+        {"--suite '" + (dir.path() / "none.json").string() + "' --run a",
+         "cannot read the suite file"},
         {"--suite '" + notJson.string() + "' --run a", "is not JSON"},
         {s + " --run z", "has no run \"z\" (runs: a, b, c)"},
         {s, "--suite needs --run NAME"},
