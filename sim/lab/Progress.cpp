@@ -96,24 +96,23 @@ void Progress::observe(const LabPlayer& player) {
             }
         }
     }
+    // Every tick runs this: only a mark not yet reached formats its key.
     const int64_t rebirths = record.zhuanShengData.reincarnationCnt;
-    for (const int64_t mark : kRebirthMarks) {
-        if (rebirths >= mark) {
-            reach(player, fmt::format("rebirth {}", mark));
-        }
+    for (; rebirthMarks_ < kRebirthMarks.size() && rebirths >= kRebirthMarks[rebirthMarks_];
+         ++rebirthMarks_) {
+        reach(player, fmt::format("rebirth {}", kRebirthMarks[rebirthMarks_]));
     }
     const int32_t samsara = record.zhuanShengData.lunHuiCnt;
-    for (int32_t n = 1; n <= samsara; ++n) {
-        reach(player, fmt::format("samsara {}", n));
+    for (; samsaraMarks_ < samsara; ++samsaraMarks_) {
+        reach(player, fmt::format("samsara {}", samsaraMarks_ + 1));
     }
-    for (const float mark : kLevelMarks) {
-        if (record.playerData.level >= mark) {
-            reach(player, fmt::format("level {}", mark));
-        }
+    for (; levelMarks_ < kLevelMarks.size() && record.playerData.level >= kLevelMarks[levelMarks_];
+         ++levelMarks_) {
+        reach(player, fmt::format("level {}", kLevelMarks[levelMarks_]));
     }
     if (record.playerChengJiuData) {
         for (const ChengJiuData& a : *record.playerChengJiuData) {
-            if (a.isWanCheng) {
+            if (a.isWanCheng && achieved_.insert(a.chengJiuId).second) {
                 reach(player, fmt::format("achievement {}", a.chengJiuId),
                       {{"name", a.chengJiuName}, {"level", record.playerData.level}});
             }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,10 @@ class Progress {
     bool openSet_ = false;
     int clearedCells_ = -1;
     int64_t rebirths_ = 0;
+    size_t rebirthMarks_ = 0;  // marks reached so far
+    size_t levelMarks_ = 0;
+    int32_t samsaraMarks_ = 0;
+    std::set<int32_t> achieved_;  // ids of the achievements already reached
     int32_t samsara_ = 0;
     std::vector<const ZhuangBeiData*> pieces_;  // sorted
     std::array<int64_t, kQualities> drops_{};
