@@ -48,7 +48,12 @@ void LabPlayer::press(const std::string& action, const ActionArgs& args) {
         script_.line(text);
     }
     ++presses_;
-    session_.scene().actions().press(action, args);
+    try {
+        session_.scene().actions().press(action, args);
+    } catch (const ActionError& e) {
+        // A model that presses what the window could not is a lab bug: say which.
+        throw LabError("a model pressed " + action + ": " + e.what());
+    }
 }
 
 double LabPlayer::now() const {
