@@ -8,8 +8,8 @@ namespace kelvora::lab {
 namespace {
 
 // Farm a little after a defeat, then switch the automatic climb back on; once
-// difficulty 1 is finished, play the lowest difficulty not yet finished, from
-// the first floor of the tower not yet won there.
+// difficulty 1 is finished, climb the lowest difficulty not yet finished, from
+// its lowest unfinished tower and that tower's first floor not yet won there.
 class ClimbModel final : public PlayerModel {
   public:
     void act(LabPlayer& player) override {
@@ -37,6 +37,17 @@ class ClimbModel final : public PlayerModel {
         while (target < Maps::kMaxNanDu &&
                place.mapJiLu.get(Maps::kMaxMap, Maps::kMaxArea, target)) {
             ++target;
+        }
+        // A climbing hero takes a new difficulty up from the lowest tower not
+        // finished there, not from where difficulty 1 ended.
+        if (target > 1 && fight->ziDongFightToggle) {
+            int tower = 1;
+            while (tower < Maps::kMaxMap && place.mapJiLu.get(tower, Maps::kMaxArea, target)) {
+                ++tower;
+            }
+            if (place.curMap > tower) {
+                player.press("Maps.choiceMap", {std::to_string(tower), "1"});
+            }
         }
         // Pressed one at a time: each press ends the encounter and shows a tip.
         for (int d = place.curNanDu; d < target; ++d) {
