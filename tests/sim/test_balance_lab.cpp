@@ -130,6 +130,25 @@ TEST(BalanceLab, SameRunSameReportAndTheFirstMilestonesOfADay) {
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 26);
 }
 
+// A hero left on floor 1 wins it at once and then progresses no more: the
+// longest stall runs from that first tick to the end, on floor 1, and the
+// time spent away is not counted as play.
+TEST(BalanceLab, ParkedHeroStallsFromItsFirstWinToTheEnd) {
+    testing::TempDir dir;
+    const Result r =
+        sim(dir.path(), "--seed 1 --model park --days 0.25 --schedule 2h/1h --report json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto report = nlohmann::json::parse(r.out);
+    const auto& stalls = report["lab"]["stalls"];
+    ASSERT_EQ(stalls.size(), 2U);  // before the first win, and after it
+    EXPECT_EQ(stalls[0]["from"], 10.0);
+    EXPECT_EQ(stalls[0]["to"], 21600.0);
+    EXPECT_EQ(stalls[0]["onlineSeconds"], 4 * 3600.0 - 10);
+    EXPECT_EQ(stalls[0]["map"], 1);
+    EXPECT_EQ(stalls[0]["area"], 1);
+    EXPECT_EQ(report["lab"]["last"]["steps"][0], 1);
+}
+
 // A named run of a suite file plays as the same options on the command line.
 TEST(BalanceLab, SuiteRunIsTheCommandLineRun) {
     testing::TempDir dir;
