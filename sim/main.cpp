@@ -166,13 +166,13 @@ int main(int argc, char** argv) {
     kelvora::GameSession session(host, tables, options);
     kelvora::SimLogPrinter logPrinter(session, printLog, std::cout);
     if (saveIntervalWall) {
-        session.setSavePacing(
-            kelvora::SavePacing{[] {
-                                    return std::chrono::duration<double>(
-                                               std::chrono::steady_clock::now().time_since_epoch())
-                                        .count();
-                                },
-                                *saveIntervalWall});
+        session.setSavePacing(kelvora::SavePacing{
+            [] {
+                return std::chrono::duration<double>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            },
+            *saveIntervalWall});
     }
     // A logic step ran in a frame that began in a fight and left the step
     // timer at zero.
@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
         session.frame(frame);
         if (inFight && fight->logicUpdateTimer == 0 && !startSeconds) {
             startSeconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
+                    .count();
         }
     };
 
