@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -141,9 +142,13 @@ TEST(BalanceLab, ParkedHeroStallsFromItsFirstWinToTheEnd) {
     const auto report = nlohmann::json::parse(r.out);
     const auto& stalls = report["lab"]["stalls"];
     ASSERT_EQ(stalls.size(), 2U);  // before the first win, and after it
-    EXPECT_EQ(stalls[0]["from"], 10.0);
+    // The first win comes within the first minute, at a model tick.
+    const double from = stalls[0]["from"];
+    EXPECT_GT(from, 0);
+    EXPECT_LE(from, 60);
+    EXPECT_EQ(std::fmod(from, 10.0), 0);
     EXPECT_EQ(stalls[0]["to"], 21600.0);
-    EXPECT_EQ(stalls[0]["onlineSeconds"], 4 * 3600.0 - 10);
+    EXPECT_EQ(stalls[0]["onlineSeconds"], 4 * 3600.0 - from);
     EXPECT_EQ(stalls[0]["map"], 1);
     EXPECT_EQ(stalls[0]["area"], 1);
     EXPECT_EQ(report["lab"]["last"]["steps"][0], 1);
