@@ -19,6 +19,7 @@
 #include "core/save/SaveCode.h"
 #include "core/tables/Loader.h"
 #include "engine/ManualHost.h"
+#include "lab/LabCli.h"
 #include "shell/console/QaConsole.h"
 #include "shell/session/GameSession.h"
 
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
     app.add_flag("--log", printLog, "Print the combat log (rich-text tags stripped)");
     app.add_flag("--timing", timing,
                  "Add wall-clock figures to the report (they differ from run to run)");
+    kelvora::lab::LabCli lab;
+    lab.addOptions(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -126,6 +129,21 @@ int main(int argc, char** argv) {
             std::cerr << name << " must be a finite number\n";
             return 1;
         }
+    }
+
+    try {
+        lab.resolve();
+        if (lab.active() && (!script.empty() || gameSeconds || continuousSave)) {
+            throw kelvora::lab::LabError(
+                "--model plays a lab run; it does not go with --script, --game-seconds or "
+                "--continuous-save");
+        }
+    } catch (const kelvora::lab::LabError& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    if (clock.empty() && lab.clock()) {
+        clock = *lab.clock();
     }
 
     // A code is checked whole before anything in the data folder is touched.
@@ -234,7 +252,11 @@ int main(int argc, char** argv) {
         }
     };
 
+    std::optional<nlohmann::json> labReport;
     try {
+        if (lab.active()) {
+            labReport = lab.run(session);
+        }
         if (!script.empty()) {
             kelvora::QaConsole console(session, std::cout, frame);
             if (script == "-") {
@@ -249,8 +271,8 @@ int main(int argc, char** argv) {
             }
         }
         // A script with --game-seconds sets the scene up for the play below.
-        if (!script.empty() && !gameSeconds) {
-            // The script was the whole run.
+        if (lab.active() || (!script.empty() && !gameSeconds)) {
+            // The lab or the script was the whole run.
         } else if (continuousSave) {
             // Crash tests kill this loop at random moments: a line is printed
             // only once the write it names has replaced the save file.
@@ -295,6 +317,9 @@ int main(int argc, char** argv) {
     } catch (const kelvora::ConsoleError& e) {
         std::cerr << "script " << (script == "-" ? "<stdin>" : script) << ": " << e.what() << '\n';
         return 1;
+    } catch (const kelvora::lab::LabError& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
     }
     logPrinter.flush();
 
@@ -308,7 +333,11 @@ int main(int argc, char** argv) {
             figures.startSeconds = startSeconds;
             wallFigures = kelvora::residentMemory(figures);
         }
-        std::cout << kelvora::simReport(session, wallFigures).dump() << '\n';
+        auto json = kelvora::simReport(session, wallFigures);
+        if (labReport) {
+            json["lab"] = std::move(*labReport);
+        }
+        std::cout << json.dump() << '\n';
     }
     // A run whose progress did not reach the disk is no success.
     const auto& saver = session.scene().get<kelvora::PlayerSaveProgress>();

@@ -54,6 +54,17 @@ TEST(QaConsole, SetsAndReadsTheRecordAndKeepsItAcrossARestart) {
     EXPECT_EQ(game.session.scene().get<PlayerManager>().player.name, "勇者 二号");
 }
 
+TEST(QaConsole, GetsSeveralValuesInOneLineAndWaitsWithoutPlaying) {
+    Launch game;
+    EXPECT_EQ(game.run("get /diTuData/curArea /playerData/level /name\n"
+                       "expect /2 勇者\n"
+                       "wait 3600\n"
+                       "get /diTuData/curMap\n"),
+              (std::vector<std::string>{"[1,1.0,\"勇者\"]", "1"}));
+    EXPECT_EQ(game.host.localNow(), kMorning.addSeconds(3600));
+    EXPECT_EQ(game.session.playedSeconds(), 0);
+}
+
 TEST(QaConsole, PlaysFightsAndReportsLogAndPanels) {
     Launch game;
     const auto answers = game.run("play 10\nlog\npanel Fight\nlog\n");
@@ -132,6 +143,10 @@ TEST(QaConsole, ErrorsNameTheLine) {
         {"play 1e300\n", "line 1: play takes 0 to 1e9 seconds"},
         {"rows BeiBao.CaiLiao 0 3e9\n", "line 1: rows takes a whole first row"},
         {"rows BeiBao.CaiLiao 1e300 1\n", "line 1: rows takes a whole first row"},
+        {"get\n", "line 1: get needs a JSON pointer"},
+        {"get /name /noSuchField\n", "line 1: the record has nothing at /noSuchField"},
+        {"get /name nameless\n", "line 1: bad JSON pointer \"nameless\""},
+        {"wait -1\n", "line 1: wait takes seconds of zero or more"},
     };
     for (const auto& c : cases) {
         Launch game;

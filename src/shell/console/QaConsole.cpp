@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "core/json/PlayerJson.h"
+#include "core/json/RecordPointer.h"
 #include "core/save/PlayerManager.h"
 
 namespace kelvora {
@@ -144,13 +145,29 @@ void QaConsole::execute(const ConsoleCommand& c) {
         }
         scene.actions().press(c.args[0], ActionArgs(c.args.begin() + 1, c.args.end()));
     } else if (c.name == "get") {
-        expectArgs(c, 1);
-        const auto json = playerToJson(scene.get<PlayerManager>().player);
-        const auto ptr = pointer(c.args[0]);
-        if (!json.contains(ptr)) {
-            fail("the record has nothing at " + c.args[0]);
+        // get /a [/b …]: one value, or the list of the values in that order.
+        if (c.args.empty()) {
+            fail("get needs a JSON pointer");
         }
-        answer(json.at(ptr));
+        const PlayerSaveData& player = scene.get<PlayerManager>().player;
+        RecordJson values = RecordJson::array();
+        for (const std::string& text : c.args) {
+            pointer(text);  // the library's own message for a malformed pointer
+            auto value = recordAtPointer(player, text);
+            if (!value) {
+                fail("the record has nothing at " + text);
+            }
+            values.push_back(std::move(*value));
+        }
+        answer(values.size() == 1 ? std::move(values[0]) : std::move(values));
+    } else if (c.name == "wait") {
+        // The clock moves without frames, as while the game is paused or closed.
+        expectArgs(c, 1);
+        const double seconds = number(c.args[0], "wait");
+        if (seconds < 0) {
+            fail("wait takes seconds of zero or more");
+        }
+        session_.host().advance(seconds);
     } else if (c.name == "set") {
         expectArgs(c, 2);
         PlayerSaveData& player = scene.get<PlayerManager>().player;

@@ -1,0 +1,172 @@
+#include "lab/LabRun.h"
+
+#include <cmath>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "lab/Models.h"
+#include "lab/Progress.h"
+
+namespace kelvora::lab {
+namespace {
+
+// Drives the session and writes down what it does, so the replay script
+// holds every frame, press, pause and clock move in order.
+class Run {
+  public:
+    Run(GameSession& session, const LabOptions& options)
+        : session_(session),
+          options_(options),
+          replay_(options.replay),
+          player_(session, replay_, static_cast<double>(session.host().localNow().ticks())),
+          models_(makeModels(options.model)),
+          progress_(options.seriesEvery),
+          end_(options.days * 86400) {}
+
+    nlohmann::json play() {
+        if (options_.csv != nullptr) {
+            *options_.csv << csvHeader() << '\n';
+        }
+        launched();
+        const Schedule& schedule = options_.schedule;
+        while (player_.now() < end_) {
+            const double stretchEnd = schedule.offlineSeconds > 0
+                                          ? std::min(end_, player_.now() + schedule.onlineSeconds)
+                                          : end_;
+            while (player_.now() < stretchEnd - 1e-9) {
+                tick(std::min(kModelTick, stretchEnd - player_.now()));
+            }
+            if (schedule.offlineSeconds > 0 && player_.now() < end_) {
+                away(std::min(schedule.offlineSeconds, end_ - player_.now()));
+            }
+        }
+        progress_.observe(player_);
+        writeRows();
+        progress_.finish(player_);
+        replay_.flush();
+        return report();
+    }
+
+  private:
+    // A launch, or the next one after a restart: the engine's first pause
+    // notification, then the offline toggle the player keeps on.
+    void launched() {
+        fight_ = session_.scene().find<Fight>();
+        player_.launched();
+        replay_.line("pause off");
+        session_.scene().notifyPause(false);
+        player_.press("Fight.liXianToggle", {"on"});
+        progress_.observe(player_);
+        writeRows();
+        for (const auto& model : models_) {
+            model->act(player_);
+        }
+        progress_.rememberPieces(player_);
+    }
+
+    void tick(double seconds) {
+        const auto frames = std::max<long long>(1, std::llround(seconds / options_.frame));
+        const DiTuData& place = player_.record().diTuData;
+        for (long long i = 0; i < frames; ++i) {
+            progress_.beforeFrame(fight_, place);
+            replay_.frame(options_.frame);
+            session_.frame(options_.frame);
+            progress_.afterFrame(player_, fight_, options_.frame);
+        }
+        progress_.observe(player_);
+        writeRows();
+        const int64_t presses = player_.presses();
+        for (const auto& model : models_) {
+            model->act(player_);
+        }
+        // What the models did (a rebirth, a bought piece) is placed at this tick.
+        if (player_.presses() != presses) {
+            progress_.observe(player_);
+        }
+        progress_.rememberPieces(player_);
+    }
+
+    // The phone is put away: pause (which saves), time passes, and the game
+    // resumes, or is launched anew on another day.
+    void away(double seconds) {
+        const int64_t dayBefore = session_.host().localNow().ticks() / DateTime::kTicksPerDay;
+        replay_.line("pause on");
+        session_.scene().notifyPause(true);
+        replay_.line("save");
+        session_.saveAndWait();
+        replay_.line(fmt::format("wait {}", seconds));
+        session_.host().advance(seconds);
+        writeRows();
+        if (session_.host().localNow().ticks() / DateTime::kTicksPerDay != dayBefore) {
+            replay_.line("restart");
+            session_.restart();
+            launched();
+        } else {
+            replay_.line("pause off");
+            session_.scene().notifyPause(false);
+        }
+    }
+
+    void writeRows() {
+        while (progress_.seriesDue(player_)) {
+            const SeriesRow row = progress_.row(player_);
+            if (options_.series != nullptr) {
+                *options_.series << toJson(row).dump() << '\n';
+            }
+            if (options_.csv != nullptr) {
+                *options_.csv << csvLine(row) << '\n';
+            }
+            last_ = row;
+            progress_.rowWritten();
+        }
+    }
+
+    nlohmann::json report() {
+        nlohmann::json milestones = nlohmann::json::array();
+        for (const Milestone& m : progress_.milestones()) {
+            nlohmann::json entry = {
+                {"key", m.key}, {"seconds", m.seconds}, {"onlineSeconds", m.onlineSeconds}};
+            entry.update(m.detail);
+            milestones.push_back(std::move(entry));
+        }
+        nlohmann::json stalls = nlohmann::json::array();
+        for (const Stall& s : progress_.longestStalls(kStalls)) {
+            stalls.push_back({{"from", s.from},
+                              {"to", s.to},
+                              {"seconds", s.to - s.from},
+                              {"onlineSeconds", std::round(s.onlineSeconds * 1000) / 1000},
+                              {"map", s.map},
+                              {"area", s.area},
+                              {"nanDu", s.nanDu},
+                              {"level", s.level}});
+        }
+        return {{"model", options_.model},
+                {"schedule", options_.schedule.text},
+                {"days", options_.days},
+                {"presses", player_.presses()},
+                {"milestones", std::move(milestones)},
+                {"stalls", std::move(stalls)},
+                {"last", last_ ? toJson(*last_) : nlohmann::json()}};
+    }
+
+    static constexpr size_t kStalls = 5;
+
+    GameSession& session_;
+    const LabOptions& options_;
+    ReplayScript replay_;
+    LabPlayer player_;
+    std::vector<std::unique_ptr<PlayerModel>> models_;
+    Progress progress_;
+    double end_;
+    const Fight* fight_ = nullptr;
+    std::optional<SeriesRow> last_;
+};
+
+}  // namespace
+
+nlohmann::json runLab(GameSession& session, const LabOptions& options) {
+    return Run(session, options).play();
+}
+
+}  // namespace kelvora::lab
