@@ -69,6 +69,6 @@ class PlayerModel {
 
 // "climb+rebirth+gear": the models in that order; "park" plays nothing.
 // Throws LabError naming an unknown part.
-std::vector<std::unique_ptr<PlayerModel>> makeModels(const std::string& spec);
+std::vector<std::unique_ptr<PlayerModel>> makeModels(const std::string& names);
 
 }  // namespace kelvora::lab

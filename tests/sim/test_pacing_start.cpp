@@ -11,13 +11,13 @@
 namespace kelvora {
 namespace {
 
-// A new hero on the shipped tables, climbing automatically for `seconds` of
-// game time; the report of the end.
-nlohmann::json climbFor(const std::filesystem::path& dir, int seconds) {
-    const std::string command = std::string(KELVORA_SIM) + " --data-dir '" + dir.string() +
-                                "' --seed 1 --clock 2026-03-02T08:00:00 --auto-climb on"
-                                " --save-interval-wall 100000 --report json --game-seconds " +
-                                std::to_string(seconds) + " 2>&1";
+// One game day of the engaged player on the shipped tables.
+nlohmann::json playOneDay(const std::filesystem::path& dir, const std::string& schedule) {
+    const std::string command =
+        std::string(KELVORA_SIM) + " --data-dir '" + dir.string() +
+        "' --clock 2026-03-02T08:00:00 --save-interval-wall 100000 --seed 1"
+        " --model climb+rebirth+gear+samsara+daily+artifacts --days 1 --schedule " +
+        schedule + " --report json 2>&1";
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -28,36 +28,44 @@ nlohmann::json climbFor(const std::filesystem::path& dir, int seconds) {
     while (const size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
         out.append(buffer.data(), n);
     }
-    EXPECT_EQ(::pclose(pipe), 0) << out;
-    // The report is the last line; npos + 1 is 0 when it is the only one.
-    out.erase(out.find_last_not_of('\n') + 1);
-    return nlohmann::json::parse(out.substr(out.rfind('\n') + 1), nullptr, false);
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    return nlohmann::json::parse(out, nullptr, false);
 }
 
-// The first minutes the tables promise: automatic climbing carries a new hero
-// up tower 1 without a loss for two minutes, its first defeat comes on floors
-// 12–16 before five, and stops the climb there; level 100, the first rebirth,
-// comes after one hour and before three.
-TEST(PacingStart, FirstDefeatAfterMinutesAndTheFirstRebirthAfterHours) {
+// The first minutes the tables promise: automatic climbing carries a new
+// hero through the first floors and stops at its first defeat on floors
+// 12–16 after two to five minutes; level 100 and the first rebirth come
+// within one to three hours of play, or within the first day for a player
+// who is online an hour in five.
+TEST(PacingStart, FirstDefeatAndFirstRebirthWhereTheTablesPutThem) {
     struct Case {
-        int seconds;
-        bool defeated;
-        float levelFrom, levelBelow;
+        const char* schedule;
+        double rebirthFrom, rebirthBy;  // game seconds
     };
-    for (const Case& c : {Case{120, false, 1, 100}, Case{300, true, 1, 100},
-                          Case{3600, true, 1, 100}, Case{10800, true, 100, 1e9f}}) {
-        SCOPED_TRACE(c.seconds);
+    for (const Case& c : {Case{"always", 3600, 3 * 3600}, Case{"1h/4h", 0, 24 * 3600}}) {
+        SCOPED_TRACE(c.schedule);
         testing::TempDir dir;
-        const nlohmann::json report = climbFor(dir.path(), c.seconds);
-        ASSERT_TRUE(report.contains("defeats")) << report;
-        EXPECT_EQ(report["defeats"].get<int>() > 0, c.defeated);
-        EXPECT_EQ(report["map"], 1);
-        EXPECT_LE(report["area"].get<int>(), 16);
-        if (c.defeated) {
-            EXPECT_GE(report["area"].get<int>(), 12);
+        const nlohmann::json report = playOneDay(dir.path(), c.schedule);
+        ASSERT_TRUE(report.contains("lab"));
+        nlohmann::json defeat;
+        nlohmann::json rebirth;
+        for (const auto& m : report["lab"]["milestones"]) {
+            if (m["key"] == "first defeat") {
+                defeat = m;
+            } else if (m["key"] == "rebirth 1") {
+                rebirth = m;
+            }
         }
-        EXPECT_GE(report["level"].get<float>(), c.levelFrom);
-        EXPECT_LT(report["level"].get<float>(), c.levelBelow);
+        ASSERT_FALSE(defeat.is_null());
+        EXPECT_EQ(defeat["map"], 1);
+        EXPECT_GE(defeat["area"].get<int>(), 12);
+        EXPECT_LE(defeat["area"].get<int>(), 16);
+        EXPECT_GE(defeat["seconds"].get<double>(), 120);
+        EXPECT_LE(defeat["seconds"].get<double>(), 300);
+        ASSERT_FALSE(rebirth.is_null());
+        EXPECT_GE(rebirth["seconds"].get<double>(), c.rebirthFrom);
+        EXPECT_LE(rebirth["seconds"].get<double>(), c.rebirthBy);
     }
 }
 
