@@ -14,6 +14,7 @@
 
 #include "core/save/Codec.h"
 #include "core/save/PlayerManager.h"
+#include "core/upgrade/SavedRanges.h"
 #include "core/save/Snapshot.h"
 #include "core/tables/Lookups.h"
 #include "engine/Scene.h"
@@ -238,7 +239,13 @@ void PlayerSaveProgress::install(SystemData root) {
     root.beforeVersion = version;
     root.version = version;
     scene().info(version);
-    scene().get<PlayerManager>().player = std::move(root.playerSaveDataList.front());
+    PlayerSaveData& player = scene().get<PlayerManager>().player;
+    player = std::move(root.playerSaveDataList.front());
+    // A place out of range would send the fight and the navigator off the
+    // grid at every start; only the stray fields are pulled back.
+    for (const std::string& change : ClampSavedRanges(player)) {
+        scene().error(change);
+    }
 }
 
 SystemData PlayerSaveProgress::newRecord() {
