@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/start/LocalTimeZone.h"
+#include "engine/LocalTimeZone.h"
 #include "engine/ManualHost.h"
 
 namespace kelvora {

@@ -12,7 +12,9 @@ void CalCardAdd(KaLeiData& card) {
 
 void RefreshCardTime(PlayerSaveData& player, DateTime now) {
     KaLeiData& card = player.playerShenMiLiLiangData.KaLeiData;
-    card.isMonth = now < card.monthEndTime;
+    // Without this a clock set before the creation time read as a card.
+    const bool everBought = card.monthEndTime != player.createTime;
+    card.isMonth = everBought && now < card.monthEndTime;
     CalCardAdd(card);
 }
 

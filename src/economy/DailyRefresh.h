@@ -9,7 +9,8 @@ class Scene;
 
 // The card's daily extras from isMonth: 5 ads and 1 run of each dungeon.
 void CalCardAdd(KaLeiData& card);
-// The card is active while now is strictly before its end.
+// The card is active while now is strictly before its end, and only once it
+// was ever bought: a new save's end is its creation time.
 void RefreshCardTime(PlayerSaveData& player, DateTime now);
 // The card refresh on the scene's record with the host's clock (start of
 // play, shop, gift codes).

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/start/LocalTimeZone.h"
+#include "engine/LocalTimeZone.h"
 #include "core/tables/Tables.h"
 #include "engine/Scene.h"
 

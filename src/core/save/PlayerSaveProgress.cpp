@@ -14,9 +14,9 @@
 
 #include "core/save/Codec.h"
 #include "core/save/PlayerManager.h"
-#include "core/upgrade/SavedRanges.h"
 #include "core/save/Snapshot.h"
 #include "core/tables/Lookups.h"
+#include "core/upgrade/SavedRanges.h"
 #include "engine/Scene.h"
 
 namespace kelvora {
@@ -257,6 +257,7 @@ SystemData PlayerSaveProgress::newRecord() {
     root.version = version;
     const DateTime now = scene().host().localNow();
     player.logoutTime = now;
+    player.logoutTimeUtc = scene().host().utcNow();
     player.createTime = now;
     player.meiRiTime = now;
     player.playerShenMiLiLiangData.KaLeiData.monthEndTime = now;
@@ -401,6 +402,7 @@ std::shared_ptr<PlayerSaveProgress::PendingSave> PlayerSaveProgress::SaveData() 
     }
     PlayerSaveData& player = scene().get<PlayerManager>().player;
     player.logoutTime = scene().host().localNow();
+    player.logoutTimeUtc = scene().host().utcNow();
     // The worker owns its copy, taken now on the main thread, so the game may
     // change the live record while the write runs.
     auto save = std::make_shared<PendingSave>(PendingSave{SystemData{}, files_, std::nullopt});
