@@ -34,7 +34,8 @@ bool CoversTable(const TuJianMap& codex, const std::vector<MonsterData>& rows) {
     if (codex.size() != rows.size()) {
         return false;
     }
-    return std::ranges::all_of(rows, [&](const MonsterData& row) { return codex.contains(row.Id); });
+    return std::ranges::all_of(rows,
+                               [&](const MonsterData& row) { return codex.contains(row.Id); });
 }
 
 bool CoversTable(const std::optional<std::vector<ChengJiuData>>& list,

@@ -11,8 +11,8 @@ void Clamp(std::vector<std::string>& changes, const char* name, int32_t& value, 
            int32_t high) {
     const int32_t clamped = std::clamp(value, low, high);
     if (clamped != value) {
-        changes.push_back(
-            fmt::format("Saved {} {} out of range {}..{}, set to {}", name, value, low, high, clamped));
+        changes.push_back(fmt::format("Saved {} {} out of range {}..{}, set to {}", name, value,
+                                      low, high, clamped));
         value = clamped;
     }
 }
