@@ -106,6 +106,13 @@ TEST(QaConsole, ListsWhatPressReaches) {
         (std::vector<std::string>{"[\"获得60金币,1点贡献\"]", "60.0"}));
 }
 
+TEST(QaConsole, SetKeepsThePlaceInRange) {
+    Launch game;
+    EXPECT_EQ(game.run("set /diTuData/curNanDu 2147483647\nplay 3\nget /diTuData/curNanDu\n"),
+              std::vector<std::string>{"8"});
+    EXPECT_TRUE(game.host.logged("Saved curNanDu 2147483647 out of range 1..8, set to 8"));
+}
+
 TEST(QaConsole, SetKeepsThePiecesThatOpenViewsHold) {
     Launch game;
     game.run(

@@ -10,6 +10,7 @@
 #include "core/json/PlayerJson.h"
 #include "core/json/RecordPointer.h"
 #include "core/save/PlayerManager.h"
+#include "core/upgrade/SavedRanges.h"
 
 namespace kelvora {
 namespace {
@@ -200,6 +201,11 @@ void QaConsole::execute(const ConsoleCommand& c) {
         }
         KeepPieceObjects(rebuilt.playerZhuangBeiBeiBaoLanData, player.playerZhuangBeiBeiBaoLanData);
         KeepPieceObjects(rebuilt.playerZhuangBeiLanData, player.playerZhuangBeiLanData);
+        // The same ranges as a loaded save: a place off the grid would send
+        // the next fight's monster generation off it too.
+        for (const std::string& change : ClampSavedRanges(rebuilt)) {
+            scene.error(change);
+        }
         player = std::move(rebuilt);
     } else if (c.name == "rows") {
         // rows NAME [FROM COUNT]: rows of a long list, as a window reads them.
