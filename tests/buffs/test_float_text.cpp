@@ -5,7 +5,7 @@
 #include <string>
 
 #include "buffs/FloatText.h"
-#include "combat/Texts.h"
+#include "core/text/Texts.h"
 
 namespace kelvora {
 namespace {
