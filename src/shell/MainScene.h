@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/LocalTimeZone.h"
 #include "core/tables/Tables.h"
+#include "engine/LocalTimeZone.h"
 #include "engine/Scene.h"
 
 namespace kelvora {
