@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "Fixture.h"
+#include "core/tables/Loader.h"
 #include "economy/DailyRefresh.h"
 #include "economy/EconomyContext.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/platform/StoreAccount.h"
 #include "engine/LocalTimeZone.h"
+#include "shell/session/GameSession.h"
 #include "shell/start/StartOfPlay.h"
+#include "support/TempDir.h"
 
 namespace kelvora {
 namespace {
@@ -222,6 +225,28 @@ TEST(ClockCheck, ATurnedBackClockRefusesSavingAZoneChangeDoesNot) {
         EXPECT_EQ(start.savingRefusal().empty(), c.allowed);
         EXPECT_EQ(w.host.logged("nothing is saved in this run"), !c.allowed);
     }
+}
+
+TEST(ClockCheck, ARunOnATurnedBackClockWritesNothing) {
+    testing::TempDir dir;
+    ManualHost host(dir.path(), std::make_unique<Pcg32Random>(3), At("2026-03-10T08:00:00"));
+    GameSession session(host, loadTables(KELVORA_TABLES_DIR));
+    auto gold = [&]() -> float& {
+        return session.scene().get<PlayerManager>().player.yongJiuZiYuanData.jinBi;
+    };
+    gold() = 100;
+    session.saveAndWait();
+    host.setLocalNow(At("2026-03-09T08:00:00"));
+    session.restart();
+    EXPECT_FALSE(session.scene().get<StartOfPlay>().savingAllowed());
+    gold() = 999;
+    session.saveAndWait();
+
+    // Back on the right day, the last save is the one before the rollback.
+    host.setLocalNow(At("2026-03-10T09:00:00"));
+    session.restart();
+    EXPECT_TRUE(session.scene().get<StartOfPlay>().savingAllowed());
+    EXPECT_EQ(gold(), 100);
 }
 
 }  // namespace
