@@ -137,7 +137,8 @@ TEST_F(SamsaraTest, AClosingRowWithoutCostOrChanceEndsTheCycle) {
     std::ofstream(save, std::ios::binary) << "save";
     player().zhuanShengData.lunHuiCnt = 1;
     press("LunHui.RefreshPanel");
-    for (const auto& slot : panel("LunHui")["caiLiaoGos"]) {
+    const nlohmann::json view = panel("LunHui");
+    for (const auto& slot : view["caiLiaoGos"]) {
         EXPECT_EQ(slot["countText"], "∞");
     }
     press("LunHui.StartLunHui");
