@@ -98,6 +98,7 @@ TEST(MonthCard, NeverBoughtStaysInactiveWhenTheClockIsBeforeTheCreation) {
     RefreshCardTime(p, created.addDays(-3));
     EXPECT_FALSE(p.playerShenMiLiLiangData.KaLeiData.isMonth);
     EXPECT_EQ(p.playerShenMiLiLiangData.KaLeiData.yueKaNeiRong.guangGaoCntExt, 0);
+    EXPECT_EQ(YueKaText(p, created.addDays(-3)), "未开通月卡");
 
     ExtendMonthCard(p, created);
     RefreshCardTime(p, created.addDays(-3));
