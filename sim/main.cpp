@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SimReport.h"
+#include "SimTimeZone.h"
 #include "combat/Fight.h"
 #include "core/save/PlayerManager.h"
 #include "core/save/PlayerSaveProgress.h"
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
                                                            : std::string();
             },
             "0 or more"));
+    std::string timeZone;
+    app.add_option("--time-zone", timeZone,
+                   "Zone of the clock (Europe/Berlin; default TZ): offline time is real time "
+                   "across a daylight-saving change, as on a device");
     app.add_option("--clock", clock, "Local clock at start, YYYY-MM-DDTHH:MM:SS (default now)");
     app.add_option("--report", report, "Print a report at the end")->check(CLI::IsMember({"json"}));
     app.add_option("--script", script, "Run a QA console script (- for standard input)");
@@ -200,6 +205,7 @@ int main(int argc, char** argv) {
 
     kelvora::MainSceneOptions options;
     options.autoClimb = autoClimb == "on";
+    options.timeZone = kelvora::UseTimeZone(timeZone, host);
     kelvora::GameSession session(host, tables, options);
     kelvora::SimLogPrinter logPrinter(session, printLog, std::cout);
     if (saveIntervalWall) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/FloatDigits.h"
+
 namespace kelvora {
 
 namespace {
@@ -25,10 +27,8 @@ std::string formatFloat(float value, int shift) {
     if (value == 0) {
         return negative ? "-0" : "0";
     }
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      std::fabs(value), std::chars_format::scientific);
-    const std::string_view text(buffer.data(), static_cast<size_t>(result.ptr - buffer.data()));
+    const std::string readable = ReadableScientific(std::fabs(value));
+    const std::string_view text(readable);
     // "d.ddde±XX": collect the significant digits and the decimal exponent.
     const size_t e = text.find('e');
     std::string digits;

@@ -109,6 +109,8 @@ nlohmann::json ToJson(const FightView& view) {
 void Fight::RegisterActions() {
     ActionRegistry& actions = scene().actions();
     actions.add("Fight.ClearMonsters", [this](const ActionArgs&) { ClearMonsters(); });
+    actions.add("Fight.PlayerExpCalculation",
+                [this](const ActionArgs&) { PlayerExpCalculation(); });
     actions.add("Fight.ziDongFightToggle",
                 [this](const ActionArgs& args) { ziDongFightToggle = ToggleArg(args); });
     actions.add("Fight.liXianToggle", [this](const ActionArgs& args) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/upgrade/SavedRanges.h"
 #include "engine/Controller.h"
 
 namespace kelvora {
@@ -15,9 +16,9 @@ namespace kelvora {
 // encounter when the fight's switch is on, and names the places.
 class Maps : public Controller {
   public:
-    static constexpr int kMaxMap = 10;
-    static constexpr int kMaxArea = 50;
-    static constexpr int kMaxNanDu = 8;
+    static constexpr int kMaxMap = SavedRanges::kMaxMap;
+    static constexpr int kMaxArea = SavedRanges::kMaxArea;
+    static constexpr int kMaxNanDu = SavedRanges::kMaxNanDu;
 
     explicit Maps(Scene& scene);
     void Start() override;

@@ -10,9 +10,14 @@ void CalCardAdd(KaLeiData& card) {
     card.yueKaNeiRong.meiRiCntExt = card.isMonth ? 1 : 0;
 }
 
+bool MonthCardEverBought(const PlayerSaveData& player) {
+    return player.playerShenMiLiLiangData.KaLeiData.monthEndTime != player.createTime;
+}
+
 void RefreshCardTime(PlayerSaveData& player, DateTime now) {
     KaLeiData& card = player.playerShenMiLiLiangData.KaLeiData;
-    card.isMonth = now < card.monthEndTime;
+    // Without this a clock set before the creation time read as a card.
+    card.isMonth = MonthCardEverBought(player) && now < card.monthEndTime;
     CalCardAdd(card);
 }
 

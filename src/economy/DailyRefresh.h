@@ -9,7 +9,11 @@ class Scene;
 
 // The card's daily extras from isMonth: 5 ads and 1 run of each dungeon.
 void CalCardAdd(KaLeiData& card);
-// The card is active while now is strictly before its end.
+// A new save's card ends at its creation time; a bought or granted one ends
+// 30 days after some later instant.
+bool MonthCardEverBought(const PlayerSaveData& player);
+// The card is active while now is strictly before its end, and only once it
+// was ever bought.
 void RefreshCardTime(PlayerSaveData& player, DateTime now);
 // The card refresh on the scene's record with the host's clock (start of
 // play, shop, gift codes).

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "economy/DailyRefresh.h"
+
 namespace kelvora {
 
 LinShiZiYuanData& LinShi(PlayerSaveData& player) {
@@ -56,7 +58,7 @@ namespace kelvora {
 
 std::string YueKaText(const PlayerSaveData& player, DateTime now) {
     const DateTime end = player.playerShenMiLiLiangData.KaLeiData.monthEndTime;
-    if (!(now < end)) {
+    if (!MonthCardEverBought(player) || !(now < end)) {
         return "未开通月卡";
     }
     const double days = std::ceil(end.secondsSince(now) / 86400.0);

@@ -12,7 +12,9 @@ ManualHost::ManualHost(std::filesystem::path dataDir, std::unique_ptr<Random> ra
       localTicks_(localNow.ticks()) {}
 
 DateTime ManualHost::utcNow() {
-    return localNow().addSeconds(-static_cast<double>(utcOffsetSeconds_.load()));
+    const DateTime local = localNow();
+    const int64_t offset = offsetRule_ ? offsetRule_(local) : utcOffsetSeconds_.load();
+    return local.addSeconds(-static_cast<double>(offset));
 }
 
 void ManualHost::log(LogLevel level, std::string_view text) {

@@ -34,6 +34,9 @@ class ManualHost : public Host {
     void advance(double seconds) { setLocalNow(localNow().addSeconds(seconds)); }
     // Local time minus UTC, in seconds (a daylight-saving change moves it).
     void setUtcOffset(int64_t seconds) { utcOffsetSeconds_.store(seconds); }
+    // The offset at each local instant instead, from a zone's rules. Set
+    // before the run: the worker may read the clock.
+    void setUtcOffsetRule(std::function<int64_t(DateTime)> rule) { offsetRule_ = std::move(rule); }
     void setAppVersion(std::string version) { appVersion_ = std::move(version); }
     void setRandom(std::unique_ptr<Random> random) { random_ = std::move(random); }
     // Also hand every line to this sink (the simulator prints them).
@@ -49,6 +52,7 @@ class ManualHost : public Host {
     std::unique_ptr<Preferences> preferences_;
     std::atomic<int64_t> localTicks_;
     std::atomic<int64_t> utcOffsetSeconds_{0};
+    std::function<int64_t(DateTime)> offsetRule_;
     std::string appVersion_ = KELVORA_VERSION;
     std::function<void(LogLevel, std::string_view)> echo_;
     mutable std::mutex logMutex_;

@@ -1,5 +1,6 @@
 #include "items/DaZao.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Scene.h"
@@ -84,6 +85,21 @@ void DaZao::Close() {
     scene().presentation().panel("DaZao", false);
 }
 
+bool DaZao::stillHeld() {
+    const PlayerSaveData& player = GamePlayer(scene());
+    const auto holds = [&](const std::vector<ZhuangBeiPtr>& list) {
+        return std::ranges::find(list, _data) != list.end();
+    };
+    if (holds(player.playerZhuangBeiBeiBaoLanData) || holds(player.playerZhuangBeiLanData)) {
+        return true;
+    }
+    // Sold or replaced since the forge opened: working on it would spend
+    // materials on a piece the player no longer has.
+    scene().info("打造已关闭:装备不在背包或身上");
+    Close();
+    return false;
+}
+
 void DaZao::RefreshPanel(const ZhuangBeiPtr& data) {
     _data = data;
     view_.okButton = "强化";
@@ -135,6 +151,9 @@ void DaZao::QiangHua() {
     Scene& s = scene();
     GameClickSound(s);
     if (!_data) {
+        return;
+    }
+    if (!stillHeld()) {
         return;
     }
     ZhuangBeiData& d = *_data;
@@ -224,6 +243,9 @@ void DaZao::ChongSu() {
     if (!_data) {
         return;
     }
+    if (!stillHeld()) {
+        return;
+    }
     ZhuangBeiData& d = *_data;
     if (d.dengJie == kShenHuaDengJie) {
         GameTip(s, "神话装备无法重塑");
@@ -270,6 +292,9 @@ void DaZao::JinSheng() {
     if (!_data) {
         return;
     }
+    if (!stillHeld()) {
+        return;
+    }
     ZhuangBeiData& d = *_data;
     if (!(d.dengJie == 4 && d.pinZhi == 5 && d.zhuangBeiQiangHuaLv >= kQiangHuaShangXian)) {
         GameTip(s, "装备不符合晋升条件");
@@ -290,6 +315,7 @@ void DaZao::JinSheng() {
     } else {
         s.info("未知晋升图片");
     }
+    HideJinShengPanel();
     GameTip(s, "晋升成功");
     RefreshPanel(_data);
     RequestSave(s);

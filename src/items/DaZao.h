@@ -35,6 +35,8 @@ class DaZao : public Controller {
 
   private:
     void NeedCaiLiaoText();
+    // True while the piece is in the bag or worn; otherwise closes the forge.
+    bool stillHeld();
 
     ZhuangBeiPtr _data;
     DaZaoView view_;

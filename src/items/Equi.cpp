@@ -200,18 +200,41 @@ void Equi::refreshBag() {
     }
 }
 
+int32_t Equi::openIn(const std::vector<ZhuangBeiPtr>& list) const {
+    if (_zhuangBeiIndex < 0 || !_data) {
+        return -1;
+    }
+    if (InRange(_zhuangBeiIndex, list.size()) &&
+        list[static_cast<size_t>(_zhuangBeiIndex)] == _data) {
+        return _zhuangBeiIndex;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == _data) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
 void Equi::ChuanShangZhuangBei() {
     GameClickSound(scene());
     PlayerSaveData& player = GamePlayer(scene());
     auto& bag = player.playerZhuangBeiBeiBaoLanData;
-    if (!InRange(_zhuangBeiIndex, bag.size())) {
+    const int32_t at = openIn(bag);
+    if (at < 0) {
         return;
     }
-    const auto at = static_cast<size_t>(_zhuangBeiIndex);
-    ZhuangBeiPtr piece = bag[at];
+    // Two pieces in one slot would both count: an occupied slot is swapped.
+    const ZhuangBeiPtr piece = bag[static_cast<size_t>(at)];
+    for (const ZhuangBeiPtr& worn : player.playerZhuangBeiLanData) {
+        if (worn->zhuangBeiLeiXing == piece->zhuangBeiLeiXing) {
+            replace(at);
+            return;
+        }
+    }
     piece->isChuanDai = true;
     player.playerZhuangBeiLanData.push_back(piece);
-    EraseAt(bag, at);
+    EraseAt(bag, static_cast<size_t>(at));
     refreshBag();
     GameTip(scene(), "已穿上装备");
 }
@@ -225,27 +248,31 @@ void Equi::XieXiaZhuangBei() {
         return;
     }
     auto& worn = player.playerZhuangBeiLanData;
-    if (!InRange(_zhuangBeiIndex, worn.size())) {
+    const int32_t at = openIn(worn);
+    if (at < 0) {
         return;
     }
-    const auto at = static_cast<size_t>(_zhuangBeiIndex);
-    ZhuangBeiPtr piece = worn[at];
+    ZhuangBeiPtr piece = worn[static_cast<size_t>(at)];
     piece->isChuanDai = false;
     bag.push_back(piece);
-    EraseAt(worn, at);
+    EraseAt(worn, static_cast<size_t>(at));
     refreshBag();
     GameTip(scene(), "已卸下装备");
 }
 
 void Equi::TiHuanZhuangBei() {
     GameClickSound(scene());
+    const int32_t at = openIn(GamePlayer(scene()).playerZhuangBeiBeiBaoLanData);
+    if (at >= 0) {
+        replace(at);
+    }
+}
+
+void Equi::replace(int32_t bagIndex) {
     PlayerSaveData& player = GamePlayer(scene());
     auto& bag = player.playerZhuangBeiBeiBaoLanData;
     auto& worn = player.playerZhuangBeiLanData;
-    if (!InRange(_zhuangBeiIndex, bag.size())) {
-        return;
-    }
-    const auto at = static_cast<size_t>(_zhuangBeiIndex);
+    const auto at = static_cast<size_t>(bagIndex);
     ZhuangBeiPtr chosen = bag[at];
     for (size_t p = 0; p < worn.size(); ++p) {
         if (worn[p]->zhuangBeiLeiXing == chosen->zhuangBeiLeiXing) {
@@ -281,10 +308,15 @@ bool Equi::pay(const ZhuangBeiData& piece) {
 void Equi::ChuShouZhuangBei() {
     GameClickSound(scene());
     auto& bag = GamePlayer(scene()).playerZhuangBeiBeiBaoLanData;
-    if (!InRange(_zhuangBeiIndex, bag.size())) {
+    // Only the open piece, and only from the bag: a worn piece is never sold.
+    const int32_t open = openIn(bag);
+    if (open < 0) {
+        if (_zhuangBeiIndex >= 0 && _data) {
+            scene().info("出售已拒绝:装备不在背包中");
+        }
         return;
     }
-    const auto at = static_cast<size_t>(_zhuangBeiIndex);
+    const auto at = static_cast<size_t>(open);
     const ZhuangBeiPtr piece = bag[at];
     if (!pay(*piece)) {
         return;

@@ -60,6 +60,11 @@ class Equi : public Controller {
     bool pay(const ZhuangBeiData& piece);
     void refreshBag();
     ZhuangBeiPtr bagPiece(int32_t index) const;
+    // The open piece's position in that list, found by identity, or -1: a
+    // stale view whose position now names another piece acts on none.
+    int32_t openIn(const std::vector<ZhuangBeiPtr>& list) const;
+    // Swaps the bag piece at that position with the worn piece of its slot.
+    void replace(int32_t bagIndex);
 
     int32_t _zhuangBeiIndex = -1;
     ZhuangBeiPtr _data;

@@ -44,6 +44,19 @@ void CopyCumulative(const std::vector<float>& pinZhiGaiLv, std::vector<float>& d
     }
 }
 
+// The samsaras that can be made: the table may close with a row that costs
+// nothing and never succeeds, which marks the end rather than an attempt.
+size_t LunHuiLimit(const std::vector<LunHuiDiaoLuoPinZhiGaiLvData>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& need = rows[i].needCaiLiao;
+        const bool free = std::ranges::all_of(need, [](float n) { return n == 0; });
+        if (free && !(rows[i].gaiLv > 0)) {
+            return i;
+        }
+    }
+    return rows.size();
+}
+
 }  // namespace
 
 nlohmann::json ToJson(const LunHuiPanelView& v) {
@@ -94,7 +107,7 @@ void LunHui::NeedCaiLiaoText() {
     const CaiLiao& caiLiao = scene().get<CaiLiao>();
     const auto& rows = GameTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
     const int32_t c = player.zhuanShengData.lunHuiCnt;
-    if (c >= 0 && static_cast<size_t>(c) < rows.size()) {
+    if (c >= 0 && static_cast<size_t>(c) < LunHuiLimit(rows)) {
         const LunHuiDiaoLuoPinZhiGaiLvData& row = rows[static_cast<size_t>(c)];
         view_.lunHuiGaiLv = FormatFloatFixed(row.gaiLv * 100, 1) + "%";
         for (size_t i = 0; i < view_.caiLiaoGos.size(); ++i) {
@@ -160,7 +173,7 @@ void LunHui::StartLunHui() {
     PlayerSaveData& player = GamePlayer(scene());
     const auto& rows = GameTables(scene()).lunHuiDiaoLuoPinZhiGaiLvExcelData;
     int32_t& cnt = player.zhuanShengData.lunHuiCnt;
-    if (cnt < 0 || static_cast<size_t>(cnt) >= rows.size()) {
+    if (cnt < 0 || static_cast<size_t>(cnt) >= LunHuiLimit(rows)) {
         GameTip(scene(), "已达到最大轮回次数");
         return;
     }

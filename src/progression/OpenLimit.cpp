@@ -3,6 +3,7 @@
 #include "attributes/BonusSources.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
+#include "feedback/effects/PanelAnimation.h"
 #include "feedback/tutorial/TutorialManager.h"
 #include "progression/ProgressionContext.h"
 #include "progression/Reincarnation.h"
@@ -23,6 +24,14 @@ OpenLimit::OpenLimit(Scene& scene) : Controller(scene) {
     actions.add("OpenLimit.shenQiOpen", [this](const ActionArgs&) { shenQiOpen(); });
     actions.add("OpenLimit.zhengZhanOpen", [this](const ActionArgs&) { zhengZhanOpen(); });
     actions.addPanel("OpenLimit", [this] { return ToJson(view_); });
+    // The flags follow the panels: a tab switch (a rebirth returns to the
+    // main tab) hides the menu and its feature panels without asking here.
+    if (auto* panels = scene.find<PanelAnimation>()) {
+        panels->onHidden("GongNeng", [this] { view_ = {}; });
+        panels->onHidden("zhuanShengJieMian", [this] { view_.zhuanShengJieMian = false; });
+        panels->onHidden("shenQiJieMian", [this] { view_.shenQiJieMian = false; });
+        panels->onHidden("zhengZhanJieMian", [this] { view_.zhengZhanJieMian = false; });
+    }
 }
 
 void OpenLimit::zhuanShengOpen() {

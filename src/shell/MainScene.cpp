@@ -42,6 +42,9 @@ namespace kelvora {
 void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
                     const MainSceneOptions& options) {
     scene.provide(std::move(tables));
+    if (options.timeZone) {
+        scene.provide<const LocalTimeZone>(options.timeZone);
+    }
 
     // Created in this order; Start runs in the same order. The holder must
     // exist before the reader installs the saved record in it.

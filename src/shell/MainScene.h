@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/tables/Tables.h"
+#include "engine/LocalTimeZone.h"
 #include "engine/Scene.h"
 
 namespace kelvora {
@@ -12,6 +13,9 @@ struct MainSceneOptions {
     float sleepTime = 0.5F;
     // The fight panel's automatic-climbing switch at start (not saved).
     bool autoClimb = false;
+    // The device's zone, so spans between saved local times are real time;
+    // none: the plain local difference.
+    std::shared_ptr<const LocalTimeZone> timeZone = nullptr;
 };
 
 // Creates the main scene's controllers in their fixed order. The caller

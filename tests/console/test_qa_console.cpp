@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/save/PlayerManager.h"
@@ -88,6 +89,45 @@ TEST(QaConsole, ActionsAndTheirTips) {
     const auto moved = game.run("play 10\ntips\npress Maps.nextProgress\nget /diTuData/curArea\n");
     ASSERT_EQ(moved.size(), 2U);
     EXPECT_EQ(moved[1], "2");
+}
+
+TEST(QaConsole, ListsWhatPressReaches) {
+    Launch game;
+    const auto answers = game.run("actions\n");
+    ASSERT_EQ(answers.size(), 1U);
+    const auto names = RecordJson::parse(answers[0]).get<std::vector<std::string>>();
+    EXPECT_TRUE(std::ranges::is_sorted(names));
+    for (const char* name : {"Maps.nextNanDu", "RewardedAdsButton.getAdsReward",
+                             "Fight.PlayerExpCalculation", "DaZao.QiangHua"}) {
+        EXPECT_NE(std::ranges::find(names, name), names.end()) << name;
+    }
+    EXPECT_EQ(
+        game.run("press RewardedAdsButton.getAdsReward\ntips\nget /yongJiuZiYuanData/jinBi\n"),
+        (std::vector<std::string>{"[\"获得60金币,1点贡献\"]", "60.0"}));
+}
+
+TEST(QaConsole, SetKeepsThePlaceInRange) {
+    Launch game;
+    EXPECT_EQ(game.run("set /diTuData/curNanDu 2147483647\nplay 3\nget /diTuData/curNanDu\n"),
+              std::vector<std::string>{"8"});
+    EXPECT_TRUE(game.host.logged("Saved curNanDu 2147483647 out of range 1..8, set to 8"));
+}
+
+TEST(QaConsole, SetKeepsThePiecesThatOpenViewsHold) {
+    Launch game;
+    game.run(
+        "set /playerZhuangBeiBeiBaoLanData "
+        "[{\"type\":0,\"dengJie\":1,\"pinZhi\":2,\"zhuangBeiLeiXing\":0}]\n"
+        "press Equi.ChaKanZhuangBeiXiangQing bag 0\n"
+        "press Equi.ZhuangBeiDaZao\n");
+    const auto& bag = game.session.scene().get<PlayerManager>().player.playerZhuangBeiBeiBaoLanData;
+    const ZhuangBeiData* open = bag.at(0).get();
+    game.run(
+        "set /playerZhuangBeiBeiBaoLanData/0/zhuangBeiQiangHuaLv 4\n"
+        "set /yongJiuZiYuanData/zhuangBeiChongSuShi 1\n"
+        "press DaZao.ChongSu\n");
+    EXPECT_EQ(bag.at(0).get(), open);
+    EXPECT_EQ(bag.at(0)->zhuangBeiQiangHuaLv, 0);  // the reforge reached the bag's piece
 }
 
 TEST(QaConsole, ReadsALongListByPosition) {

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include <fstream>
+
 #include "economy/platform/BuildSettings.h"
+#include "support/TempDir.h"
 
 namespace kelvora {
 namespace {
@@ -73,6 +76,25 @@ TEST(BuildSettingsTest, AMissingFileLeavesEverythingUnset) {
     const BuildSettings s = loadBuildSettings("/nonexistent/kelvora/build-settings", w.sink());
     EXPECT_EQ(w.lines.size(), 1U);
     EXPECT_TRUE(s.storeClientId.empty());
+}
+
+}  // namespace
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+TEST(BuildSettingsTest, FoundBesideTheProgramElseInTheSourceTree) {
+    testing::TempDir dir;
+    const std::filesystem::path fallback = defaultBuildSettingsPath(dir.path());
+    EXPECT_TRUE(fallback.is_absolute()) << fallback;
+    EXPECT_EQ(fallback.filename(), "build-settings");
+    EXPECT_EQ(fallback.parent_path().filename(), "config");
+    EXPECT_EQ(defaultBuildSettingsPath(std::filesystem::path{}), fallback);
+
+    std::filesystem::create_directories(dir.path() / "config");
+    std::ofstream(dir.path() / "config" / "build-settings") << "ads.media_id=1\n";
+    EXPECT_EQ(defaultBuildSettingsPath(dir.path()), dir.path() / "config" / "build-settings");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "Fixture.h"
+#include "core/tables/Loader.h"
 #include "economy/DailyRefresh.h"
 #include "economy/EconomyContext.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/platform/StoreAccount.h"
+#include "engine/LocalTimeZone.h"
+#include "shell/session/GameSession.h"
 #include "shell/start/StartOfPlay.h"
+#include "support/TempDir.h"
 
 namespace kelvora {
 namespace {
@@ -86,6 +90,21 @@ TEST(MonthCard, DaysLeftCountAStartedDayAsADay) {
     }
 }
 
+TEST(MonthCard, NeverBoughtStaysInactiveWhenTheClockIsBeforeTheCreation) {
+    const DateTime created = At("2026-03-10T12:00:00");
+    PlayerSaveData p;
+    p.createTime = created;
+    p.playerShenMiLiLiangData.KaLeiData.monthEndTime = created;
+    RefreshCardTime(p, created.addDays(-3));
+    EXPECT_FALSE(p.playerShenMiLiLiangData.KaLeiData.isMonth);
+    EXPECT_EQ(p.playerShenMiLiLiangData.KaLeiData.yueKaNeiRong.guangGaoCntExt, 0);
+    EXPECT_EQ(YueKaText(p, created.addDays(-3)), "未开通月卡");
+
+    ExtendMonthCard(p, created);
+    RefreshCardTime(p, created.addDays(-3));
+    EXPECT_TRUE(p.playerShenMiLiLiangData.KaLeiData.isMonth);
+}
+
 TEST(MonthCard, ExtendsFromItsEndOrFromNow) {
     const DateTime now = At("2026-03-10T12:00:00");
     PlayerSaveData p;
@@ -153,6 +172,82 @@ TEST(StartOfPlayTest, WithoutAnAccountKeepsTheSavedIdentity) {
     EXPECT_EQ(w.player().uid, "old");
     EXPECT_EQ(w.player().name, "旧名");
     EXPECT_EQ(w.player().meiRiRenWuData, MeiRiRenWuData{});
+}
+
+// Berlin: CET (+1 h) until 2026-03-29 02:00, CEST (+2 h) until 2026-10-25 03:00.
+int64_t BerlinOffset(DateTime local) {
+    const bool summer = local >= At("2026-03-29T03:00:00") && local < At("2026-10-25T03:00:00");
+    return summer ? 7200 : 3600;
+}
+
+TEST(ClockCheck, ATurnedBackClockRefusesSavingAZoneChangeDoesNot) {
+    struct Case {
+        const char* label;
+        const char* logoutLocal;
+        const char* logoutUtc;  // empty: a save of an older build
+        const char* nowLocal;
+        int64_t nowOffset;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"forward", "2026-03-10T12:00:00", "2026-03-10T11:00:00", "2026-03-10T13:00:00", 3600,
+         true},
+        {"back within the tolerance", "2026-03-10T12:00:00", "2026-03-10T11:00:00",
+         "2026-03-10T11:55:00", 3600, true},
+        {"back past the tolerance", "2026-03-10T12:00:00", "2026-03-10T11:00:00",
+         "2026-03-10T11:54:59", 3600, false},
+        {"a day back", "2026-03-10T12:00:00", "2026-03-10T11:00:00", "2026-03-09T12:00:00", 3600,
+         false},
+        // Flown from UTC+8 to UTC+1: the local clock reads 6 h earlier.
+        {"zone change", "2026-03-10T12:00:00", "2026-03-10T04:00:00", "2026-03-10T06:00:00", 3600,
+         true},
+        // The repeated hour: 02:50 CEST, then 02:10 CET, 20 minutes later.
+        {"end of summer time", "2026-10-25T02:50:00", "2026-10-25T00:50:00", "2026-10-25T02:10:00",
+         3600, true},
+        // Older saves measure both local times through the zone.
+        {"older save, summer time begins", "2026-03-29T01:59:00", "", "2026-03-29T03:01:00", 7200,
+         true},
+        {"older save turned back", "2026-03-10T12:00:00", "", "2026-03-10T10:00:00", 3600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        World w(At(c.nowLocal));
+        w.host.setUtcOffset(c.nowOffset);
+        w.scene.provide<const LocalTimeZone>(std::make_shared<const RuleTimeZone>(BerlinOffset));
+        w.scene.add<StartOfPlay>();
+        w.player().logoutTime = At(c.logoutLocal);
+        if (*c.logoutUtc != 0) {
+            w.player().logoutTimeUtc = At(c.logoutUtc);
+        }
+        w.player().meiRiTime = w.host.localNow();
+        w.scene.start();
+        const StartOfPlay& start = w.scene.get<StartOfPlay>();
+        EXPECT_EQ(start.savingAllowed(), c.allowed);
+        EXPECT_EQ(start.savingRefusal().empty(), c.allowed);
+        EXPECT_EQ(w.host.logged("nothing is saved in this run"), !c.allowed);
+    }
+}
+
+TEST(ClockCheck, ARunOnATurnedBackClockWritesNothing) {
+    testing::TempDir dir;
+    ManualHost host(dir.path(), std::make_unique<Pcg32Random>(3), At("2026-03-10T08:00:00"));
+    GameSession session(host, loadTables(KELVORA_TABLES_DIR));
+    auto gold = [&]() -> float& {
+        return session.scene().get<PlayerManager>().player.yongJiuZiYuanData.jinBi;
+    };
+    gold() = 100;
+    session.saveAndWait();
+    host.setLocalNow(At("2026-03-09T08:00:00"));
+    session.restart();
+    EXPECT_FALSE(session.scene().get<StartOfPlay>().savingAllowed());
+    gold() = 999;
+    session.saveAndWait();
+
+    // Back on the right day, the last save is the one before the rollback.
+    host.setLocalNow(At("2026-03-10T09:00:00"));
+    session.restart();
+    EXPECT_TRUE(session.scene().get<StartOfPlay>().savingAllowed());
+    EXPECT_EQ(gold(), 100);
 }
 
 }  // namespace

@@ -135,6 +135,37 @@ TEST_F(OperationsTest, ReplaceSwapsWithTheWornPieceOfTheSlotEvenInAFullBag) {
     EXPECT_EQ(tips(), std::vector<std::string>{"已替换装备"});
 }
 
+TEST_F(OperationsTest, AStaleViewActsOnItsOwnPieceOrOnNone) {
+    // A worn piece open: selling refuses, and the bag piece at the same
+    // position is not touched.
+    const ZhuangBeiPtr w = Piece(2, 1, 1);
+    w->isChuanDai = true;
+    const ZhuangBeiPtr b0 = Piece(2, 0, 0);
+    worn() = {w};
+    bag() = {b0};
+    press("Equi.ChaKanZhuangBeiXiangQing", {"worn", "0"});
+    press("Equi.ChuShouZhuangBei");
+    EXPECT_EQ(bag(), std::vector<ZhuangBeiPtr>{b0});
+    EXPECT_TRUE(materials().empty());
+    EXPECT_TRUE(tips().empty());
+
+    // Put on into an occupied slot swaps, as replace does.
+    press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
+    press("Equi.ChuanShangZhuangBei");
+    EXPECT_EQ(worn(), std::vector<ZhuangBeiPtr>{b0});
+    EXPECT_EQ(bag(), std::vector<ZhuangBeiPtr>{w});
+    EXPECT_FALSE(w->isChuanDai);
+    EXPECT_EQ(tips(), std::vector<std::string>{"已替换装备"});
+
+    // A view whose position now names another piece sells its own piece.
+    const ZhuangBeiPtr b1 = Piece(3, 0, 0);
+    bag() = {w, b1};
+    press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
+    bag() = {b1, w};
+    press("Equi.ChuShouZhuangBei");
+    EXPECT_EQ(bag(), std::vector<ZhuangBeiPtr>{b1});
+}
+
 TEST_F(OperationsTest, TakeOffNeedsRoomInTheBag) {
     player().yongJiuZiYuanData.equiBageCap = 1;
     const ZhuangBeiPtr w = Piece(0, 2, 2);

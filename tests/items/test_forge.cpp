@@ -177,6 +177,7 @@ TEST_F(ForgeTest, PromotionTurnsAFullLegendaryGradeFourIntoMythic) {
     EXPECT_EQ(view()["jinShengStock"], "库存:1");
     press("DaZao.JinSheng");
     EXPECT_EQ(tips(), std::vector<std::string>{"晋升成功"});
+    EXPECT_EQ(view()["jinShengShown"], false);  // its stock line would be stale
     EXPECT_EQ(p->dengJie, 6);
     EXPECT_EQ(p->pinZhi, 7);
     EXPECT_EQ(p->waiKuangId, 1008);
@@ -210,6 +211,41 @@ TEST_F(ForgeTest, PromotionKeepsAnIconOutsideTheTableAndLogsIt) {
     EXPECT_EQ(p->dengJie, 6);
     EXPECT_EQ(p->imageId, 1234);
     EXPECT_TRUE(host_->logged("未知晋升图片"));
+}
+
+TEST_F(ForgeTest, APieceNoLongerHeldClosesTheForgeAndSpendsNothing) {
+    for (const char* action : {"DaZao.QiangHua", "DaZao.ChongSu", "DaZao.JinSheng"}) {
+        SCOPED_TRACE(action);
+        materials() = {Stack(40008, 100)};
+        player().yongJiuZiYuanData.zhuangBeiChongSuShi = 1;
+        player().yongJiuZiYuanData.zhuangBeiJinShengShi = 1;
+        const ZhuangBeiPtr p = onForge(5, 15, 0);
+        p->dengJie = 4;
+        press("Equi.ChuShouZhuangBei");  // sold from the detail view behind the forge
+        ASSERT_TRUE(bag().empty());
+        tips();
+        press(action);
+        EXPECT_TRUE(tips().empty());
+        EXPECT_EQ(view()["open"], false);
+        EXPECT_EQ(p->zhuangBeiQiangHuaLv, 15);
+        EXPECT_EQ(p->dengJie, 4);
+        EXPECT_EQ(stones(40008), 100);
+        EXPECT_EQ(player().yongJiuZiYuanData.zhuangBeiChongSuShi, 1);
+        EXPECT_EQ(player().yongJiuZiYuanData.zhuangBeiJinShengShi, 1);
+    }
+}
+
+TEST_F(ForgeTest, APiecePutOnStaysOnTheForge) {
+    materials() = {Stack(40008, 100)};
+    const ZhuangBeiPtr p = onForge(2, 0, 0);
+    press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
+    press("Equi.ChuanShangZhuangBei");
+    ASSERT_EQ(worn(), std::vector<ZhuangBeiPtr>{p});
+    random().otherwiseFloat(20);
+    tips();
+    press("DaZao.QiangHua");
+    EXPECT_EQ(tips(), std::vector<std::string>{"强化成功"});
+    EXPECT_EQ(p->zhuangBeiQiangHuaLv, 1);
 }
 
 TEST_F(ForgeTest, EachForgeOperationRequestsASave) {

@@ -130,6 +130,30 @@ TEST_F(SamsaraTest, PanelRowsByCountAndTheLastRow) {
     EXPECT_EQ(player().zhuanShengData.lunHuiCnt, 4);
 }
 
+TEST_F(SamsaraTest, AClosingRowWithoutCostOrChanceEndsTheCycle) {
+    const std::vector<float> free(7, 0.0F);
+    tables.lunHuiDiaoLuoPinZhiGaiLvExcelData = {Row(0, 0.9F, 0.01F), Row(1, 0, 0.02F, free)};
+    const std::filesystem::path save = dataDir_ / "myData.kelvora";
+    std::ofstream(save, std::ios::binary) << "save";
+    player().zhuanShengData.lunHuiCnt = 1;
+    press("LunHui.RefreshPanel");
+    const nlohmann::json view = panel("LunHui");
+    for (const auto& slot : view["caiLiaoGos"]) {
+        EXPECT_EQ(slot["countText"], "∞");
+    }
+    press("LunHui.StartLunHui");
+    EXPECT_EQ(tips(), std::vector<std::string>{"已达到最大轮回次数"});
+    EXPECT_EQ(player().zhuanShengData.lunHuiCnt, 1);
+    EXPECT_TRUE(SaveBackup::List(save).empty());
+
+    // A free row that can still succeed is an attempt like any other.
+    tables.lunHuiDiaoLuoPinZhiGaiLvExcelData = {Row(0, 0.5F, 0.01F, free), Row(1, 0, 0.02F, free)};
+    resetScene();
+    random_->thenFloat(0.2F);
+    press("LunHui.StartLunHui");
+    EXPECT_EQ(tips(), std::vector<std::string>{"轮回成功"});
+}
+
 TEST_F(SamsaraTest, CumulativeChancesShownPerQuality) {
     tables.lunHuiDiaoLuoPinZhiGaiLvExcelData = {
         Row(0, 1, 0.01F), Row(1, 1, 0.02F, {}, {0.6F, 0.9F, 0.97F, 0.99F, 1, 1, 1, 1})};

@@ -86,14 +86,53 @@ TEST(GengXinUpgrade, MissingPartsAreFilledAndPresentOnesKept) {
     EXPECT_EQ(kept.talentData->AllPoints, 4);
 }
 
-TEST(GengXinUpgrade, RowAlreadyInTheCodexDoesNotStopTheStart) {
+TEST(GengXinUpgrade, RowsInsertedInTheMiddleAreAddedInTableOrder) {
+    const auto tables = savetest::smallTables(6, 5);
+    // The player's build lacked the third monster and the second achievement.
+    auto older = savetest::smallTables(6, 5);
+    older->monsterExcelData.erase(older->monsterExcelData.begin() + 2);
+    older->chengJiuExcelData.erase(older->chengJiuExcelData.begin() + 1);
+    PlayerSaveData p;
+    p.playerTuJianData = InitAllTuJian(*older);
+    for (auto& [id, entry] : p.playerTuJianData) {
+        entry.killCnt = static_cast<float>(id % 1000);
+    }
+    p.playerChengJiuData = InitAllChengJiu(*older);
+    for (ChengJiuData& entry : *p.playerChengJiuData) {
+        entry.isWanCheng = true;
+    }
+    upgradePlayer(p, *tables);
+
+    ASSERT_EQ(p.playerTuJianData.size(), 6U);
+    size_t position = 0;
+    for (const auto& [id, entry] : p.playerTuJianData) {
+        EXPECT_EQ(id, tables->monsterExcelData[position].Id);
+        EXPECT_EQ(entry.killCnt, position == 2 ? 0 : static_cast<float>(id % 1000)) << id;
+        ++position;
+    }
+    ASSERT_EQ(p.playerChengJiuData->size(), 5U);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ((*p.playerChengJiuData)[i].chengJiuId, tables->chengJiuExcelData[i].chengJiuId);
+        EXPECT_EQ((*p.playerChengJiuData)[i].isWanCheng, i != 1) << i;
+    }
+}
+
+TEST(GengXinUpgrade, ReorderedOrDroppedRowsKeepEveryEntry) {
     auto tables = savetest::smallTables(4, 0);
-    // The newer table moved a known monster behind the old size.
+    // The newer table moved a known monster behind the old size and dropped
+    // none; the older one had three of them.
     std::swap(tables->monsterExcelData[1], tables->monsterExcelData[3]);
     PlayerSaveData p = olderPlayer(3, 0);  // 1000101 … 1000103
     upgradePlayer(p, *tables);
-    EXPECT_EQ(p.playerTuJianData.size(), 3U);
+    EXPECT_EQ(p.playerTuJianData.size(), 4U);
     EXPECT_EQ(p.playerTuJianData.find(1000102)->shuLianDuLv, 2);
+    EXPECT_EQ(p.playerTuJianData.find(1000104)->shuLianDuLv, 0);
+
+    // A row the table lost: its entry stays, after the table's rows.
+    PlayerSaveData q = olderPlayer(4, 0);
+    upgradePlayer(q, *savetest::smallTables(3, 0));
+    ASSERT_EQ(q.playerTuJianData.size(), 4U);
+    EXPECT_EQ(q.playerTuJianData.find(1000104)->shuLianDuLv, 2);
 }
 
 TEST(GengXinUpgrade, RunsAtStartAndWritesNothing) {

@@ -87,3 +87,27 @@ TEST(SimOptions, ReportWithoutTimingIsTheSameBytesEveryRun) {
 
 }  // namespace
 }  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// Berlin moves its clocks from 02:00 to 03:00 on 2026-03-29: from 01:00 to
+// 04:00 two real hours pass, and offline time counts those, as on a device.
+TEST(SimOptions, TheTimeZoneMakesOfflineTimeRealTime) {
+    testing::TempDir dir;
+    const auto away = script(dir, "away.qa",
+                             "clock 2026-03-29T01:00:00\nsave\nclock 2026-03-29T04:00:00\n"
+                             "restart\nget /liXianData/fightCnt\n");
+    const auto fights = [&](const std::string& zone) {
+        std::filesystem::remove_all(dir.path() / "data");
+        return lastLine(runSim(dir.path(), zone + " --script '" + away.string() + "'"))
+            .get<int64_t>();
+    };
+    const int64_t berlin = fights("--time-zone Europe/Berlin");
+    const int64_t plain = fights("--time-zone UTC");
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(berlin * 3, plain * 2);
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -29,6 +29,9 @@ struct PlayerSaveData {
     DateTime createTime;
     float shenFenType = 1;
     DateTime logoutTime;
+    // The same instant in UTC, so a later start can tell a clock turned back
+    // from a zone change; zero in saves of older builds.
+    DateTime logoutTimeUtc;
     DateTime meiRiTime;
     float ban = 0;
     PlayerData playerData;
@@ -56,8 +59,9 @@ struct PlayerSaveData {
             field("name", &P::name), field("uid", &P::uid), field("nameIsChosen", &P::nameIsChosen),
             field("touXiangId", &P::touXiangId), field("waiKuangId", &P::waiKuangId),
             field("createTime", &P::createTime), field("shenFenType", &P::shenFenType),
-            field("logoutTime", &P::logoutTime), field("meiRiTime", &P::meiRiTime),
-            field("ban", &P::ban), field("playerData", &P::playerData),
+            field("logoutTime", &P::logoutTime), field("logoutTimeUtc", &P::logoutTimeUtc),
+            field("meiRiTime", &P::meiRiTime), field("ban", &P::ban),
+            field("playerData", &P::playerData),
             field("playerZhuangBeiLanData", &P::playerZhuangBeiLanData),
             field("playerZhuangBeiBeiBaoLanData", &P::playerZhuangBeiBeiBaoLanData),
             field("playerCaiLiaoBeiBaoLanData", &P::playerCaiLiaoBeiBaoLanData),

@@ -16,6 +16,7 @@
 #include "core/save/PlayerManager.h"
 #include "core/save/Snapshot.h"
 #include "core/tables/Lookups.h"
+#include "core/upgrade/SavedRanges.h"
 #include "engine/Scene.h"
 
 namespace kelvora {
@@ -238,7 +239,13 @@ void PlayerSaveProgress::install(SystemData root) {
     root.beforeVersion = version;
     root.version = version;
     scene().info(version);
-    scene().get<PlayerManager>().player = std::move(root.playerSaveDataList.front());
+    PlayerSaveData& player = scene().get<PlayerManager>().player;
+    player = std::move(root.playerSaveDataList.front());
+    // A place out of range would send the fight and the navigator off the
+    // grid at every start; only the stray fields are pulled back.
+    for (const std::string& change : ClampSavedRanges(player)) {
+        scene().error(change);
+    }
 }
 
 SystemData PlayerSaveProgress::newRecord() {
@@ -250,6 +257,7 @@ SystemData PlayerSaveProgress::newRecord() {
     root.version = version;
     const DateTime now = scene().host().localNow();
     player.logoutTime = now;
+    player.logoutTimeUtc = scene().host().utcNow();
     player.createTime = now;
     player.meiRiTime = now;
     player.playerShenMiLiLiangData.KaLeiData.monthEndTime = now;
@@ -394,6 +402,7 @@ std::shared_ptr<PlayerSaveProgress::PendingSave> PlayerSaveProgress::SaveData() 
     }
     PlayerSaveData& player = scene().get<PlayerManager>().player;
     player.logoutTime = scene().host().localNow();
+    player.logoutTimeUtc = scene().host().utcNow();
     // The worker owns its copy, taken now on the main thread, so the game may
     // change the live record while the write runs.
     auto save = std::make_shared<PendingSave>(PendingSave{SystemData{}, files_, std::nullopt});

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/FloatDigits.h"
+
 namespace kelvora {
 
 int64_t Trunc64(float value) {
@@ -36,9 +38,7 @@ std::string FloatText(float value) {
     if (value == 0) {
         return "0";
     }
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    const std::string sci(buf, res.ptr);
+    const std::string sci = ReadableScientific(value);
     // sci is [-]d[.ddd]e±XX
     const size_t e = sci.find('e');
     const bool negative = sci[0] == '-';

@@ -9,8 +9,9 @@ namespace kelvora {
 // gives 0 and values beyond the 64-bit range stop at its ends.
 int64_t Trunc64(float value);
 
-// A float's default text: the shortest digits that read back as the same
-// float, in exponent form ("1E+07") from 10^7 up and below 10^-5.
+// A float's default text: the shortest digits, at most seven, that read back
+// as the float or a neighbour (ReadableScientific), in exponent form
+// ("1E+07") from 10^7 up and below 10^-5.
 std::string FloatText(float value);
 
 // "{0:#0}": rounded to a whole number, halves away from zero.

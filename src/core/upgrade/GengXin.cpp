@@ -1,5 +1,7 @@
 #include "core/upgrade/GengXin.h"
 
+#include <algorithm>
+
 #include "core/save/PlayerManager.h"
 #include "engine/Scene.h"
 
@@ -26,52 +28,95 @@ MonsterData codexEntry(const MonsterData& from, bool keepProgress) {
 
 }  // namespace
 
+namespace {
+
+bool CoversTable(const TuJianMap& codex, const std::vector<MonsterData>& rows) {
+    if (codex.size() != rows.size()) {
+        return false;
+    }
+    return std::ranges::all_of(rows,
+                               [&](const MonsterData& row) { return codex.contains(row.Id); });
+}
+
+bool CoversTable(const std::optional<std::vector<ChengJiuData>>& list,
+                 const std::vector<ChengJiuData>& rows) {
+    if (!list || list->size() != rows.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if ((*list)[i].chengJiuId != rows[i].chengJiuId) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Tables are generated in id order, so a new floor's monsters land between
+// existing rows: entries are matched by id, never by position.
 TuJianMap upDataAllTuJian(const TuJianMap& codex, const std::vector<MonsterData>& rows) {
-    const size_t n = codex.size();
-    if (n == rows.size()) {
+    if (CoversTable(codex, rows)) {
         return codex;
     }
     TuJianMap upgraded;
-    upgraded.reserve(rows.size() > n ? rows.size() : n);
+    upgraded.reserve(rows.size() > codex.size() ? rows.size() : codex.size());
+    for (const MonsterData& row : rows) {
+        if (upgraded.contains(row.Id)) {
+            continue;
+        }
+        const MonsterData* known = codex.find(row.Id);
+        upgraded.add(row.Id, known != nullptr ? codexEntry(*known, true) : codexEntry(row, false));
+    }
+    // A monster the table dropped keeps the player's progress.
     for (const auto& [key, entry] : codex) {
         if (!upgraded.contains(entry.Id)) {
             upgraded.add(entry.Id, codexEntry(entry, true));
         }
     }
-    for (size_t i = n; i < rows.size(); ++i) {
-        // A monster the codex holds already (rows reordered rather than
-        // appended) keeps the player's entry instead of ending the start.
-        if (!upgraded.contains(rows[i].Id)) {
-            upgraded.add(rows[i].Id, codexEntry(rows[i], false));
+    return upgraded;
+}
+
+// Entry i must stay matched with table row i, so the list follows the
+// table's order; entries of rows the table dropped follow at the end.
+std::vector<ChengJiuData> upDataAllChengJiu(const std::optional<std::vector<ChengJiuData>>& list,
+                                            const std::vector<ChengJiuData>& rows) {
+    if (CoversTable(list, rows)) {
+        return *list;
+    }
+    const std::vector<ChengJiuData> none;
+    const std::vector<ChengJiuData>& old = list ? *list : none;
+    std::vector<bool> used(old.size(), false);
+    std::vector<ChengJiuData> upgraded;
+    upgraded.reserve(rows.size());
+    for (const ChengJiuData& row : rows) {
+        size_t known = 0;
+        while (known < old.size() && (used[known] || old[known].chengJiuId != row.chengJiuId)) {
+            ++known;
+        }
+        if (known < old.size()) {
+            used[known] = true;
+            upgraded.push_back(old[known]);
+        } else {
+            ChengJiuData entry = row;
+            entry.isWanCheng = false;
+            upgraded.push_back(std::move(entry));
+        }
+    }
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (!used[i]) {
+            upgraded.push_back(old[i]);
         }
     }
     return upgraded;
 }
 
-std::vector<ChengJiuData> upDataAllChengJiu(const std::optional<std::vector<ChengJiuData>>& list,
-                                            const std::vector<ChengJiuData>& rows) {
-    const size_t n = list ? list->size() : 0;
-    if (list && n == rows.size()) {
-        return *list;
-    }
-    std::vector<ChengJiuData> upgraded;
-    if (list) {
-        upgraded = *list;
-    }
-    for (size_t i = n; i < rows.size(); ++i) {
-        ChengJiuData entry = rows[i];
-        entry.isWanCheng = false;
-        upgraded.push_back(std::move(entry));
-    }
-    return upgraded;
-}
-
 void upgradePlayer(PlayerSaveData& player, const Tables& tables) {
-    if (player.playerTuJianData.size() != tables.monsterExcelData.size()) {
+    if (!CoversTable(player.playerTuJianData, tables.monsterExcelData)) {
         player.playerTuJianData = upDataAllTuJian(player.playerTuJianData, tables.monsterExcelData);
     }
     const auto& achievements = player.playerChengJiuData;
-    if (!achievements || achievements->size() != tables.chengJiuExcelData.size()) {
+    if (!CoversTable(achievements, tables.chengJiuExcelData)) {
         player.playerChengJiuData = upDataAllChengJiu(achievements, tables.chengJiuExcelData);
     }
     if (!player.linShiZiYuanData) {

@@ -9,15 +9,16 @@
 
 namespace kelvora {
 
-// Brings a codex that is not the size of the monster table up to date: every
-// entry is rebuilt from its carried fields and the rows beyond the old size
-// are added fresh. Assumes newer tables only append rows.
+// Brings a codex that lacks a monster of the table up to date, in table
+// order: known entries are rebuilt from their carried fields, missing rows
+// are added fresh, and entries of rows the table no longer has are kept.
 TuJianMap upDataAllTuJian(const TuJianMap& codex, const std::vector<MonsterData>& rows);
-// The same for the achievement list; an absent list counts as empty.
+// The same for the achievement list, matched by id so that entry i stays
+// with table row i; an absent list counts as empty.
 std::vector<ChengJiuData> upDataAllChengJiu(const std::optional<std::vector<ChengJiuData>>& list,
                                             const std::vector<ChengJiuData>& rows);
 // The start step: upgrades codex and achievements and fills missing
-// sub-records. Parts whose size already matches are left untouched.
+// sub-records. Parts that already match their table are left untouched.
 void upgradePlayer(PlayerSaveData& player, const Tables& tables);
 
 // Upgrades the loaded player record once per start of the main scene. It

@@ -63,6 +63,8 @@ RewardedAdsButton::RewardedAdsButton(Scene& scene) : Controller(scene) {
           [this](const ActionArgs&) { LoadRewardVideoAd(); });
     a.add("RewardedAdsButton.PlayRewardVideoAd",
           [this](const ActionArgs&) { PlayRewardVideoAd(); });
+    // The reward of a watched video, for testers without an ad network.
+    a.add("RewardedAdsButton.getAdsReward", [this](const ActionArgs&) { getAdsReward(); });
     a.addPanel("RewardedAdsButton", [this] { return PanelJson(); });
 }
 

@@ -212,8 +212,23 @@ BuildSettings loadBuildSettings(const std::filesystem::path& file, const Setting
     return parseBuildSettings(text.str(), warn);
 }
 
-std::filesystem::path defaultBuildSettingsPath() {
+std::filesystem::path defaultBuildSettingsPath(const std::filesystem::path& programDir) {
+    if (!programDir.empty()) {
+        const std::filesystem::path beside = programDir / "config" / "build-settings";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(beside, ec)) {
+            return beside;
+        }
+    }
     return KELVORA_BUILD_SETTINGS_FILE;
+}
+
+std::filesystem::path defaultBuildSettingsPath() {
+    // Not the working directory: a program started from another folder
+    // would run unconfigured.
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return defaultBuildSettingsPath(ec ? std::filesystem::path{} : program.parent_path());
 }
 
 }  // namespace kelvora

@@ -53,7 +53,10 @@ BuildSettings parseBuildSettings(std::string_view text, const SettingsWarning& w
 // and the features that need a secret report themselves unavailable.
 BuildSettings loadBuildSettings(const std::filesystem::path& file, const SettingsWarning& warn);
 
-// config/build-settings of the source tree this library was built from.
+// config/build-settings beside the program (an installed copy) if there is
+// one there, else that of the source tree this library was built from.
+std::filesystem::path defaultBuildSettingsPath(const std::filesystem::path& programDir);
+// The same for the running program.
 std::filesystem::path defaultBuildSettingsPath();
 
 }  // namespace kelvora

@@ -10,12 +10,24 @@
 #include "core/json/PlayerJson.h"
 #include "core/json/RecordPointer.h"
 #include "core/save/PlayerManager.h"
+#include "core/upgrade/SavedRanges.h"
 
 namespace kelvora {
 namespace {
 
 [[noreturn]] void fail(const std::string& message) {
     throw ActionError(message);
+}
+
+// A piece that stays at its position in its list stays the same object, so
+// an open detail or forge view goes on acting on the piece, not a copy.
+void KeepPieceObjects(std::vector<ZhuangBeiPtr>& rebuilt, const std::vector<ZhuangBeiPtr>& before) {
+    for (size_t i = 0; i < rebuilt.size() && i < before.size(); ++i) {
+        if (rebuilt[i] && before[i]) {
+            *before[i] = std::move(*rebuilt[i]);
+            rebuilt[i] = before[i];
+        }
+    }
 }
 
 void expectArgs(const ConsoleCommand& c, size_t count) {
@@ -168,6 +180,10 @@ void QaConsole::execute(const ConsoleCommand& c) {
             fail("wait takes seconds of zero or more");
         }
         session_.host().advance(seconds);
+    } else if (c.name == "actions") {
+        // What press reaches: every registered action, in name order.
+        expectArgs(c, 0);
+        answer(RecordJson(scene.actions().actionNames()));
     } else if (c.name == "set") {
         expectArgs(c, 2);
         PlayerSaveData& player = scene.get<PlayerManager>().player;
@@ -177,11 +193,20 @@ void QaConsole::execute(const ConsoleCommand& c) {
             fail("the record has nothing at " + c.args[0]);
         }
         json[ptr] = valueOf(c.args[1]);
+        PlayerSaveData rebuilt;
         try {
-            player = playerFromJson(json);
+            rebuilt = playerFromJson(json);
         } catch (const std::exception& e) {
             fail("cannot set " + c.args[0] + ": " + e.what());
         }
+        KeepPieceObjects(rebuilt.playerZhuangBeiBeiBaoLanData, player.playerZhuangBeiBeiBaoLanData);
+        KeepPieceObjects(rebuilt.playerZhuangBeiLanData, player.playerZhuangBeiLanData);
+        // The same ranges as a loaded save: a place off the grid would send
+        // the next fight's monster generation off it too.
+        for (const std::string& change : ClampSavedRanges(rebuilt)) {
+            scene.error(change);
+        }
+        player = std::move(rebuilt);
     } else if (c.name == "rows") {
         // rows NAME [FROM COUNT]: rows of a long list, as a window reads them.
         if (c.args.size() != 1 && c.args.size() != 3) {
