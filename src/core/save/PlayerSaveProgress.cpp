@@ -293,10 +293,17 @@ void PlayerSaveProgress::CreateNewSaveData() {
     scene().info("New save data created and serialized.");
 }
 
+// Both clocks of the moment a record leaves the game: the start of play
+// measures time away and checks the clock with them.
+void PlayerSaveProgress::stampLogout(PlayerSaveData& player) const {
+    player.logoutTime = scene().host().localNow();
+    player.logoutTimeUtc = scene().host().utcNow();
+}
+
 std::string PlayerSaveProgress::ExportSaveCode() {
     PlayerSaveData& player = scene().get<PlayerManager>().player;
     if (!savingStopped()) {
-        player.logoutTime = scene().host().localNow();
+        stampLogout(player);
     }
     SystemData root;
     root.playerSaveDataList.push_back(snapshotPlayer(player));
@@ -401,8 +408,7 @@ std::shared_ptr<PlayerSaveProgress::PendingSave> PlayerSaveProgress::SaveData() 
         return nullptr;
     }
     PlayerSaveData& player = scene().get<PlayerManager>().player;
-    player.logoutTime = scene().host().localNow();
-    player.logoutTimeUtc = scene().host().utcNow();
+    stampLogout(player);
     // The worker owns its copy, taken now on the main thread, so the game may
     // change the live record while the write runs.
     auto save = std::make_shared<PendingSave>(PendingSave{SystemData{}, files_, std::nullopt});

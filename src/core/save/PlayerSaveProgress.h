@@ -119,6 +119,7 @@ class PlayerSaveProgress : public Controller {
     using SaveAction = std::function<std::shared_ptr<PendingSave>()>;
 
     std::shared_ptr<PendingSave> SaveData();
+    void stampLogout(PlayerSaveData& player) const;
     void enqueue();
     void serveNext();
     void finished(const std::optional<std::string>& failure);
