@@ -73,6 +73,17 @@ def main():
             subprocess.run(["xdotool"] + list(args), env=env, check=True,
                            stdout=subprocess.DEVNULL)
 
+        def close_from_keyboard(window, x, y, click):
+            """Ctrl+W over the window; the game's exit code, None if it stayed."""
+            xdo("mousemove", "--window", window, str(x), str(y))
+            if click:
+                xdo("click", "1")
+            xdo("key", "ctrl+w")
+            try:
+                return game.wait(30)
+            except subprocess.TimeoutExpired:
+                return None
+
         wait_for("the main screen", lambda: (state() or {}).get("state") == "main", 60)
         window = wait_for("the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "Kelvora"], env=env, capture_output=True,
@@ -151,12 +162,7 @@ def main():
         # Closed from the keyboard as a desktop user would; the final save
         # runs before the process ends.
         # Without a window manager the keys go to the window under the pointer.
-        xdo("mousemove", "--window", window, "270", "300")
-        xdo("key", "ctrl+w")
-        try:
-            code = game.wait(30)
-        except subprocess.TimeoutExpired:
-            code = None
+        code = close_from_keyboard(window, 270, 300, click=False)
         check(code == 0, "the window closed and the game ended normally (exit %s)" % code)
         out = subprocess.run([sim, "--data-dir", data, "--game-seconds", "0", "--script", "-"],
                              input="get /name\n", capture_output=True, text=True)
@@ -176,13 +182,7 @@ def main():
         # A click on the place plate makes the window the active one, as the
         # first launch's clicks did; shortcuts go to the active window.
         time.sleep(1.0)
-        xdo("mousemove", "--window", window, "270", "130")
-        xdo("click", "1")
-        xdo("key", "ctrl+w")
-        try:
-            code = game.wait(30)
-        except subprocess.TimeoutExpired:
-            code = None
+        code = close_from_keyboard(window, 270, 130, click=True)
         check(code == 0, "the second window closed too (exit %s)" % code)
     finally:
         if game is not None and game.poll() is None:
