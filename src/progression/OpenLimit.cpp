@@ -1,5 +1,7 @@
 #include "progression/OpenLimit.h"
 
+#include <algorithm>
+
 #include "attributes/BonusSources.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
@@ -78,7 +80,7 @@ Contribute::Contribute(Scene& scene) : Controller(scene) {
     scene.actions().add("Contribute.RefreshContributePanel",
                         [this](const ActionArgs&) { RefreshContributePanel(); });
     scene.actions().addPanel("Contribute", [this] {
-        return nlohmann::json{{"curGongXian", view_.curGongXian}};
+        return nlohmann::json{{"curGongXian", view_.curGongXian}, {"lines", view_.lines}};
     });
 }
 
@@ -87,6 +89,24 @@ void Contribute::RefreshContributePanel() {
     view_.curGongXian =
         "贡献值:" + FloatText(player.playerShenMiLiLiangData.gongXianDengJiData.contribute);
     RefreshContributeAdd(player, GameTables(scene()));
+    view_.lines = ContributeLines(player.playerShenMiLiLiangData.gongXianDengJiData,
+                                  GameTables(scene()).gongXianDengJiExcelData);
+}
+
+std::vector<std::string> ContributeLines(const GongXianDengJiData& mine,
+                                         const std::vector<GongXianDengJiData>& ranks) {
+    std::vector<std::string> lines{
+        "当前等级加成:", "最终经验倍率+" + FloatText(mine.contributeFlnalExpRate * 100.0F) + "%",
+        "攻击间隔×" + FloatText(mine.contributeIntervalRate),
+        "离线时长上限" + FloatText(mine.contributeOfflineTime) + "小时",
+        "离线收益×" + FloatText(mine.contributeOfflineShouYiRate)};
+    const auto next = std::find_if(ranks.begin(), ranks.end(), [&](const GongXianDengJiData& r) {
+        return r.contribute > mine.contribute;
+    });
+    lines.push_back(next == ranks.end() ? "已是最高贡献等级"
+                                        : "下一级需要贡献值" + FloatText(next->contribute));
+    lines.push_back("签到、观看广告与礼包码都会增加贡献值");
+    return lines;
 }
 
 }  // namespace kelvora

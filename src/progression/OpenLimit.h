@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/records/Resources.h"
 #include "engine/Controller.h"
 
 namespace kelvora {
@@ -36,7 +38,13 @@ class OpenLimit : public Controller {
 
 struct ContributeView {
     std::string curGongXian;
+    // What the rank gives, what the next one needs, and where points come from.
+    std::vector<std::string> lines;
 };
+
+// The contribution panel's explanation for the rank the record holds.
+std::vector<std::string> ContributeLines(const GongXianDengJiData& mine,
+                                         const std::vector<GongXianDengJiData>& ranks);
 
 // The contribution panel: shows the points and refreshes the rank's bonuses.
 class Contribute : public Controller {

@@ -84,6 +84,27 @@ TEST_F(GateTest, ContributionPanelShowsThePointsAndRefreshesTheRank) {
     EXPECT_EQ(g.contribute, 150.5F);
     EXPECT_EQ(g.contributeFlnalExpRate, 0.1F);
     EXPECT_EQ(g.contributeOfflineTime, 8);
+    EXPECT_EQ(panel("Contribute")["lines"],
+              nlohmann::json({"当前等级加成:", "最终经验倍率+10%", "攻击间隔×0.95",
+                              "离线时长上限8小时", "离线收益×1.2", "已是最高贡献等级",
+                              "签到、观看广告与礼包码都会增加贡献值"}));
+}
+
+TEST(ContributeLinesTest, NamesTheNextRankUntilTheTopOne) {
+    GongXianDengJiData low;
+    GongXianDengJiData high;
+    high.contribute = 100;
+    const std::vector<GongXianDengJiData> ranks{low, high};
+    struct Case {
+        float contribute;
+        const char* next;
+    };
+    for (const Case& c : {Case{0, "下一级需要贡献值100"}, Case{99.5F, "下一级需要贡献值100"},
+                          Case{100, "已是最高贡献等级"}}) {
+        GongXianDengJiData mine = low;
+        mine.contribute = c.contribute;
+        EXPECT_EQ(ContributeLines(mine, ranks).at(5), c.next) << c.contribute;
+    }
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 import QtQuick
 import Kelvora
 
-// The contribution panel: the points; opening it refreshes the rank's bonuses.
+// The contribution panel: the points and what the rank gives; opening it
+// refreshes the rank's bonuses.
 PanelFrame {
     id: panel
     objectName: "contributePanel"
     panelName: "Contribute"
     title: "贡献"
-    panelHeight: 300
+    panelHeight: 420
     viewName: "Contribute"
     onVisibleChanged: {
         if (visible) {
@@ -15,10 +16,23 @@ PanelFrame {
             game.press("Contribute.RefreshContributePanel", [])
         }
     }
-    Text {
-        objectName: "contributeValue"
-        anchors.centerIn: parent
-        text: panel.v.curGongXian || ""
-        color: "#f6d98c"; font.pixelSize: 28; font.bold: true
+    Column {
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 10
+        Text {
+            objectName: "contributeValue"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: panel.v.curGongXian || ""
+            color: "#f6d98c"; font.pixelSize: 28; font.bold: true
+        }
+        Repeater {
+            model: panel.v.lines || []
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: modelData
+                color: index === 0 ? "#f6ead0" : "#9ad98c"
+                font.pixelSize: index === 0 || index >= 5 ? 18 : 20
+            }
+        }
     }
 }
