@@ -80,7 +80,8 @@ nlohmann::json ToJson(const PlayerAttributePanelView& v) {
             {"erJieINTZengFuText", v.erJieINTZengFuText},
             {"zuiZhongExpRateText", v.zuiZhongExpRateText},
             {"allTianFuPointsText", v.allTianFuPointsText},
-            {"shenYuTianFuPointsText", v.shenYuTianFuPointsText}};
+            {"shenYuTianFuPointsText", v.shenYuTianFuPointsText},
+            {"tianFuHintText", v.tianFuHintText}};
 }
 
 PlayerAttributePanel::PlayerAttributePanel(Scene& scene) : Controller(scene) {
@@ -156,6 +157,11 @@ void PlayerAttributePanel::RefreshTianFuPanel() {
     const TalentData talent = SavedPlayer(scene()).talentData.value_or(TalentData{});
     view_.allTianFuPointsText = fmt::format("总天赋点:{}", talent.AllPoints);
     view_.shenYuTianFuPointsText = fmt::format("未分配天赋点:{}", talent.ShenYuPoints);
+    // Nothing in the game awards talent points yet, and learned talents do not
+    // enter the attributes; the page says so rather than promise a bonus.
+    view_.tianFuHintText =
+        "总天赋点是获得过的天赋点，未分配天赋点是还能学习天赋的点数。\n"
+        "当前版本还没有获得天赋点的途径，天赋也不计入属性。";
 }
 
 }  // namespace kelvora

@@ -42,6 +42,8 @@ struct PlayerAttributePanelView {
     std::string zuiZhongExpRateText;
     std::string allTianFuPointsText;
     std::string shenYuTianFuPointsText;
+    // What the two counts mean, for a page that otherwise shows two numbers.
+    std::string tianFuHintText;
 };
 
 nlohmann::json ToJson(const PlayerAttributePanelView& view);

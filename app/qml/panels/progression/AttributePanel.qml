@@ -129,5 +129,15 @@ PanelFrame {
             text: panel.v.shenYuTianFuPointsText || ""
             color: "#9fd8ff"; font.pixelSize: 22
         }
+        Text {
+            objectName: "talentHint"
+            width: 400
+            anchors.horizontalCenter: parent.horizontalCenter
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            lineHeight: 1.3
+            text: panel.v.tianFuHintText || ""
+            color: "#9a90b0"; font.pixelSize: 17
+        }
     }
 }
