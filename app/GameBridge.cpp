@@ -244,7 +244,9 @@ void GameBridge::publish(double dt) {
         refreshPresentation();
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
+        return;
     }
+    Q_EMIT published();
 }
 
 void GameBridge::followBatterySaver() {
@@ -566,6 +568,7 @@ bool GameBridge::press(const QString& action, const QStringList& args) {
     refreshFight();
     refreshPanels();
     refreshPresentation();
+    Q_EMIT published();
     return true;
 }
 

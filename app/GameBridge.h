@@ -150,6 +150,8 @@ class GameBridge : public QObject {
     void tutorialChanged();
     void barsChanged();
     void batterySaverChanged();
+    // A tick or a press has handed over all it changed.
+    void published();
 
   private:
     void startUpStep(double dt);

@@ -6,6 +6,11 @@ Rectangle {
     color: "#120e1c"
     radius: 10
     border.color: "#3d3252"
+    // Places the lines added since the last frame now rather than in the
+    // next frame's polish.
+    function settle() {
+        list.forceLayout()
+    }
     ListView {
         id: list
         objectName: "combatLog"

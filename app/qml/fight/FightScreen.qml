@@ -12,6 +12,22 @@ Rectangle {
         GradientStop { position: 0.45; color: "#1a2238" }
         GradientStop { position: 1; color: "#0d0b16" }
     }
+    // What a step changed is laid out at once, in the step: left to the
+    // frame's polish, a layout marks items dirty after the frame began and
+    // Qt draws a second, empty frame straight after it.
+    Connections {
+        target: game
+        function onPublished() {
+            if (!screen.visible) {
+                return
+            }
+            topLines.forceLayout()
+            placeColumn.forceLayout()
+            monsterGrid.forceLayout()
+            buffRow.forceLayout()
+            logView.settle()
+        }
+    }
     // Cosmetic motion (lunges, flashes, shakes) can be dropped as one.
     property bool cosmeticEffects: !game.batterySaver
 
@@ -53,6 +69,7 @@ Rectangle {
             MouseArea { objectName: "avatarButton"; anchors.fill: parent; onClicked: game.openPanel("GeRenXinXi") }
         }
         Column {
+            id: topLines
             x: 98; y: 10
             spacing: 4
             Text {
@@ -102,6 +119,7 @@ Rectangle {
         }
         readonly property var lines: screen.f.placeLines !== undefined ? screen.f.placeLines : []
         Column {
+            id: placeColumn
             anchors.centerIn: parent
             Text {
                 objectName: "placeText"
