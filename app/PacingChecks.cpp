@@ -154,14 +154,35 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     }
     closeTutorial(bridge);
     kelvora::Scene& scene = *bridge.scene();
-    // As a shown window runs: the game clock's timer ticks beside the ticks
-    // played here.
-    bridge.attach(run.window);
-
     int drawn = 0;
     QObject::connect(
         run.window, &QQuickWindow::frameSwapped, run.window, [&drawn] { ++drawn; },
         Qt::DirectConnection);
+
+    // With the battery saver every tick draws one frame at most, also when it
+    // makes monster cards, log lines and buffs that the frame lays out.
+    // Ticked here alone: the window's own clock is not running yet.
+    bridge.press("Setting.setShengDian");
+    settle(kSettled);
+    int mostInATick = 0;
+    int cardsMade = 0;
+    int lastCards = bridge.monsters()->property("count").toInt();
+    for (int i = 0; i < 240; ++i) {
+        drawn = 0;
+        bridge.tick(3 * kFrame);
+        settle();
+        mostInATick = std::max(mostInATick, drawn);
+        const int cards = bridge.monsters()->property("count").toInt();
+        cardsMade += std::max(0, cards - lastCards);
+        lastCards = cards;
+    }
+    check(cardsMade > 0, "the saver's ticks made monster cards");
+    check(mostInATick == 1, "with the battery saver a tick draws one frame, never a second");
+    bridge.press("Setting.setShengDian");
+
+    // As a shown window runs: the game clock's timer ticks beside the ticks
+    // played here.
+    bridge.attach(run.window);
     for (int i = 0; i < 120; ++i) {
         bridge.tick(kFrame);
         settle();

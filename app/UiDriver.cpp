@@ -188,7 +188,14 @@ void FrameRecorder::frame(const std::function<void()>& before) {
     if (before) {
         before();
     }
-    bridge_.advance(kFrame);
+    // The game moves as the window's clock moves it: its whole frames on
+    // each tick of that clock, not one on every drawn frame.
+    const int perTick =
+        std::max(1, static_cast<int>(std::lround(bridge_.tickInterval() / (kFrame * 1000.0))));
+    if (++sinceTick_ >= perTick) {
+        sinceTick_ = 0;
+        bridge_.tick(perTick * kFrame);
+    }
     const double cpu1 = threadCpuMs();
     window_->update();
     QCoreApplication::processEvents();

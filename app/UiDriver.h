@@ -41,8 +41,10 @@ double threadCpuMs();
 
 // Frames of 1/60 s paced in real time, so the window renders as it would on
 // a device and each frame's cost holds its render; the wait between frames
-// is not counted. The main thread's CPU time is kept beside the wall time,
-// which on a shared machine also holds other programs' turns.
+// is not counted. The game advances on the window's own clock: a tick of
+// two frames (three with the battery saver) every second or third frame.
+// The main thread's CPU time is kept beside the wall time, which on a
+// shared machine also holds other programs' turns.
 class FrameRecorder {
   public:
     FrameRecorder(GameBridge& bridge, QQuickWindow* window);
@@ -76,7 +78,8 @@ class FrameRecorder {
     Clock::time_point next_;
     std::vector<double> wall_, cpu_, game_, ui_;
     double drawStart_ = 0;
-    double drawn_ = 0;  // drawing CPU time in the current frame
+    double drawn_ = 0;   // drawing CPU time in the current frame
+    int sinceTick_ = 0;  // frames since the game clock last ticked
     std::vector<QMetaObject::Connection> connections_;
 };
 

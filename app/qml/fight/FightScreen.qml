@@ -21,8 +21,10 @@ Rectangle {
             if (!screen.visible) {
                 return
             }
+            currencyRow.forceLayout()
             topLines.forceLayout()
             placeColumn.forceLayout()
+            toggles.forceLayout()
             monsterGrid.forceLayout()
             buffRow.forceLayout()
             logView.settle()
@@ -82,6 +84,7 @@ Rectangle {
                 color: "#d9d0e8"; font.pixelSize: 15
             }
             Row {
+                id: currencyRow
                 spacing: 14
                 Repeater {
                     model: ["yinBiText", "jinBiText", "shenBingDianText"]

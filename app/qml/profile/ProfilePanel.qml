@@ -15,12 +15,16 @@ PanelFrame {
             width: 116; height: 116
             Rectangle { anchors.fill: parent; anchors.margins: 6; radius: 14; color: "#2a3558" }
             Image {
+                // Drawn off the UI thread: a picture seen for the first time must not
+                // hold up the frame that shows it.
+                asynchronous: true
                 anchors.fill: parent
                 anchors.margins: 18
                 source: game.heroArt !== "" ? game.heroArt : "image://icons/hero"
                 sourceSize: Qt.size(128, 128)
             }
             Image {
+                asynchronous: true
                 anchors.fill: parent
                 source: game.heroFrame !== "" ? "image://icons/" + game.heroFrame : ""
                 sourceSize: Qt.size(128, 128)

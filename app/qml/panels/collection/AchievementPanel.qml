@@ -60,13 +60,13 @@ PanelFrame {
                     width: parent.width; elide: Text.ElideRight
                 }
                 Text {
-                    textFormat: Text.RichText
+                    textFormat: Text.StyledText
                     text: GameText.html(c.wanChengTiaoJianText || "")
                     color: "#d9d0e8"; font.pixelSize: 15
                     width: parent.width; elide: Text.ElideRight
                 }
                 Text {
-                    textFormat: Text.RichText
+                    textFormat: Text.StyledText
                     text: GameText.html(c.wanChengJiangLiText || "")
                     color: "#f6c453"; font.pixelSize: 15
                     width: parent.width; elide: Text.ElideRight

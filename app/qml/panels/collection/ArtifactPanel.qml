@@ -107,8 +107,8 @@ PanelFrame {
             y: 20
             width: 130; height: 130
             Rectangle { anchors.fill: parent; radius: 14; color: "#2a2140" }
-            Image { anchors.fill: parent; anchors.margins: 12; source: panel.x_.tuPian ? "image://icons/" + panel.x_.tuPian : ""; sourceSize: Qt.size(160, 160) }
-            Image { anchors.fill: parent; source: panel.x_.waiKuang ? "image://icons/" + panel.x_.waiKuang : ""; sourceSize: Qt.size(160, 160) }
+            Image { asynchronous: true; anchors.fill: parent; anchors.margins: 12; source: panel.x_.tuPian ? "image://icons/" + panel.x_.tuPian : ""; sourceSize: Qt.size(160, 160) }
+            Image { asynchronous: true; anchors.fill: parent; source: panel.x_.waiKuang ? "image://icons/" + panel.x_.waiKuang : ""; sourceSize: Qt.size(160, 160) }
         }
         Column {
             anchors.top: bigPic.bottom
@@ -125,7 +125,7 @@ PanelFrame {
             Text {
                 objectName: "artifactDetailBonus"
                 anchors.horizontalCenter: parent.horizontalCenter
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 text: GameText.html(panel.x_.shenQiJiaChengText || "")
                 color: "#8fe08a"; font.pixelSize: 19
             }

@@ -23,6 +23,9 @@ PanelFrame {
                 color: modelData.tone
                 border.color: "#d8b25a"
                 Image {
+                    // Drawn off the UI thread: a picture seen for the first time must not
+                    // hold up the frame that shows it.
+                    asynchronous: true
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: 104; height: 104

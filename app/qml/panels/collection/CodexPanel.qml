@@ -147,11 +147,15 @@ PanelFrame {
             width: 120; height: 120
             Rectangle { anchors.fill: parent; radius: 12; color: "#2a2140" }
             Image {
+                // Drawn off the UI thread: a picture seen for the first time must not
+                // hold up the frame that shows it.
+                asynchronous: true
                 anchors.fill: parent; anchors.margins: 12
                 source: codex.x_.tuPian ? "image://icons/" + codex.x_.tuPian : ""
                 sourceSize: Qt.size(128, 128)
             }
             Image {
+                asynchronous: true
                 anchors.fill: parent
                 source: codex.x_.waiKuang ? "image://icons/" + codex.x_.waiKuang : ""
                 sourceSize: Qt.size(128, 128)
@@ -165,7 +169,7 @@ PanelFrame {
             y: 26
             spacing: 8
             Text { objectName: "codexDetailName"; text: codex.x_.nameText || ""; color: "#f6d98c"; font.pixelSize: 24; font.bold: true; width: parent.width; elide: Text.ElideRight }
-            Text { objectName: "codexDetailQuality"; textFormat: Text.RichText; text: GameText.html(codex.x_.pinZhiText || ""); color: "#d9d0e8"; font.pixelSize: 18 }
+            Text { objectName: "codexDetailQuality"; textFormat: Text.StyledText; text: GameText.html(codex.x_.pinZhiText || ""); color: "#d9d0e8"; font.pixelSize: 18 }
             Text { objectName: "codexDetailLevel"; text: codex.x_.lvText || ""; color: "#d9d0e8"; font.pixelSize: 18 }
         }
         Column {

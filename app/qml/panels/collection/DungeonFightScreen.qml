@@ -61,6 +61,9 @@ Rectangle {
             border.color: "#d8b25a"
             border.width: 3
             Image {
+                // Drawn off the UI thread: a picture seen for the first time must not
+                // hold up the frame that shows it.
+                asynchronous: true
                 anchors.fill: parent
                 anchors.margins: 10
                 source: fighter.picture === "hero" && game.heroArt !== "" ? game.heroArt
@@ -142,7 +145,7 @@ Rectangle {
             visible: model.style === "rect"
             x: model.x - width / 2
             y: screen.height - model.y - model.dy - height / 2
-            textFormat: Text.RichText
+            textFormat: Text.StyledText
             text: GameText.html(model.text)
             color: "#ffffff"
             font.pixelSize: Math.max(1, model.fontSize)

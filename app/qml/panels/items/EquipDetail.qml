@@ -35,7 +35,7 @@ PanelFrame {
             Text {
                 objectName: "equipGuDing"
                 width: parent.width
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 text: GameText.html(detail.v.guDingShuXing || "")
                 color: "#ffe7a8"; font.pixelSize: 19; font.bold: true
             }
@@ -46,7 +46,7 @@ PanelFrame {
             Text {
                 objectName: "equipCiTiao"
                 width: parent.width
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 text: GameText.html(detail.v.ciTiao || "")
                 color: "#9fd8ff"; font.pixelSize: 17
                 lineHeight: 1.15
@@ -54,7 +54,7 @@ PanelFrame {
             Text {
                 width: parent.width
                 wrapMode: Text.Wrap
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 text: GameText.html(detail.v.jianJie || "")
                 color: "#a89cc0"; font.pixelSize: 15
             }

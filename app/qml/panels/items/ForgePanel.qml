@@ -41,7 +41,7 @@ PanelFrame {
         Text {
             objectName: "forgeGuDing"
             width: parent.width
-            textFormat: Text.RichText
+            textFormat: Text.StyledText
             text: GameText.html(forge.v.guDingShuXing || "")
             color: "#ffe7a8"; font.pixelSize: 19; font.bold: true
         }
@@ -56,7 +56,7 @@ PanelFrame {
                     objectName: "forgeCiTiao" + index
                     x: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    textFormat: Text.RichText
+                    textFormat: Text.StyledText
                     text: GameText.html(modelData)
                     color: modelData === "???" ? "#6b6074" : "#9fd8ff"
                     font.pixelSize: 17
@@ -86,6 +86,9 @@ PanelFrame {
                 opacity: slot.shown === true ? 1 : 0
                 Rectangle { width: 80; height: 80; radius: 8; color: "#241c3a"; border.color: "#3d3252" }
                 Image {
+                    // Drawn off the UI thread: a picture seen for the first time must not
+                    // hold up the frame that shows it.
+                    asynchronous: true
                     x: 12; y: 12; width: 56; height: 56
                     source: "image://icons/icon/" + (40008 + index)
                     sourceSize: Qt.size(96, 96)

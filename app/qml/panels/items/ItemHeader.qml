@@ -11,11 +11,15 @@ Row {
         width: 104; height: 104
         Rectangle { anchors.fill: parent; anchors.margins: 3; radius: 10; color: "#241c3a" }
         Image {
+            // Drawn off the UI thread: a picture seen for the first time must not
+            // hold up the frame that shows it.
+            asynchronous: true
             anchors.fill: parent; anchors.margins: 16
             source: head.v.icon ? "image://icons/" + head.v.icon : ""
             sourceSize: Qt.size(128, 128)
         }
         Image {
+            asynchronous: true
             anchors.fill: parent
             source: head.v.frame ? "image://icons/" + head.v.frame : ""
             sourceSize: Qt.size(128, 128)
@@ -43,7 +47,7 @@ Row {
             spacing: 14
             Text { text: head.v.dengJie || ""; color: "#d9d0e8"; font.pixelSize: 17 }
             Text {
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 text: GameText.html(head.v.pinZhi || "")
                 color: "#d9d0e8"; font.pixelSize: 17; font.bold: true
             }

@@ -30,7 +30,7 @@ PanelFrame {
         Text {
             width: parent.width
             wrapMode: Text.Wrap
-            textFormat: Text.RichText
+            textFormat: Text.StyledText
             text: GameText.html(detail.v.jianJie || "")
             color: "#a89cc0"; font.pixelSize: 16
         }

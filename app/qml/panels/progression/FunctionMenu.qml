@@ -34,6 +34,9 @@ PanelFrame {
                 color: area.pressed ? "#3a2f58" : "#241c3a"
                 border.color: "#d8b25a"; border.width: 1.5
                 Image {
+                    // Drawn off the UI thread: a picture seen for the first time must not
+                    // hold up the frame that shows it.
+                    asynchronous: true
                     x: 12; anchors.verticalCenter: parent.verticalCenter
                     width: 60; height: 60
                     source: "image://icons/" + modelData.icon

@@ -98,7 +98,7 @@ PanelFrame {
             color: "#15102a"; border.color: "#3d3252"
             Text {
                 x: 12; y: 10; width: parent.width - 24
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 text: GameText.html(panel.v.guDingShouYiText || "")
                 color: "#d9d0e8"; font.pixelSize: 17
             }
@@ -110,7 +110,7 @@ PanelFrame {
                 objectName: "rebirthExtra"
                 x: 12; y: 10; width: parent.width - 24
                 wrapMode: Text.Wrap
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 text: GameText.html(panel.v.eWaiShouYiText || "")
                 color: "#d9d0e8"; font.pixelSize: 17
             }

@@ -44,7 +44,7 @@ PanelFrame {
                     height: 26
                     Text {
                         width: 130
-                        textFormat: Text.RichText
+                        textFormat: Text.StyledText
                         text: GameText.html(panel.names.length > index ? panel.names[index] : "")
                         font.pixelSize: 17; font.bold: true
                     }
@@ -98,6 +98,9 @@ PanelFrame {
                 opacity: slot.visible === true ? 1 : 0
                 Rectangle { width: 59; height: 59; radius: 8; color: "#241c3a"; border.color: "#3d3252" }
                 Image {
+                    // Drawn off the UI thread: a picture seen for the first time must not
+                    // hold up the frame that shows it.
+                    asynchronous: true
                     x: 6; y: 6; width: 47; height: 47
                     source: "image://icons/icon/" + (40001 + index)
                     sourceSize: Qt.size(96, 96)
