@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,9 +56,11 @@ inline ZhuangBeiPtr Piece(int32_t dengJie, int32_t pinZhi = 0, float pingFen = 0
 class ProgressionTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The process id keeps two builds' runs of the same test apart.
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("kelvora-progression-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         auto random = std::make_unique<ScriptedRandom>();

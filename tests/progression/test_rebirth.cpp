@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "ProgressionFixture.h"
@@ -244,7 +246,8 @@ TEST_F(RebirthTest, EachRebirthKeepsABackupAndOnlyTheNewestThree) {
 }
 
 TEST(SaveBackup, NoSaveNoCopyAndMidSwapThePredecessorStandsIn) {
-    const auto dir = std::filesystem::temp_directory_path() / "kelvora-progression-nosave";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kelvora-progression-nosave-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto save = dir / "myData.kelvora";

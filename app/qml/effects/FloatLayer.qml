@@ -59,8 +59,18 @@ Item {
             font.bold: true
             style: Text.Outline
             styleColor: model.style === "tip" ? "#3b1f00" : "#000000"
-            opacity: model.alpha
-            scale: model.scale
+            // The fade and the pop in size are cosmetic: the battery saver
+            // shows the number plain until it goes, which also keeps each
+            // tick to one frame (a layer drawn in a frame asks for another).
+            opacity: game.batterySaver ? 1 : model.alpha
+            scale: game.batterySaver ? 1 : model.scale
+            // Otherwise a fighter's number is drawn once into a picture that
+            // the fade and the scale then move: as text, every step
+            // re-rasterised its glyphs at a new scale. The margin holds the
+            // outline.
+            layer.enabled: !game.batterySaver && model.style !== "tip"
+            layer.smooth: true
+            layer.sourceRect: Qt.rect(-2, -2, width + 4, height + 4)
             Rectangle {
                 visible: model.style === "tip"
                 z: -1
