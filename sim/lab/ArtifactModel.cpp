@@ -7,10 +7,9 @@ namespace {
 class ArtifactModel final : public PlayerModel {
   public:
     void act(LabPlayer& player) override {
-        if (player.now() < next_) {
+        if (!every_.due(player.now())) {
             return;
         }
-        next_ = player.now() + kEverySeconds;
         const auto& owned = player.record().playerShenQiData;
         if (owned.empty()) {
             return;
@@ -29,9 +28,8 @@ class ArtifactModel final : public PlayerModel {
     }
 
   private:
-    static constexpr double kEverySeconds = 600;
     static constexpr int kMaxLevelsPerTick = 50;
-    double next_ = 0;
+    Every every_{600};
 };
 
 }  // namespace

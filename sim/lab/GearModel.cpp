@@ -21,21 +21,19 @@ std::array<float, 5> Amounts(const QiangHuaCaiLiaoXiaoHaoData& r) {
 class GearModel final : public PlayerModel {
   public:
     void act(LabPlayer& player) override {
-        if (player.now() < next_) {
+        if (!every_.due(player.now())) {
             return;
         }
-        next_ = player.now() + kEverySeconds;
         wearBetter(player);
         sellLeftovers(player);
         forge(player);
     }
 
   private:
-    static constexpr double kEverySeconds = 60;
     static constexpr float kNearlyFull = 10;  // free places left
     static constexpr int kMaxEnhancesPerPiece = 15;
 
-    double next_ = 0;
+    Every every_{60};
 
     static float score(const LabPlayer& player, const ZhuangBeiData& piece) {
         return GetZhuangBeiPinFen(player.tables(), piece);

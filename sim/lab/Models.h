@@ -9,6 +9,24 @@ namespace kelvora::lab {
 // Game seconds between two model ticks: a player glancing at the phone.
 inline constexpr double kModelTick = 10;
 
+// Lets a model act at most once every `seconds` of game time, however often
+// the lab ticks it; the first tick always acts.
+class Every {
+  public:
+    explicit Every(double seconds) : seconds_(seconds) {}
+    bool due(double now) {
+        if (now < next_) {
+            return false;
+        }
+        next_ = now + seconds_;
+        return true;
+    }
+
+  private:
+    double seconds_;
+    double next_ = 0;
+};
+
 std::unique_ptr<PlayerModel> makeClimbModel();
 std::unique_ptr<PlayerModel> makeRebirthModel();
 std::unique_ptr<PlayerModel> makeGearModel();
