@@ -146,7 +146,20 @@ QStringList LogModel::plainLines() const {
 SourceListModel::SourceListModel(const kelvora::ActionRegistry* actions, std::string name,
                                  QObject* parent)
     : QAbstractListModel(parent), actions_(actions), name_(std::move(name)) {
+    readColumns();
     refresh();
+}
+
+void SourceListModel::readColumns() {
+    columns_.clear();
+    if (!actions_ || !actions_->hasList(name_)) {
+        return;
+    }
+    for (const std::string& column : actions_->listColumns(name_)) {
+        if (column != "index" && column != "model" && column != "modelData" && column != "cell") {
+            columns_.push_back(column);
+        }
+    }
 }
 
 int SourceListModel::rowCount(const QModelIndex& parent) const {
@@ -154,17 +167,31 @@ int SourceListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant SourceListModel::data(const QModelIndex& index, int role) const {
-    if (!actions_ || !index.isValid() || index.row() >= count_ || role != Qt::UserRole) {
+    const int column = role - Qt::UserRole - 1;
+    if (!actions_ || !index.isValid() || index.row() >= count_ || column < -1 ||
+        column >= static_cast<int>(columns_.size())) {
         return {};
+    }
+    if (column >= 0) {
+        // A cell asks for its columns one after another: the row as read for
+        // the first serves the rest (a refresh keeps held rows current).
+        if (const auto held = seen_.find(index.row()); held != seen_.end()) {
+            return columnOf(held->second.row, column);
+        }
     }
     try {
         nlohmann::json row = actions_->listRow(name_, index.row());
-        QVariant cell = toVariant(row);
+        QVariant value = column < 0 ? toVariant(row) : columnOf(row, column);
         remember(index.row(), std::move(row));
-        return cell;
+        return value;
     } catch (const kelvora::ActionError&) {
         return {};  // the list shrank since the last refresh
     }
+}
+
+QVariant SourceListModel::columnOf(const nlohmann::json& row, int column) const {
+    const auto value = row.find(columns_[static_cast<size_t>(column)]);
+    return value != row.end() ? toVariant(*value) : QVariant();
 }
 
 void SourceListModel::remember(int row, nlohmann::json value) const {
@@ -178,7 +205,12 @@ void SourceListModel::remember(int row, nlohmann::json value) const {
 }
 
 QHash<int, QByteArray> SourceListModel::roleNames() const {
-    return {{Qt::UserRole, "cell"}};
+    QHash<int, QByteArray> names{{Qt::UserRole, "cell"}};
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        names.insert(Qt::UserRole + 1 + static_cast<int>(i),
+                     QByteArray::fromStdString(columns_[i]));
+    }
+    return names;
 }
 
 void SourceListModel::refresh() {
@@ -242,6 +274,7 @@ void SourceListModel::rebind(const kelvora::ActionRegistry* actions) {
     // Another scene's rows: nothing held is worth comparing with.
     beginResetModel();
     seen_.clear();
+    readColumns();
     count_ = actions_ && actions_->hasList(name_) ? actions_->listCount(name_) : 0;
     endResetModel();
     Q_EMIT countChanged();

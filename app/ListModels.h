@@ -61,10 +61,13 @@ class LogModel : public QAbstractListModel {
 
 // One of the game's long lists (a bag page, a codex page) read by position:
 // a view asks only for the rows it shows, so a bag of 500 pieces creates and
-// fills only the visible cells. Each row is one role, `cell`, a map. A
-// refresh re-reads the rows lately shown and announces only those that
-// changed (and the rows it does not hold), so an unchanged page costs its
-// cells nothing; a new row count adds or removes rows at the end.
+// fills only the visible cells. Each row is one role, `cell`, a map, and,
+// where the list names its columns, one role a column: a cell that takes
+// those as typed properties is filled without a script object or string per
+// row, which keeps a long scroll clear of the script collector. A refresh
+// re-reads the rows lately shown and announces only those that changed (and
+// the rows it does not hold), so an unchanged page costs its cells nothing; a
+// new row count adds or removes rows at the end.
 class SourceListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -93,9 +96,13 @@ class SourceListModel : public QAbstractListModel {
 
     void remember(int row, nlohmann::json value) const;
     void announce(std::vector<int> changed);
+    void readColumns();
+    QVariant columnOf(const nlohmann::json& row, int column) const;
 
     const kelvora::ActionRegistry* actions_;
     std::string name_;
+    // Roles after `cell`, in order; names a view gives rows of its own are left out.
+    std::vector<std::string> columns_;
     int count_ = 0;
     mutable std::unordered_map<int, Seen> seen_;
     mutable uint64_t reads_ = 0;

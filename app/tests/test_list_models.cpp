@@ -199,6 +199,41 @@ TEST(SourceListModel, ARowGoneSinceTheCountWasReadIsEmptyNotACrash) {
     EXPECT_EQ(model.rowCount(), 2);
 }
 
+TEST(SourceListModel, NamedColumnsAreRolesThatFollowTheRowsRefreshes) {
+    std::vector<std::string> icons = {"a", "b", "c"};
+    int reads = 0;
+    kelvora::ActionRegistry actions;
+    const auto row = [&](int32_t i) {
+        ++reads;
+        return nlohmann::json{
+            {"index", i}, {"icon", icons.at(static_cast<size_t>(i))}, {"up", i == 1}};
+    };
+    actions.addList("bag", {[&] { return static_cast<int32_t>(icons.size()); }, row,
+                            kelvora::ActionRegistry::columnsOf(row(0))});
+    SourceListModel model(&actions, "bag");
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // "index" is the view's own name for a row's position: not a column.
+    const auto names = model.roleNames();
+    EXPECT_EQ(names.size(), 3);  // cell, icon, up
+    const int icon = names.key("icon"), up = names.key("up");
+    ASSERT_GT(icon, Qt::UserRole);
+    EXPECT_FALSE(names.values().contains("index"));
+
+    reads = 0;
+    EXPECT_EQ(model.data(model.index(1), icon).toString(), "b");
+    EXPECT_TRUE(model.data(model.index(1), up).toBool());
+    EXPECT_EQ(reads, 1);  // a cell's columns share one read of its row
+
+    (void)model.data(model.index(0), icon);
+    (void)model.data(model.index(2), icon);
+    icons[1] = "z";
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.refresh();
+    EXPECT_EQ(runsOf(changes), QStringList{"1-1"});
+    EXPECT_EQ(model.data(model.index(1), icon).toString(), "z");
+    EXPECT_EQ(model.data(model.index(2), icon).toString(), "c");
+}
+
 TEST(PanelView, ReadsWhileActiveAndAnnouncesOnlyAChangedRecord) {
     int reads = 0;
     nlohmann::json record = {{"text", "a"}};

@@ -68,6 +68,18 @@ nlohmann::json ActionRegistry::listRow(const std::string& name, int32_t index) c
     return list.row(index);
 }
 
+const std::vector<std::string>& ActionRegistry::listColumns(const std::string& name) const {
+    return findList(lists_, name).columns;
+}
+
+std::vector<std::string> ActionRegistry::columnsOf(const nlohmann::json& row) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : row.items()) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
 std::vector<std::string> ActionRegistry::actionNames() const {
     std::vector<std::string> names;
     for (const auto& [name, _] : actions_) {

@@ -31,7 +31,12 @@ class ActionRegistry {
     struct ListSource {
         std::function<int32_t()> count;
         std::function<nlohmann::json(int32_t)> row;
+        // The keys every row has, for a host that binds each on its own (a
+        // window's cell) rather than the whole row; empty when rows differ.
+        std::vector<std::string> columns = {};
     };
+    // The keys of a row, as the `columns` of a list whose rows all have them.
+    static std::vector<std::string> columnsOf(const nlohmann::json& row);
 
     void add(std::string name, Action action);
     void addPanel(std::string name, PanelView view);
@@ -44,6 +49,7 @@ class ActionRegistry {
     // Rows of a list; a position outside 0 … count-1 is an ActionError.
     int32_t listCount(const std::string& name) const;
     nlohmann::json listRow(const std::string& name, int32_t index) const;
+    const std::vector<std::string>& listColumns(const std::string& name) const;
     bool hasList(const std::string& name) const { return lists_.contains(name); }
     bool hasPanel(const std::string& name) const { return panels_.contains(name); }
     bool hasAction(const std::string& name) const { return actions_.contains(name); }

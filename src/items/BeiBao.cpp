@@ -58,13 +58,14 @@ BeiBao::BeiBao(Scene& scene)
                 [this](const ActionArgs&) { RefreshCaiLiaoBeiBao(); });
     actions.addPanel("BeiBao", [this] { return PanelJson(); });
     // The pages as bound at their last refresh, as the list shows them.
-    actions.addList(
-        "BeiBao.ZhuangBei",
-        {[this] { return zhuangBeiScroll_.totalCount(); },
-         [this](int32_t i) { return nlohmann::json(zhuangBeiScroll_.row(i).toJson()); }});
+    actions.addList("BeiBao.ZhuangBei",
+                    {[this] { return zhuangBeiScroll_.totalCount(); },
+                     [this](int32_t i) { return nlohmann::json(zhuangBeiScroll_.row(i).toJson()); },
+                     ActionRegistry::columnsOf(ZhuangBeiShuJuView{}.toJson())});
     actions.addList("BeiBao.CaiLiao",
                     {[this] { return caiLiaoScroll_.totalCount(); },
-                     [this](int32_t i) { return nlohmann::json(caiLiaoScroll_.row(i).toJson()); }});
+                     [this](int32_t i) { return nlohmann::json(caiLiaoScroll_.row(i).toJson()); },
+                     ActionRegistry::columnsOf(CaiLiaoShuJuView{}.toJson())});
 }
 
 void BeiBao::Show() {

@@ -43,8 +43,17 @@ PanelFrame {
         Repeater {
             model: 5
             EquipCell {
+                id: worn
+                required property int index
+                readonly property var slotView: bag.lan.length > index ? bag.lan[index] : ({})
                 objectName: "wornSlot" + index
-                cellData: bag.lan.length > index ? bag.lan[index] : ({})
+                empty: worn.slotView.empty !== false
+                icon: worn.slotView.icon || ""
+                frame: worn.slotView.frame || ""
+                qiangHua: worn.slotView.qiangHua || ""
+                qiangHuaShown: worn.slotView.qiangHuaShown === true
+                dengJie: worn.slotView.dengJie || ""
+                pingFenUp: worn.slotView.pingFenUp === true
                 emptyIcon: bag.emptyIcons[index]
                 width: 80; height: 80
                 onClicked: if (!empty) game.press("Equi.ChaKanZhuangBeiXiangQing", ["slot", String(index)])
@@ -131,9 +140,16 @@ PanelFrame {
             // hidden grid costs nothing and the bag opens on its cells.
             model: BagView.list(game, "BeiBao.ZhuangBei")
             delegate: EquipCell {
+                required property int index
+                required empty
+                required icon
+                required frame
+                required qiangHua
+                required qiangHuaShown
+                required dengJie
+                required pingFenUp
                 width: equipGrid.cellWidth; height: equipGrid.cellHeight
-                cellData: model.cell || ({})
-                onClicked: game.press("Equi.ChaKanZhuangBeiXiangQing", ["bag", String(cellData.index)])
+                onClicked: game.press("Equi.ChaKanZhuangBeiXiangQing", ["bag", String(index)])
             }
         }
         GridView {
@@ -148,9 +164,12 @@ PanelFrame {
             reuseItems: true
             model: BagView.list(game, "BeiBao.CaiLiao")
             delegate: MaterialCell {
+                required property int index
+                required icon
+                required frame
+                required count
                 width: materialGrid.cellWidth; height: materialGrid.cellHeight
-                cellData: model.cell || ({})
-                onClicked: game.press("CaiLiao.ChaKanCaiLiaoXiangQing", [String(cellData.index)])
+                onClicked: game.press("CaiLiao.ChaKanCaiLiaoXiangQing", [String(index)])
             }
         }
         Text {

@@ -5,11 +5,19 @@ import Kelvora
 // picture in its quality frame, enhancement level, grade, the score-up mark.
 Item {
     id: cell
-    property var cellData: ({})
+    // One typed property a column of the bag's row: a grid's delegate marks
+    // them required and gets them from its roles, without a script object
+    // per row.
+    property bool empty: true
+    property string icon: ""
+    property string frame: ""
+    property string qiangHua: ""
+    property bool qiangHuaShown: false
+    property string dengJie: ""
+    property bool pingFenUp: false
     // Picture of a slot with no piece (authored per slot).
     property string emptyIcon: ""
     signal clicked()
-    readonly property bool empty: cellData.empty === undefined || cellData.empty === true
     width: 80
     height: 80
 
@@ -23,8 +31,10 @@ Item {
     Image {
         anchors.fill: parent
         anchors.margins: 12
+        // A worn slot's columns change one binding at a time: a piece whose
+        // picture name has not arrived yet asks for no picture.
         source: cell.empty ? (cell.emptyIcon !== "" ? "image://icons/" + cell.emptyIcon : "")
-                           : "image://icons/" + cell.cellData.icon
+                           : cell.icon !== "" ? "image://icons/" + cell.icon : ""
         sourceSize: Qt.size(96, 96)
         // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
         asynchronous: true
@@ -32,7 +42,7 @@ Item {
     }
     Image {
         anchors.fill: parent
-        source: cell.empty ? "image://icons/icon/1001" : "image://icons/" + cell.cellData.frame
+        source: cell.empty ? "image://icons/icon/1001" : cell.frame !== "" ? "image://icons/" + cell.frame : ""
         sourceSize: Qt.size(96, 96)
         // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
         asynchronous: true
@@ -40,10 +50,10 @@ Item {
     }
     Text {
         objectName: "cellQiangHua"
-        visible: !cell.empty && cell.cellData.qiangHuaShown === true
+        visible: !cell.empty && cell.qiangHuaShown
         anchors.right: parent.right; anchors.rightMargin: 7
         y: 5
-        text: cell.cellData.qiangHua !== undefined ? cell.cellData.qiangHua : ""
+        text: cell.qiangHua
         color: "#8fe08a"; font.pixelSize: 14; font.bold: true
         style: Text.Outline; styleColor: "#101018"
     }
@@ -51,14 +61,14 @@ Item {
         visible: !cell.empty
         anchors.right: parent.right; anchors.rightMargin: 7
         anchors.bottom: parent.bottom; anchors.bottomMargin: 4
-        text: cell.cellData.dengJie !== undefined ? cell.cellData.dengJie : ""
+        text: cell.dengJie
         color: "#f6ead0"; font.pixelSize: 13; font.bold: true
         style: Text.Outline; styleColor: "#101018"
     }
     // The score-up mark: a green arrow in the corner.
     Rectangle {
         objectName: "pingFenUp"
-        visible: !cell.empty && cell.cellData.pingFenUp === true
+        visible: !cell.empty && cell.pingFenUp
         x: 6; y: 6
         width: 20; height: 20; radius: 10
         color: "#2e7d32"

@@ -4,7 +4,10 @@ import Kelvora
 // One material stack of the bag: picture, frame and count.
 Item {
     id: cell
-    property var cellData: ({})
+    // Typed properties, one a column of the row (see EquipCell).
+    property string icon: ""
+    property string frame: ""
+    property string count: ""
     signal clicked()
     width: 80
     height: 80
@@ -18,14 +21,14 @@ Item {
     Image {
         anchors.fill: parent
         anchors.margins: 12
-        source: cell.cellData.icon !== undefined ? "image://icons/" + cell.cellData.icon : ""
+        source: cell.icon !== "" ? "image://icons/" + cell.icon : ""
         sourceSize: Qt.size(96, 96)
         // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
         asynchronous: true
     }
     Image {
         anchors.fill: parent
-        source: cell.cellData.frame !== undefined ? "image://icons/" + cell.cellData.frame : ""
+        source: cell.frame !== "" ? "image://icons/" + cell.frame : ""
         sourceSize: Qt.size(96, 96)
         // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
         asynchronous: true
@@ -33,7 +36,7 @@ Item {
     Text {
         anchors.right: parent.right; anchors.rightMargin: 7
         anchors.bottom: parent.bottom; anchors.bottomMargin: 4
-        text: cell.cellData.count !== undefined ? cell.cellData.count : ""
+        text: cell.count
         color: "#ffffff"; font.pixelSize: 14; font.bold: true
         style: Text.Outline; styleColor: "#101018"
     }
