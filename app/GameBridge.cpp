@@ -387,21 +387,21 @@ void GameBridge::refreshPanels() {
     static const std::set<std::string> kShown = {"Setting",      "GeRenXinXi", "LiXianShouYi",
                                                  "SoundManager", "Maps",       "HuanYingHuiLai",
                                                  "YueKa",        "SaveNotice"};
-    QVariantMap all;
     for (const auto& name : kShown) {
-        if (!scene_->actions().hasPanel(name)) {
-            continue;
+        QVariant view;  // undefined in QML while the scene has no such panel
+        if (scene_->actions().hasPanel(name)) {
+            try {
+                view = toVariant(scene_->actions().panel(name));
+            } catch (const std::exception& e) {
+                view = QVariantMap{{"error", e.what()}};
+            }
         }
-        try {
-            all.insert(QString::fromStdString(name), toVariant(scene_->actions().panel(name)));
-        } catch (const std::exception& e) {
-            all.insert(QString::fromStdString(name), QVariantMap{{"error", e.what()}});
+        // One property a panel: a binding converts only the panel it reads,
+        // and only when that panel changed.
+        const QString key = QString::fromStdString(name);
+        if (panels_.value(key) != view) {
+            panels_.insert(key, view);
         }
-    }
-    // Every binding on `panels` converts the whole map: only a change is news.
-    if (all != panels_) {
-        panels_ = all;
-        Q_EMIT panelsChanged();
     }
     refreshViews();
     for (auto& [name, model] : lists_) {

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QQmlPropertyMap>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTimer>
@@ -36,7 +37,7 @@ class GameBridge : public QObject {
     Q_PROPERTY(double loadProgress READ loadProgress NOTIFY startChanged)
     Q_PROPERTY(QString loadText READ loadText NOTIFY startChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(QVariantMap panels READ panels NOTIFY panelsChanged)
+    Q_PROPERTY(QObject* panels READ panels CONSTANT)
     Q_PROPERTY(QVariantMap fight READ fight NOTIFY fightChanged)
     Q_PROPERTY(QVariantMap shownPanels READ shownPanels NOTIFY shownPanelsChanged)
     Q_PROPERTY(QVariantMap tutorial READ tutorial NOTIFY tutorialChanged)
@@ -99,7 +100,7 @@ class GameBridge : public QObject {
     double loadProgress() const { return loadProgress_; }
     QString loadText() const { return loadText_; }
     QString errorText() const { return errorText_; }
-    QVariantMap panels() const { return panels_; }
+    QObject* panels() { return &panels_; }
     QVariantMap fight() const { return fight_; }
     QVariantMap shownPanels() const { return shownPanels_; }
     QVariantMap tutorial() const { return tutorial_; }
@@ -144,7 +145,6 @@ class GameBridge : public QObject {
   Q_SIGNALS:
     void stateChanged();
     void startChanged();
-    void panelsChanged();
     void fightChanged();
     void shownPanelsChanged();
     void tutorialChanged();
@@ -184,7 +184,7 @@ class GameBridge : public QObject {
     std::unique_ptr<StartUp> startUp_;
     std::unique_ptr<kelvora::Scene> scene_;
 
-    QVariantMap panels_;
+    QQmlPropertyMap panels_;
     std::map<std::string, std::unique_ptr<SourceListModel>> lists_;
     std::map<std::string, std::unique_ptr<PanelTweenState>> panelStates_;
     std::map<std::string, std::unique_ptr<PanelView>> views_;
