@@ -40,14 +40,8 @@ using ui::kFrame;
 void play(ScriptedRun& run, double seconds) {
     ui::play(run.bridge, seconds);
 }
-std::vector<QQuickItem*> shownItems(ScriptedRun& run, const QString& name) {
-    return ui::shownItems(run.window, name);
-}
 QQuickItem* shown(ScriptedRun& run, const QString& name) {
     return ui::shown(run.window, name);
-}
-QString textOf(ScriptedRun& run, const QString& name) {
-    return ui::textOf(run.window, name);
 }
 bool clickItem(ScriptedRun& run, QQuickItem* item) {
     return ui::clickItem(run.window, item);
@@ -58,18 +52,6 @@ bool click(ScriptedRun& run, const QString& name) {
 
 kelvora::PlayerSaveData& record(ScriptedRun& run) {
     return run.bridge.scene()->get<kelvora::PlayerManager>().player;
-}
-
-QString plainTextOf(ScriptedRun& run, const QString& name) {
-    return QTextDocumentFragment::fromHtml(textOf(run, name)).toPlainText();
-}
-
-// A floating tip with exactly this text is up.
-bool tipShown(ScriptedRun& run, const QString& text) {
-    const auto& rows = run.bridge.floaterModel().rows();
-    return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap& row) {
-        return row.value("style") == "tip" && row.value("text").toString() == text;
-    });
 }
 
 // Lets every tip fade, so the next check sees only new ones.
@@ -84,16 +66,6 @@ void closeTutorial(ScriptedRun& run) {
     for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
         run.bridge.press("TutorialManager.ShowNextStep");
     }
-}
-
-std::string tutorialShown(ScriptedRun& run) {
-    const auto* module = run.bridge.scene()->get<kelvora::TutorialManager>().currentModule();
-    return module == nullptr ? std::string() : module->moduleName;
-}
-
-// The tutorial of that name runs and its overlay is on the screen.
-bool tutorialOnScreen(ScriptedRun& run, const std::string& name) {
-    return tutorialShown(run) == name && shown(run, "tutorialText") != nullptr;
 }
 
 QVariantMap view(ScriptedRun& run, const QString& name) {
@@ -113,6 +85,38 @@ void closeAll(ScriptedRun& run) {
     }
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     play(run, 0.7);
+}
+
+// The checks and their measuring run come with the tests (the gift code
+// is redeemed at their local HTTPS service).
+#ifdef KELVORA_PANELS_B_RUNS
+std::vector<QQuickItem*> shownItems(ScriptedRun& run, const QString& name) {
+    return ui::shownItems(run.window, name);
+}
+QString textOf(ScriptedRun& run, const QString& name) {
+    return ui::textOf(run.window, name);
+}
+
+QString plainTextOf(ScriptedRun& run, const QString& name) {
+    return QTextDocumentFragment::fromHtml(textOf(run, name)).toPlainText();
+}
+
+// A floating tip with exactly this text is up.
+bool tipShown(ScriptedRun& run, const QString& text) {
+    const auto& rows = run.bridge.floaterModel().rows();
+    return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap& row) {
+        return row.value("style") == "tip" && row.value("text").toString() == text;
+    });
+}
+
+std::string tutorialShown(ScriptedRun& run) {
+    const auto* module = run.bridge.scene()->get<kelvora::TutorialManager>().currentModule();
+    return module == nullptr ? std::string() : module->moduleName;
+}
+
+// The tutorial of that name runs and its overlay is on the screen.
+bool tutorialOnScreen(ScriptedRun& run, const std::string& name) {
+    return tutorialShown(run) == name && shown(run, "tutorialText") != nullptr;
 }
 
 // The codex ids of page 1 in codex order.
@@ -433,7 +437,6 @@ void adChecks(ScriptedRun& run, Checks& check) {
     closeAll(run);
 }
 
-#ifdef KELVORA_PANELS_B_RUNS
 void giftChecks(ScriptedRun& run, Checks& check, const kelvora::testing::TlsTestServer& server) {
     kelvora::PlayerSaveData& p = record(run);
     open(run, "LiBao");
@@ -465,7 +468,6 @@ void giftChecks(ScriptedRun& run, Checks& check, const kelvora::testing::TlsTest
     check(server.requests().size() == 2, "each redeem sent one request to the local service");
     closeAll(run);
 }
-#endif
 
 // Plays the dungeon run to its end, checking every number as it appears:
 // the game drew it at a point of the portrait it hit, sized by that
@@ -670,7 +672,6 @@ void measure(ScriptedRun& run) {
     }
 }
 
-#ifdef KELVORA_PANELS_B_RUNS
 kelvora::testing::TestResponse giftService(const kelvora::testing::TestRequest& request) {
     if (request.body.find(R"("gift_code":"GOLD")") != std::string::npos) {
         return {200, R"({"activity_id":"act-A"})"};
@@ -678,9 +679,9 @@ kelvora::testing::TestResponse giftService(const kelvora::testing::TestRequest& 
     return {403, R"({"error":"used"})"};
 }
 
-}  // namespace
-
 #endif
+
+}  // namespace
 
 int panelsBSelfTest(ScriptedRun& run) {
 #ifndef KELVORA_PANELS_B_RUNS
