@@ -119,12 +119,12 @@ QQuickItem* gridCell(Run& run, const QString& grid, int index) {
     if (view == nullptr) {
         return nullptr;
     }
-    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(QVariant, index));
     run.play(kFrame);
-    QQuickItem* cell = nullptr;
-    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, cell),
-                              Q_ARG(int, index));
-    return cell;
+    QVariant cell;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QVariant, cell),
+                              Q_ARG(QVariant, index));
+    return qvariant_cast<QQuickItem*>(cell);
 }
 
 bool panelShown(Run& run, const QString& name) {

@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <string>
 #include <vector>
 
+#include "CellTable.h"
 #include "ListModels.h"
 #include "PanelView.h"
 #include "engine/ActionRegistry.h"
@@ -232,6 +234,60 @@ TEST(SourceListModel, NamedColumnsAreRolesThatFollowTheRowsRefreshes) {
     EXPECT_EQ(runsOf(changes), QStringList{"1-1"});
     EXPECT_EQ(model.data(model.index(1), icon).toString(), "z");
     EXPECT_EQ(model.data(model.index(2), icon).toString(), "c");
+}
+
+QStringList cellsOf(const CellTable& table) {
+    QStringList cells;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const QModelIndex at = table.index(r, c);
+            const bool present = table.data(at, table.roleNames().key("present")).toBool();
+            cells.append(present ? table.data(at, Qt::DisplayRole).toString() : "-");
+        }
+    }
+    return cells;
+}
+
+TEST(CellTable, LaysTheListOutInRowsAndFollowsItsChanges) {
+    QStringListModel list({"a", "b", "c", "d", "e", "f", "g"});
+    CellTable table;
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    table.setColumns(3);
+    table.setSource(&list);
+    EXPECT_EQ(table.count(), 7);
+    EXPECT_EQ(cellsOf(table), QString("a b c d e f g - -").split(' '));
+    EXPECT_TRUE(table.roleNames().contains(Qt::DisplayRole));  // the list's roles stay
+
+    QSignalSpy changes(&table, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&table, &QAbstractItemModel::rowsRemoved);
+    list.setData(list.index(4), "E");  // the middle row only
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].value<QModelIndex>(), table.index(1, 0));
+    EXPECT_EQ(changes[0][1].value<QModelIndex>(), table.index(1, 2));
+
+    // Growing into the last row's gap adds no row; one more does.
+    changes.clear();
+    list.insertRows(7, 1);
+    list.setData(list.index(7), "h");
+    EXPECT_TRUE(inserted.isEmpty());
+    EXPECT_EQ(changes.first()[0].value<QModelIndex>(), table.index(2, 0));
+    list.insertRows(8, 2);
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(table.rowCount(), 4);
+
+    // A piece taken from the front moves every later cell and drops the last row.
+    list.setStringList({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
+    changes.clear();
+    list.removeRows(0, 2);
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(cellsOf(table), QString("c d e f g h i j -").split(' '));
+    EXPECT_EQ(changes.last()[0].value<QModelIndex>(), table.index(0, 0));
+    EXPECT_EQ(changes.last()[1].value<QModelIndex>(), table.index(2, 2));
+
+    list.removeRows(0, list.rowCount());
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_EQ(table.count(), 0);
 }
 
 TEST(PanelView, ReadsWhileActiveAndAnnouncesOnlyAChangedRecord) {

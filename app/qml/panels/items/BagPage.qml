@@ -125,22 +125,19 @@ PanelFrame {
         radius: 8
         color: "#120e20"
         border.color: "#3d3252"
-        GridView {
+        CellGrid {
             id: equipGrid
             objectName: "equipGrid"
             visible: !bag.materials
             anchors.fill: parent
             anchors.margins: 6
-            clip: true
-            cellWidth: Math.floor(width / 5)
-            cellHeight: 84
-            // Cells scrolled out are handed to the rows scrolling in.
-            reuseItems: true
             // Bound for good: a refresh announces only the rows that changed, so a
             // hidden grid costs nothing and the bag opens on its cells.
-            model: BagView.list(game, "BeiBao.ZhuangBei")
+            source: BagView.list(game, "BeiBao.ZhuangBei")
             delegate: EquipCell {
-                required property int index
+                required property int row
+                required property int column
+                required property bool present
                 required empty
                 required icon
                 required frame
@@ -148,28 +145,28 @@ PanelFrame {
                 required qiangHuaShown
                 required dengJie
                 required pingFenUp
-                width: equipGrid.cellWidth; height: equipGrid.cellHeight
-                onClicked: game.press("Equi.ChaKanZhuangBeiXiangQing", ["bag", String(index)])
+                visible: present
+                onClicked: game.press("Equi.ChaKanZhuangBeiXiangQing",
+                                      ["bag", String(equipGrid.indexOf(row, column))])
             }
         }
-        GridView {
+        CellGrid {
             id: materialGrid
             objectName: "materialGrid"
             visible: bag.materials
             anchors.fill: parent
             anchors.margins: 6
-            clip: true
-            cellWidth: Math.floor(width / 5)
-            cellHeight: 84
-            reuseItems: true
-            model: BagView.list(game, "BeiBao.CaiLiao")
+            source: BagView.list(game, "BeiBao.CaiLiao")
             delegate: MaterialCell {
-                required property int index
+                required property int row
+                required property int column
+                required property bool present
                 required icon
                 required frame
                 required count
-                width: materialGrid.cellWidth; height: materialGrid.cellHeight
-                onClicked: game.press("CaiLiao.ChaKanCaiLiaoXiangQing", [String(index)])
+                visible: present
+                onClicked: game.press("CaiLiao.ChaKanCaiLiaoXiangQing",
+                                      [String(materialGrid.indexOf(row, column))])
             }
         }
         Text {

@@ -1,0 +1,25 @@
+import QtQuick
+import Kelvora
+
+// A long list's cells in rows of `perRow`, recycled as they scroll: the
+// cells scrolled out are handed to the ones scrolling in (see CellTable). A
+// delegate takes the list's roles, `present`, `row` and `column`;
+// `indexOf(row, column)` is the cell's place in the list.
+TableView {
+    id: grid
+    property alias source: cells.source
+    property alias perRow: cells.columns
+    property real cellHeight: 84
+    readonly property real cellWidth: Math.floor(width / perRow)
+    readonly property int count: cells.count
+    clip: true
+    model: CellTable { id: cells; columns: 5 }
+    columnWidthProvider: function () { return grid.cellWidth }
+    rowHeightProvider: function () { return grid.cellHeight }
+    onCellWidthChanged: forceLayout()
+
+    function indexOf(row, column) { return row * perRow + column }
+    // A list position's cell, brought into view (what the window checks press).
+    function positionViewAtIndex(index) { positionViewAtRow(Math.floor(index / perRow), TableView.AlignTop) }
+    function itemAtIndex(index) { return itemAtCell(Qt.point(index % perRow, Math.floor(index / perRow))) }
+}
