@@ -43,6 +43,9 @@ constexpr int kStartTickMs = 16;
 // is collected this often; then nothing runs.
 constexpr int kDrainMs = 50;
 
+const QStringList kFloaterRoles = {"uid", "text",  "style", "target", "x",       "y",
+                                   "dy",  "scale", "alpha", "red",    "fontSize"};
+
 const char* styleName(kelvora::FloatStyle style) {
     switch (style) {
         case kelvora::FloatStyle::Rect:
@@ -75,9 +78,10 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
       monsters_({"name", "hpText", "iconPath", "artPath", "framePath", "quality", "fill", "trail",
                  "isDead"},
                 "name"),
-      floaters_(
-          {"uid", "text", "style", "target", "x", "y", "dy", "scale", "alpha", "red", "fontSize"},
-          "uid"),
+      floaters_(kFloaterRoles, "uid"),
+      stageFloaters_(kFloaterRoles, "uid"),
+      tipFloaters_(kFloaterRoles, "uid"),
+      dungeonFloaters_(kFloaterRoles, "uid"),
       effects_({"uid", "kind", "target", "age"}, "uid"),
       buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
     clock_.start();
@@ -484,7 +488,7 @@ void GameBridge::refreshPresentation() {
 void GameBridge::refreshFloaters() {
     auto& effects = scene_->get<kelvora::TeXiaoManager>();
     const double now = scene_->time();
-    std::vector<QVariantMap> rows;
+    std::vector<QVariantMap> rows, stage, tips, dungeon;
     for (const auto& item : effects.floating().items()) {
         const auto pose = kelvora::FloatingTexts::pose(item, now);
         rows.push_back({{"uid", QString::number(item.id)},
@@ -498,8 +502,15 @@ void GameBridge::refreshFloaters() {
                         {"alpha", pose.alpha},
                         {"red", item.color.g == 0.0F},
                         {"fontSize", item.fontSize * kCanvasToWindow}});
+        (item.style == kelvora::FloatStyle::Tip ? tips : stage).push_back(rows.back());
+        if (item.style == kelvora::FloatStyle::Rect) {
+            dungeon.push_back(rows.back());
+        }
     }
     floaters_.setRows(std::move(rows));
+    stageFloaters_.setRows(std::move(stage));
+    tipFloaters_.setRows(std::move(tips));
+    dungeonFloaters_.setRows(std::move(dungeon));
     std::vector<QVariantMap> fx;
     // The battery saver shows no attack, death or victory effects.
     if (!batterySaver_) {

@@ -48,6 +48,12 @@ class GameBridge : public QObject {
     Q_PROPERTY(QObject* buffs READ buffs CONSTANT)
     Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
     Q_PROPERTY(QObject* floaters READ floaters CONSTANT)
+    // The same floating texts by where they show, so that each is made once:
+    // the fighters' numbers under the panels, the tips over them, the
+    // dungeon's numbers on its own screen.
+    Q_PROPERTY(QObject* stageFloaters READ stageFloaters CONSTANT)
+    Q_PROPERTY(QObject* tipFloaters READ tipFloaters CONSTANT)
+    Q_PROPERTY(QObject* dungeonFloaters READ dungeonFloaters CONSTANT)
     Q_PROPERTY(QObject* effects READ effects CONSTANT)
     Q_PROPERTY(QObject* log READ log CONSTANT)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY shownPanelsChanged)
@@ -111,6 +117,9 @@ class GameBridge : public QObject {
     QObject* buffs() { return &buffs_; }
     QObject* monsters() { return &monsters_; }
     QObject* floaters() { return &floaters_; }
+    QObject* stageFloaters() { return &stageFloaters_; }
+    QObject* tipFloaters() { return &tipFloaters_; }
+    QObject* dungeonFloaters() { return &dungeonFloaters_; }
     QObject* effects() { return &effects_; }
     QObject* log() { return &log_; }
     LogModel& logModel() { return log_; }
@@ -203,6 +212,9 @@ class GameBridge : public QObject {
     std::map<std::string, kelvora::HealthBarTarget> monsterTargets_;
     RowsModel monsters_;
     RowsModel floaters_;
+    RowsModel stageFloaters_;
+    RowsModel tipFloaters_;
+    RowsModel dungeonFloaters_;
     RowsModel effects_;
     RowsModel buffs_;
     LogModel log_;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -156,6 +157,23 @@ int ScriptedRun::selfTest() {
     QQuickItem* logView = findItem(window, "combatLog");
     check(logView != nullptr && logView->property("atYEnd").toBool(),
           "combat log is scrolled to the newest line");
+    // Each floating text is made once, in the layer that shows it; hidden
+    // copies in the other layers were made and laid out on every hit.
+    for (int i = 0; i < 120 && bridge.floaterModel().count() == 0; ++i) {
+        play(*this, kFrame);
+    }
+    const std::function<int(QQuickItem*, const QString&)> made = [&](QQuickItem* item,
+                                                                     const QString& name) {
+        int n = item->objectName() == name ? 1 : 0;
+        for (QQuickItem* child : item->childItems()) {
+            n += made(child, name);
+        }
+        return n;
+    };
+    const int floating = bridge.floaterModel().count();
+    check(floating > 0 && made(window->contentItem(), "floatingText") == floating &&
+              made(window->contentItem(), "dungeonNumber") == 0,
+          "each floating text is made once (" + std::to_string(floating) + " flying)");
 
     // The navigation buttons, pressed on the screen.
     const kelvora::DiTuData& place = kelvora::SavedPlayer(scene).diTuData;

@@ -40,9 +40,9 @@ Item {
     }
 
     Repeater {
-        model: game.floaters
+        model: floatLayer.tips ? game.tipFloaters : game.stageFloaters
         Text {
-            visible: (model.style === "tip") === floatLayer.tips
+            objectName: "floatingText"
             // A fighter's number starts inside its picture so its fall (the
             // game's 100 canvas units) ends above the name; numbers born
             // together stand side by side.

@@ -138,11 +138,10 @@ Rectangle {
     // Each number centred on the point of the portrait the game drew for it,
     // rising, growing and fading as the game says.
     Repeater {
-        model: game.floaters
+        model: game.dungeonFloaters
         Text {
             objectName: "dungeonNumber"
             readonly property string uid: model.uid
-            visible: model.style === "rect"
             x: model.x - width / 2
             y: screen.height - model.y - model.dy - height / 2
             textFormat: Text.StyledText
