@@ -130,13 +130,18 @@ std::vector<int32_t> pageOne(ScriptedRun& run) {
     return ids;
 }
 
+// The cell of page 1's entry `id`, by its place in the page.
 QQuickItem* codexCell(ScriptedRun& run, int32_t id) {
-    for (QQuickItem* cell : shownItems(run, "codexCell")) {
-        if (cell->property("c").toMap().value("id").toInt() == id) {
-            return cell;
-        }
+    const std::vector<int32_t> ids = pageOne(run);
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    QQuickItem* grid = shown(run, "codexGrid");
+    if (grid == nullptr || at == ids.end()) {
+        return nullptr;
     }
-    return nullptr;
+    QVariant cell;
+    QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QVariant, cell),
+                              Q_ARG(QVariant, static_cast<int>(at - ids.begin())));
+    return qvariant_cast<QQuickItem*>(cell);
 }
 
 void codexChecks(ScriptedRun& run, Checks& check) {

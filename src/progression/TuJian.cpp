@@ -111,7 +111,8 @@ TuJian::TuJian(Scene& scene) : Controller(scene) {
                          [this, page](int32_t i) {
                              return CellJson(pages_[page].ProvideData(
                                  GamePlayer(this->scene()).playerTuJianData, i));
-                         }});
+                         },
+                         ActionRegistry::columnsOf(CellJson(TuJianShuJu{}))});
     }
 }
 

@@ -44,25 +44,31 @@ PanelFrame {
         }
     }
 
-    GridView {
+    CellGrid {
         id: grid
         objectName: "codexGrid"
         anchors.top: tabs.bottom
         anchors.topMargin: 10
         anchors.bottom: parent.bottom
         width: parent.width
-        clip: true
-        reuseItems: true  // scrolled-out cells are refilled, not remade
-        cellWidth: width / 4
+        perRow: 4
         cellHeight: 130
         // Bound while shown: a grid bound while hidden lost its cells now
         // and then on opening (the offscreen checks caught it).
-        model: codex.visible ? game.list("TuJian." + codex.page) : null
+        source: codex.visible ? game.list("TuJian." + codex.page) : null
         delegate: Item {
+            id: cell
             objectName: "codexCell"
-            width: grid.cellWidth
-            height: grid.cellHeight
-            readonly property var c: model.cell || ({})
+            required property int row
+            required property int column
+            required property bool present
+            required property string tuPian
+            required property string waiKuang
+            required property string lvText
+            required property bool zheZhao
+            required property bool clickable
+            required property bool upLv
+            visible: present
             Rectangle {
                 id: plate
                 width: 96; height: 96
@@ -74,13 +80,13 @@ PanelFrame {
                 Image {
                     anchors.fill: parent
                     anchors.margins: 10
-                    source: c.tuPian ? "image://icons/" + c.tuPian : ""
+                    source: cell.tuPian !== "" ? "image://icons/" + cell.tuPian : ""
                     sourceSize: Qt.size(96, 96)
                     asynchronous: true
                 }
                 Image {
                     anchors.fill: parent
-                    source: c.waiKuang ? "image://icons/" + c.waiKuang : ""
+                    source: cell.waiKuang !== "" ? "image://icons/" + cell.waiKuang : ""
                     sourceSize: Qt.size(96, 96)
                     asynchronous: true
                 }
@@ -88,7 +94,7 @@ PanelFrame {
                     objectName: "codexMask"
                     anchors.fill: parent
                     radius: 10
-                    visible: c.zheZhao === true
+                    visible: cell.zheZhao
                     color: "#d0080610"
                     Text {
                         anchors.centerIn: parent
@@ -100,7 +106,7 @@ PanelFrame {
                 }
                 Rectangle {
                     objectName: "codexUpMarker"
-                    visible: c.upLv === true
+                    visible: cell.upLv
                     anchors.right: parent.right
                     anchors.top: parent.top
                     anchors.margins: -4
@@ -111,9 +117,9 @@ PanelFrame {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    enabled: c.clickable === true
+                    enabled: cell.clickable
                     onClicked: {
-                        game.press("TuJianShuJu.XiangQing", [String(c.index)])
+                        game.press("TuJianShuJu.XiangQing", [String(grid.indexOf(cell.row, cell.column))])
                         codex.detailOpen = codex.x_.visible === true
                     }
                 }
@@ -122,8 +128,8 @@ PanelFrame {
                 anchors.top: plate.bottom
                 anchors.topMargin: 3
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: c.lvText || ""
-                color: c.zheZhao ? "#6b6074" : "#f6ead0"
+                text: cell.lvText
+                color: cell.zheZhao ? "#6b6074" : "#f6ead0"
                 font.pixelSize: 15
             }
         }
