@@ -649,11 +649,12 @@ void measure(ScriptedRun& run) {
         frame([&] { run.bridge.closePanel(name); });
         idle(40);
     }
-    where = "the shop's tabs";
+    where = "opening the shop";
     frame([&] { run.bridge.press("UIQieHuan.SwitchTab", {"5"}); });
     idle(30);
     for (const char* tab : {"ShangDian.ShowYinBiLan", "ShangDian.ShowJinBiLan",
                             "ShangDian.ShowShenBingDianLan", "ShangDian.ShowTongBiLan"}) {
+        where = std::string("the shop's tab ") + tab;
         frame([&] { run.bridge.press(tab); });
         idle(20);
     }
