@@ -91,8 +91,10 @@ class SourceListModel : public QAbstractListModel {
         nlohmann::json row;
         uint64_t readAt = 0;
     };
-    // More than a screen of cells and their cache; the oldest read goes first.
-    static constexpr size_t kKept = 256;
+    // More than a screen of cells and their cache (the bag shows 35, a codex
+    // page 24): every refresh re-reads them all. The oldest read goes first;
+    // a row let go that still has a cell is announced and read again.
+    static constexpr size_t kKept = 64;
 
     void remember(int row, nlohmann::json value) const;
     void announce(std::vector<int> changed);

@@ -13,6 +13,9 @@ TableView {
     readonly property real cellWidth: Math.floor(width / perRow)
     readonly property int count: cells.count
     clip: true
+    // Brought into view at once: an eased move would still be running when
+    // the press that follows lands, and a moving view takes the press.
+    animate: false
     model: CellTable { id: cells; columns: 5 }
     columnWidthProvider: function () { return grid.cellWidth }
     rowHeightProvider: function () { return grid.cellHeight }
