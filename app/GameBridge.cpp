@@ -392,19 +392,21 @@ void GameBridge::refreshPanels() {
                                                  "SoundManager", "Maps",       "HuanYingHuiLai",
                                                  "YueKa",        "SaveNotice"};
     for (const auto& name : kShown) {
-        QVariant view;  // undefined in QML while the scene has no such panel
+        nlohmann::json view;  // null, and undefined in QML, while the scene has no such panel
         if (scene_->actions().hasPanel(name)) {
             try {
-                view = toVariant(scene_->actions().panel(name));
+                view = scene_->actions().panel(name);
             } catch (const std::exception& e) {
-                view = QVariantMap{{"error", e.what()}};
+                view = {{"error", e.what()}};
             }
         }
-        // One property a panel: a binding converts only the panel it reads,
-        // and only when that panel changed.
+        // One property a panel, made only when the game's view of it changed:
+        // a binding converts only the panel it reads.
         const QString key = QString::fromStdString(name);
-        if (panels_.value(key) != view) {
-            panels_.insert(key, view);
+        nlohmann::json& last = panelsRaw_[name];
+        if (view != last || !panels_.contains(key)) {
+            panels_.insert(key, view.is_null() ? QVariant() : toVariant(view));
+            last = std::move(view);
         }
     }
     refreshViews();

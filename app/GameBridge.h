@@ -194,6 +194,7 @@ class GameBridge : public QObject {
     std::unique_ptr<kelvora::Scene> scene_;
 
     QQmlPropertyMap panels_;
+    std::map<std::string, nlohmann::json> panelsRaw_;  // as last handed to `panels_`
     std::map<std::string, std::unique_ptr<SourceListModel>> lists_;
     std::map<std::string, std::unique_ptr<PanelTweenState>> panelStates_;
     std::map<std::string, std::unique_ptr<PanelView>> views_;
