@@ -78,7 +78,6 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
       monsters_({"name", "hpText", "iconPath", "artPath", "framePath", "quality", "fill", "trail",
                  "isDead"},
                 "name"),
-      floaters_(kFloaterRoles, "uid"),
       stageFloaters_(kFloaterRoles, "uid"),
       tipFloaters_(kFloaterRoles, "uid"),
       dungeonFloaters_(kFloaterRoles, "uid"),
@@ -487,12 +486,19 @@ void GameBridge::refreshPresentation() {
     refreshPanelsShown();
 }
 
+std::vector<QVariantMap> GameBridge::floaterRows() const {
+    std::vector<QVariantMap> rows = stageFloaters_.rows();
+    rows.insert(rows.end(), tipFloaters_.rows().begin(), tipFloaters_.rows().end());
+    return rows;
+}
+
 void GameBridge::refreshFloaters() {
     auto& effects = scene_->get<kelvora::TeXiaoManager>();
     const double now = scene_->time();
-    std::vector<QVariantMap> rows, stage, tips, dungeon;
+    std::vector<QVariantMap> stage, tips, dungeon;
     for (const auto& item : effects.floating().items()) {
         const auto pose = kelvora::FloatingTexts::pose(item, now);
+        auto& rows = item.style == kelvora::FloatStyle::Tip ? tips : stage;
         rows.push_back({{"uid", QString::number(item.id)},
                         {"text", QString::fromStdString(item.text)},
                         {"style", styleName(item.style)},
@@ -504,12 +510,10 @@ void GameBridge::refreshFloaters() {
                         {"alpha", pose.alpha},
                         {"red", item.color.g == 0.0F},
                         {"fontSize", item.fontSize * kCanvasToWindow}});
-        (item.style == kelvora::FloatStyle::Tip ? tips : stage).push_back(rows.back());
         if (item.style == kelvora::FloatStyle::Rect) {
             dungeon.push_back(rows.back());
         }
     }
-    floaters_.setRows(std::move(rows));
     stageFloaters_.setRows(std::move(stage));
     tipFloaters_.setRows(std::move(tips));
     dungeonFloaters_.setRows(std::move(dungeon));

@@ -47,10 +47,9 @@ class GameBridge : public QObject {
     Q_PROPERTY(QString heroArt READ heroArt CONSTANT)
     Q_PROPERTY(QObject* buffs READ buffs CONSTANT)
     Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
-    Q_PROPERTY(QObject* floaters READ floaters CONSTANT)
-    // The same floating texts by where they show, so that each is made once:
-    // the fighters' numbers under the panels, the tips over them, the
-    // dungeon's numbers on its own screen.
+    // The floating texts by where they show, so that each is made once: the
+    // fighters' numbers under the panels, the tips over them, the dungeon's
+    // numbers on its own screen (also among the first).
     Q_PROPERTY(QObject* stageFloaters READ stageFloaters CONSTANT)
     Q_PROPERTY(QObject* tipFloaters READ tipFloaters CONSTANT)
     Q_PROPERTY(QObject* dungeonFloaters READ dungeonFloaters CONSTANT)
@@ -116,7 +115,6 @@ class GameBridge : public QObject {
     QString heroArt() const { return art_.hero(); }
     QObject* buffs() { return &buffs_; }
     QObject* monsters() { return &monsters_; }
-    QObject* floaters() { return &floaters_; }
     QObject* stageFloaters() { return &stageFloaters_; }
     QObject* tipFloaters() { return &tipFloaters_; }
     QObject* dungeonFloaters() { return &dungeonFloaters_; }
@@ -124,7 +122,8 @@ class GameBridge : public QObject {
     QObject* log() { return &log_; }
     LogModel& logModel() { return log_; }
     RowsModel& monsterModel() { return monsters_; }
-    RowsModel& floaterModel() { return floaters_; }
+    // Every floating text up now, numbers and tips: for the window checks.
+    std::vector<QVariantMap> floaterRows() const;
     int currentTab() const;
     kelvora::Scene* scene() { return scene_.get(); }
     const StartUp* startUp() const { return startUp_.get(); }
@@ -212,7 +211,6 @@ class GameBridge : public QObject {
     std::map<std::string, kelvora::XueTiaoHuanChong> monsterBars_;
     std::map<std::string, kelvora::HealthBarTarget> monsterTargets_;
     RowsModel monsters_;
-    RowsModel floaters_;
     RowsModel stageFloaters_;
     RowsModel tipFloaters_;
     RowsModel dungeonFloaters_;

@@ -159,7 +159,7 @@ int ScriptedRun::selfTest() {
           "combat log is scrolled to the newest line");
     // Each floating text is made once, in the layer that shows it; hidden
     // copies in the other layers were made and laid out on every hit.
-    for (int i = 0; i < 120 && bridge.floaterModel().count() == 0; ++i) {
+    for (int i = 0; i < 120 && bridge.floaterRows().empty(); ++i) {
         play(*this, kFrame);
     }
     const std::function<int(QQuickItem*, const QString&)> made = [&](QQuickItem* item,
@@ -170,7 +170,7 @@ int ScriptedRun::selfTest() {
         }
         return n;
     };
-    const int floating = bridge.floaterModel().count();
+    const int floating = static_cast<int>(bridge.floaterRows().size());
     check(floating > 0 && made(window->contentItem(), "floatingText") == floating &&
               made(window->contentItem(), "dungeonNumber") == 0,
           "each floating text is made once (" + std::to_string(floating) + " flying)");

@@ -77,6 +77,15 @@ bool clickItem(QQuickWindow* window, QQuickItem* item) {
     return true;
 }
 
+QQuickItem* cellAt(QQuickItem* grid, int index) {
+    QVariant cell;
+    if (grid != nullptr) {
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QVariant, cell),
+                                  Q_ARG(QVariant, index));
+    }
+    return qvariant_cast<QQuickItem*>(cell);
+}
+
 bool click(QQuickWindow* window, const QString& name) {
     QQuickItem* item = shown(window, name);
     if (item == nullptr) {

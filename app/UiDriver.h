@@ -34,6 +34,8 @@ QString textOf(QQuickWindow* window, const QString& name);
 bool clickItem(QQuickWindow* window, QQuickItem* item);
 // Clicks the shown control of that name; says so when there is none.
 bool click(QQuickWindow* window, const QString& name);
+// The loaded cell of a list position in a cell grid (CellGrid.qml), or null.
+QQuickItem* cellAt(QQuickItem* grid, int index);
 // The window as a PNG named `name` in `dir`.
 bool shoot(QQuickWindow* window, const QString& dir, const QString& name);
 // CPU time of the calling thread, for frame costs beside wall time.

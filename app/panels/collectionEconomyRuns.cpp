@@ -56,7 +56,7 @@ kelvora::PlayerSaveData& record(ScriptedRun& run) {
 
 // Lets every tip fade, so the next check sees only new ones.
 void clearTips(ScriptedRun& run) {
-    for (int i = 0; i < 600 && run.bridge.floaterModel().count() > 0; ++i) {
+    for (int i = 0; i < 600 && !run.bridge.floaterRows().empty(); ++i) {
         play(run, kFrame);
     }
 }
@@ -103,7 +103,7 @@ QString plainTextOf(ScriptedRun& run, const QString& name) {
 
 // A floating tip with exactly this text is up.
 bool tipShown(ScriptedRun& run, const QString& text) {
-    const auto& rows = run.bridge.floaterModel().rows();
+    const auto& rows = run.bridge.floaterRows();
     return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap& row) {
         return row.value("style") == "tip" && row.value("text").toString() == text;
     });
@@ -134,14 +134,9 @@ std::vector<int32_t> pageOne(ScriptedRun& run) {
 QQuickItem* codexCell(ScriptedRun& run, int32_t id) {
     const std::vector<int32_t> ids = pageOne(run);
     const auto at = std::find(ids.begin(), ids.end(), id);
-    QQuickItem* grid = shown(run, "codexGrid");
-    if (grid == nullptr || at == ids.end()) {
-        return nullptr;
-    }
-    QVariant cell;
-    QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QVariant, cell),
-                              Q_ARG(QVariant, static_cast<int>(at - ids.begin())));
-    return qvariant_cast<QQuickItem*>(cell);
+    return at == ids.end()
+               ? nullptr
+               : ui::cellAt(shown(run, "codexGrid"), static_cast<int>(at - ids.begin()));
 }
 
 void codexChecks(ScriptedRun& run, Checks& check) {

@@ -121,10 +121,7 @@ QQuickItem* gridCell(Run& run, const QString& grid, int index) {
     }
     QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(QVariant, index));
     run.play(kFrame);
-    QVariant cell;
-    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QVariant, cell),
-                              Q_ARG(QVariant, index));
-    return qvariant_cast<QQuickItem*>(cell);
+    return ui::cellAt(view, index);
 }
 
 bool panelShown(Run& run, const QString& name) {
@@ -137,7 +134,7 @@ QVariantMap view(Run& run, const QString& name) {
 
 // A floating tip with this text is on screen.
 bool tipShown(Run& run, const QString& text) {
-    const auto& rows = run.bridge.floaterModel().rows();
+    const auto& rows = run.bridge.floaterRows();
     return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap& row) {
         return row.value("style") == "tip" && row.value("text").toString() == text;
     });
@@ -337,7 +334,7 @@ void checkBag(Run& run, Checks& check) {
     clickItem(run, gridCell(run, "equipGrid", 0));
     run.play(0.6);
     answer(run, "equipSell");
-    const auto& tips = run.bridge.floaterModel().rows();
+    const auto& tips = run.bridge.floaterRows();
     const bool soldTip = std::any_of(tips.begin(), tips.end(), [](const QVariantMap& row) {
         return row.value("text").toString().startsWith(QString::fromUtf8("出售获得\n"));
     });
