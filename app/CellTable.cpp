@@ -11,15 +11,16 @@ int CellTable::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CellTable::data(const QModelIndex& index, int role) const {
-    QAbstractItemModel* const source = source_.data();
-    if (source == nullptr || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
+    QAbstractItemModel* const source = source_.data();
     const int at = index.row() * columns_ + index.column();
+    const bool present = source != nullptr && at < count_;
     if (role == presentRole_) {
-        return at < count_;
+        return present;
     }
-    return at < count_ ? source->data(source->index(at, 0), role) : QVariant();
+    return present ? source->data(source->index(at, 0), role) : QVariant();
 }
 
 QHash<int, QByteArray> CellTable::roleNames() const {
@@ -67,6 +68,16 @@ void CellTable::setColumns(int columns) {
     columns_ = columns;
     reset();
     Q_EMIT columnsChanged();
+}
+
+void CellTable::setMinRows(int rows) {
+    rows = std::max(0, rows);
+    if (rows == minRows_) {
+        return;
+    }
+    minRows_ = rows;
+    reset();
+    Q_EMIT minRowsChanged();
 }
 
 void CellTable::reset() {
@@ -120,7 +131,7 @@ void CellTable::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex&
     if (topLeft.parent().isValid() || count_ == 0) {
         return;
     }
-    const int last = rowsFor(count_) - 1;
+    const int last = (count_ - 1) / columns_;
     const int from = std::min(topLeft.row() / columns_, last);
     const int to = std::min(bottomRight.row() / columns_, last);
     Q_EMIT dataChanged(index(from, 0), index(to, columns_ - 1), roles);

@@ -45,6 +45,8 @@ constexpr int kDrainMs = 50;
 
 const QStringList kFloaterRoles = {"uid", "text",  "style", "target", "x",       "y",
                                    "dy",  "scale", "alpha", "red",    "fontSize"};
+// The float layers' texts in slots, whose delegates live on for the next text.
+const QStringList kFloaterSlotRoles = QStringList{"slot", "present"} + kFloaterRoles;
 
 const char* styleName(kelvora::FloatStyle style) {
     switch (style) {
@@ -75,11 +77,11 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
     : QObject(parent),
       host_(host),
       options_(std::move(options)),
-      monsters_({"name", "hpText", "iconPath", "artPath", "framePath", "quality", "fill", "trail",
-                 "isDead"},
-                "name"),
-      stageFloaters_(kFloaterRoles, "uid"),
-      tipFloaters_(kFloaterRoles, "uid"),
+      monsters_({"slot", "present", "name", "hpText", "iconPath", "artPath", "framePath", "quality",
+                 "fill", "trail", "isDead"},
+                "slot"),
+      stageFloaters_(kFloaterSlotRoles, "slot"),
+      tipFloaters_(kFloaterSlotRoles, "slot"),
       dungeonFloaters_(kFloaterRoles, "uid"),
       effects_({"uid", "kind", "target", "age"}, "uid"),
       buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
@@ -313,7 +315,9 @@ void GameBridge::refreshFight() {
             bar.UpdateHealthBar(m->hpBar.cur, m->hpBar.max, m->hpBar.seconds);
         }
         const int32_t frame = m->monsterData.waiKuangId;
-        rows.push_back({{"name", QString::fromStdString(name)},
+        rows.push_back({{"slot", static_cast<int>(rows.size())},
+                        {"present", true},
+                        {"name", QString::fromStdString(name)},
                         {"hpText", QString::fromStdString(m->monsterHPText)},
                         {"iconPath", QString::fromStdString(m->iconPath)},
                         {"artPath", art_.monster(QString::fromStdString(m->iconPath))},
@@ -325,9 +329,31 @@ void GameBridge::refreshFight() {
         bars[name] = bar;
         targets[name] = m->hpBar;
     }
+    // A card a slot, kept between waves: a wave fills the cards the last one
+    // left instead of making its own (making and dropping cards were the
+    // dearest frames under a panel). An empty slot's card is hidden, nameless
+    // (no text or effect finds it), at full health and alive, so that nothing
+    // of the last wave fades in with the next; its pictures stay loaded.
+    const int count = static_cast<int>(rows.size());
+    monsterSlots_ = std::max(monsterSlots_, rows.size());
+    while (rows.size() < monsterSlots_) {
+        QVariantMap empty =
+            rows.size() < monsters_.rows().size() ? monsters_.rows()[rows.size()] : QVariantMap{};
+        empty.insert({{"slot", static_cast<int>(rows.size())},
+                      {"present", false},
+                      {"name", QString()},
+                      {"fill", 1.0},
+                      {"trail", 1.0},
+                      {"isDead", false}});
+        rows.push_back(std::move(empty));
+    }
     monsterBars_ = std::move(bars);
     monsterTargets_ = std::move(targets);
     monsters_.setRows(std::move(rows));
+    if (count != monsterCount_) {
+        monsterCount_ = count;
+        Q_EMIT monsterCountChanged();
+    }
     if (heroBar_.fill() != heroFillShown_ || heroBar_.trailFill() != heroTrailShown_) {
         heroFillShown_ = heroBar_.fill();
         heroTrailShown_ = heroBar_.trailFill();
@@ -487,8 +513,20 @@ void GameBridge::refreshPresentation() {
 }
 
 std::vector<QVariantMap> GameBridge::floaterRows() const {
-    std::vector<QVariantMap> rows = stageFloaters_.rows();
-    rows.insert(rows.end(), tipFloaters_.rows().begin(), tipFloaters_.rows().end());
+    std::vector<QVariantMap> rows;
+    for (const RowsModel* layer : {&stageFloaters_, &tipFloaters_}) {
+        std::vector<QVariantMap> shown;
+        for (const QVariantMap& row : layer->rows()) {
+            if (row.value("present").toBool()) {
+                shown.push_back(row);
+            }
+        }
+        // In the game's order, oldest first, as the slots do not keep it.
+        std::sort(shown.begin(), shown.end(), [](const QVariantMap& a, const QVariantMap& b) {
+            return a.value("uid").toULongLong() < b.value("uid").toULongLong();
+        });
+        rows.insert(rows.end(), shown.begin(), shown.end());
+    }
     return rows;
 }
 
@@ -514,8 +552,8 @@ void GameBridge::refreshFloaters() {
             dungeon.push_back(rows.back());
         }
     }
-    stageFloaters_.setRows(std::move(stage));
-    tipFloaters_.setRows(std::move(tips));
+    stageFloaters_.placeRows(std::move(stage), "uid");
+    tipFloaters_.placeRows(std::move(tips), "uid");
     dungeonFloaters_.setRows(std::move(dungeon));
     std::vector<QVariantMap> fx;
     // The battery saver shows no attack, death or victory effects.

@@ -47,6 +47,8 @@ class GameBridge : public QObject {
     Q_PROPERTY(QString heroArt READ heroArt CONSTANT)
     Q_PROPERTY(QObject* buffs READ buffs CONSTANT)
     Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
+    // The monsters in the fight; `monsters` also holds the empty card slots.
+    Q_PROPERTY(int monsterCount READ monsterCount NOTIFY monsterCountChanged)
     // The floating texts by where they show, so that each is made once: the
     // fighters' numbers under the panels, the tips over them, the dungeon's
     // numbers on its own screen (also among the first).
@@ -122,6 +124,9 @@ class GameBridge : public QObject {
     QObject* log() { return &log_; }
     LogModel& logModel() { return log_; }
     RowsModel& monsterModel() { return monsters_; }
+    const RowsModel& stageFloaterModel() const { return stageFloaters_; }
+    const RowsModel& tipFloaterModel() const { return tipFloaters_; }
+    int monsterCount() const { return monsterCount_; }
     // Every floating text up now, numbers and tips: for the window checks.
     std::vector<QVariantMap> floaterRows() const;
     int currentTab() const;
@@ -157,6 +162,7 @@ class GameBridge : public QObject {
     void shownPanelsChanged();
     void tutorialChanged();
     void barsChanged();
+    void monsterCountChanged();
     void batterySaverChanged();
     // A tick or a press has handed over all it changed.
     void published();
@@ -209,6 +215,8 @@ class GameBridge : public QObject {
     kelvora::XueTiaoHuanChong heroBar_;
     kelvora::HealthBarTarget heroTarget_;
     std::map<std::string, kelvora::XueTiaoHuanChong> monsterBars_;
+    size_t monsterSlots_ = 0;
+    int monsterCount_ = 0;
     std::map<std::string, kelvora::HealthBarTarget> monsterTargets_;
     RowsModel monsters_;
     RowsModel stageFloaters_;

@@ -99,6 +99,49 @@ void RowsModel::setRows(std::vector<QVariantMap> rows) {
     }
 }
 
+void RowsModel::placeRows(std::vector<QVariantMap> rows, const QString& idRole) {
+    QHash<QString, size_t> slotOf;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].value("present").toBool()) {
+            slotOf.insert(rows_[i].value(idRole).toString(), i);
+        }
+    }
+    std::vector<QVariantMap> placed = rows_;
+    std::vector<bool> taken(placed.size(), false);
+    std::vector<QVariantMap*> fresh;
+    const auto put = [&](QVariantMap& row, size_t slot) {
+        row.insert("slot", static_cast<int>(slot));
+        row.insert("present", true);
+        placed[slot] = std::move(row);
+        taken[slot] = true;
+    };
+    for (QVariantMap& row : rows) {
+        const auto it = slotOf.constFind(row.value(idRole).toString());
+        if (it != slotOf.cend()) {
+            put(row, *it);
+        } else {
+            fresh.push_back(&row);
+        }
+    }
+    size_t next = 0;
+    for (QVariantMap* row : fresh) {
+        while (next < taken.size() && taken[next]) {
+            ++next;
+        }
+        if (next == placed.size()) {
+            placed.emplace_back();
+            taken.push_back(false);
+        }
+        put(*row, next);
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!taken[i]) {
+            placed[i].insert("present", false);
+        }
+    }
+    setRows(std::move(placed));
+}
+
 int LogModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(lines_.size());
 }

@@ -24,6 +24,11 @@ class RowsModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     void setRows(std::vector<QVariantMap> rows);
+    // For a model keyed by "slot" with a "present" role: each row (told apart
+    // by `idRole`) keeps its slot while it lives, a new row takes the first
+    // free one, and a free slot keeps its last row hidden. The slots only
+    // grow, so a view reuses its delegates for rows that come and go.
+    void placeRows(std::vector<QVariantMap> rows, const QString& idRole);
     int count() const { return static_cast<int>(rows_.size()); }
     const std::vector<QVariantMap>& rows() const { return rows_; }
 

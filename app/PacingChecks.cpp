@@ -166,13 +166,13 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     settle(kSettled);
     int mostInATick = 0;
     int cardsMade = 0;
-    int lastCards = bridge.monsters()->property("count").toInt();
+    int lastCards = bridge.monsterCount();
     for (int i = 0; i < 240; ++i) {
         drawn = 0;
         bridge.tick(3 * kFrame);
         settle();
         mostInATick = std::max(mostInATick, drawn);
-        const int cards = bridge.monsters()->property("count").toInt();
+        const int cards = bridge.monsterCount();
         cardsMade += std::max(0, cards - lastCards);
         lastCards = cards;
     }

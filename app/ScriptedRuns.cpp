@@ -157,23 +157,30 @@ int ScriptedRun::selfTest() {
     QQuickItem* logView = findItem(window, "combatLog");
     check(logView != nullptr && logView->property("atYEnd").toBool(),
           "combat log is scrolled to the newest line");
-    // Each floating text is made once, in the layer that shows it; hidden
-    // copies in the other layers were made and laid out on every hit.
+    // Each floating text has one item, in the layer that shows it (hidden
+    // copies in the other layers were made and laid out on every hit), and
+    // an item a slot of that layer, reused by the texts that follow.
     for (int i = 0; i < 120 && bridge.floaterRows().empty(); ++i) {
         play(*this, kFrame);
     }
-    const std::function<int(QQuickItem*, const QString&)> made = [&](QQuickItem* item,
-                                                                     const QString& name) {
-        int n = item->objectName() == name ? 1 : 0;
-        for (QQuickItem* child : item->childItems()) {
-            n += made(child, name);
-        }
-        return n;
-    };
+    const std::function<int(QQuickItem*, const QString&, bool)> made =
+        [&](QQuickItem* item, const QString& name, bool shownOnly) {
+            if (shownOnly && !item->isVisible()) {
+                return 0;
+            }
+            int n = item->objectName() == name ? 1 : 0;
+            for (QQuickItem* child : item->childItems()) {
+                n += made(child, name, shownOnly);
+            }
+            return n;
+        };
     const int floating = static_cast<int>(bridge.floaterRows().size());
-    check(floating > 0 && made(window->contentItem(), "floatingText") == floating &&
-              made(window->contentItem(), "dungeonNumber") == 0,
-          "each floating text is made once (" + std::to_string(floating) + " flying)");
+    const int slots = bridge.stageFloaterModel().count() + bridge.tipFloaterModel().count();
+    check(floating > 0 && made(window->contentItem(), "floatingText", true) == floating &&
+              made(window->contentItem(), "floatingText", false) == slots &&
+              made(window->contentItem(), "dungeonNumber", false) == 0,
+          "each floating text is made once (" + std::to_string(floating) + " flying, " +
+              std::to_string(slots) + " slots)");
 
     // The navigation buttons, pressed on the screen.
     const kelvora::DiTuData& place = kelvora::SavedPlayer(scene).diTuData;

@@ -667,7 +667,7 @@ void measure(ScriptedRun& run) {
         steps.emplace_back(ms, step);
     }
     std::sort(steps.rbegin(), steps.rend());
-    for (size_t i = 0; i < steps.size() && i < 5; ++i) {
+    for (size_t i = 0; i < steps.size(); ++i) {
         std::printf("  dearest frame without drawing %.3f ms (in all %.3f ms): %s\n",
                     steps[i].first.first, steps[i].first.second, steps[i].second.c_str());
     }

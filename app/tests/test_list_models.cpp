@@ -236,6 +236,40 @@ TEST(SourceListModel, NamedColumnsAreRolesThatFollowTheRowsRefreshes) {
     EXPECT_EQ(model.data(model.index(2), icon).toString(), "c");
 }
 
+TEST(RowsModel, PlacedRowsKeepTheirSlotsAndNewOnesReuseFreeSlots) {
+    RowsModel model({"slot", "present", "uid", "text"}, "slot");
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto texts = [](std::initializer_list<const char*> uids) {
+        std::vector<QVariantMap> rows;
+        for (const char* uid : uids) {
+            rows.push_back({{"uid", uid}, {"text", QString("t") + uid}});
+        }
+        return rows;
+    };
+    const auto shown = [&] {
+        QStringList slots;
+        for (const QVariantMap& row : model.rows()) {
+            slots.append(row.value("present").toBool() ? row.value("uid").toString() : "-");
+        }
+        return slots;
+    };
+    model.placeRows(texts({"1", "2", "3"}), "uid");
+    EXPECT_EQ(shown(), QString("1 2 3").split(' '));
+
+    // The oldest goes and two come: the first takes its slot, the second a new one.
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.placeRows(texts({"2", "3", "4", "5"}), "uid");
+    EXPECT_EQ(shown(), QString("4 2 3 5").split(' '));
+    EXPECT_EQ(inserted.size(), 1);
+
+    // All gone: the slots stay, hidden, with their last texts.
+    model.placeRows({}, "uid");
+    EXPECT_EQ(shown(), QString("- - - -").split(' '));
+    EXPECT_EQ(model.rows()[1].value("text").toString(), "t2");
+    EXPECT_TRUE(removed.isEmpty());
+}
+
 QStringList cellsOf(const CellTable& table) {
     QStringList cells;
     for (int r = 0; r < table.rowCount(); ++r) {
@@ -288,6 +322,40 @@ TEST(CellTable, LaysTheListOutInRowsAndFollowsItsChanges) {
     list.removeRows(0, list.rowCount());
     EXPECT_EQ(table.rowCount(), 0);
     EXPECT_EQ(table.count(), 0);
+}
+
+TEST(CellTable, KeepsAScreenfulOfRowsThatAGrowingListFills) {
+    QStringListModel list({"a", "b"});
+    CellTable table;
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    table.setColumns(2);
+    table.setMinRows(3);
+    table.setSource(&list);
+    EXPECT_EQ(table.count(), 2);
+    EXPECT_EQ(cellsOf(table), QString("a b - - - -").split(' '));
+
+    // Within the screenful the cells only change; past it rows are added.
+    QSignalSpy changes(&table, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&table, &QAbstractItemModel::rowsRemoved);
+    list.setStringList({"a", "b"});  // a reset: rows stay three
+    EXPECT_EQ(table.rowCount(), 3);
+    list.insertRows(2, 3);
+    EXPECT_TRUE(inserted.isEmpty());
+    EXPECT_EQ(changes.last()[1].value<QModelIndex>(), table.index(2, 1));
+    list.insertRows(5, 2);
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(table.rowCount(), 4);
+
+    // A change past the list's end is not announced on an empty cell.
+    changes.clear();
+    list.setData(list.index(6), "g");
+    EXPECT_EQ(changes.last()[0].value<QModelIndex>(), table.index(3, 0));
+
+    list.removeRows(0, list.rowCount());
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(cellsOf(table), QString("- - - - - -").split(' '));
 }
 
 TEST(PanelView, ReadsWhileActiveAndAnnouncesOnlyAChangedRecord) {

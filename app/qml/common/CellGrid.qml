@@ -16,7 +16,13 @@ TableView {
     // Brought into view at once: an eased move would still be running when
     // the press that follows lands, and a moving view takes the press.
     animate: false
-    model: CellTable { id: cells; columns: 5 }
+    // A screenful of cells even for a short list: they are made with the
+    // panel, hidden, and a growing list fills them.
+    model: CellTable {
+        id: cells
+        columns: 5
+        minRows: Math.ceil(grid.height / grid.cellHeight)
+    }
     columnWidthProvider: function () { return grid.cellWidth }
     rowHeightProvider: function () { return grid.cellHeight }
     onCellWidthChanged: forceLayout()

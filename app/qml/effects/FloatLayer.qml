@@ -43,6 +43,8 @@ Item {
         model: floatLayer.tips ? game.tipFloaters : game.stageFloaters
         Text {
             objectName: "floatingText"
+            // A slot's text: hidden while the slot waits for the next one.
+            visible: model.present
             // A fighter's number starts inside its picture so its fall (the
             // game's 100 canvas units) ends above the name; numbers born
             // together stand side by side.
@@ -68,7 +70,7 @@ Item {
             // the fade and the scale then move: as text, every step
             // re-rasterised its glyphs at a new scale. The margin holds the
             // outline.
-            layer.enabled: !game.batterySaver && model.style !== "tip"
+            layer.enabled: model.present && !game.batterySaver && model.style !== "tip"
             layer.smooth: true
             layer.sourceRect: Qt.rect(-2, -2, width + 4, height + 4)
             Rectangle {

@@ -18,6 +18,8 @@ Rectangle {
         anchors.margins: 8
         clip: true
         model: game.log
+        // Lines pushed out at the top hand their items to the new ones.
+        reuseItems: true
         spacing: 2
         delegate: Text {
             width: ListView.view.width

@@ -160,7 +160,8 @@ Rectangle {
                 id: monsterCards
                 model: game.monsters
                 FighterCard {
-                    big: monsterCards.count <= 4
+                    visible: model.present
+                    big: game.monsterCount <= 4
                     cosmetic: screen.cosmeticEffects
                     name: model.name
                     hpText: model.hpText
@@ -176,7 +177,7 @@ Rectangle {
         }
         Text {
             anchors.centerIn: parent
-            visible: monsterCards.count === 0
+            visible: game.monsterCount === 0
             text: screen.hasFight ? "寻找怪物中……" : ""
             color: "#8f84a8"; font.pixelSize: 18
         }

@@ -53,9 +53,9 @@ PanelFrame {
         width: parent.width
         perRow: 4
         cellHeight: 130
-        // Bound while shown: a grid bound while hidden lost its cells now
-        // and then on opening (the offscreen checks caught it).
-        source: codex.visible ? game.list("TuJian." + codex.page) : null
+        // Bound for good, so its cells are made with the panel; the list's
+        // rows wait while the panel is hidden.
+        source: game.list("TuJian." + codex.page)
         delegate: Item {
             id: cell
             objectName: "codexCell"
