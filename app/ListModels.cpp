@@ -76,6 +76,9 @@ void RowsModel::setRows(std::vector<QVariantMap> rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const int at = static_cast<int>(i);
         if (i < rows_.size() && rows_[i].value(keyRole_) == rows[i].value(keyRole_)) {
+            if (rows_[i] == rows[i]) {
+                continue;  // most often the same map, shared: no role to compare
+            }
             // Only the roles that changed: a delegate re-evaluates just
             // those bindings (a rising number, not its text and colours).
             QList<int> changed;
@@ -135,7 +138,8 @@ void RowsModel::placeRows(std::vector<QVariantMap> rows, const QString& idRole) 
         put(*row, next);
     }
     for (size_t i = 0; i < placed.size(); ++i) {
-        if (!taken[i]) {
+        // A slot already free keeps its map as it is, shared with the last.
+        if (!taken[i] && placed[i].value("present").toBool()) {
             placed[i].insert("present", false);
         }
     }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -215,6 +216,29 @@ void FrameRecorder::frame(const std::function<void()>& before) {
     ui_.push_back(std::max(0.0, cpu - drawn_));
     next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
     std::this_thread::sleep_until(next_);
+}
+
+void FrameRecorder::collect() {
+    QQmlEngine* engine = qmlEngine(window_);
+    if (engine == nullptr) {
+        return;
+    }
+    const double start = threadCpuMs();
+    engine->collectGarbage();
+    collections_.push_back(threadCpuMs() - start);
+}
+
+FrameRecorder::Collections FrameRecorder::collections() const {
+    Collections c;
+    if (collections_.empty()) {
+        return c;
+    }
+    std::vector<double> sorted = collections_;
+    std::sort(sorted.begin(), sorted.end());
+    c.runs = sorted.size();
+    c.median = sorted[sorted.size() / 2];
+    c.longest = sorted.back();
+    return c;
 }
 
 FrameRecorder::Figures FrameRecorder::figures() const {

@@ -71,6 +71,16 @@ class FrameRecorder {
     double lastCpu() const { return cpu_.empty() ? 0.0 : cpu_.back(); }
     double lastGame() const { return game_.empty() ? 0.0 : game_.back(); }
     double lastUi() const { return ui_.empty() ? 0.0 : ui_.back(); }
+    // Runs the script collector now, between frames, and keeps its CPU time:
+    // a step measured after it shows its own cost, not a collection that the
+    // garbage of earlier steps brought into its frame.
+    void collect();
+    // The collections run by `collect`: count, median and longest, ms.
+    struct Collections {
+        size_t runs = 0;
+        double median = 0, longest = 0;
+    };
+    Collections collections() const;
     void clear();
 
   private:
@@ -78,7 +88,7 @@ class FrameRecorder {
     GameBridge& bridge_;
     QQuickWindow* window_;
     Clock::time_point next_;
-    std::vector<double> wall_, cpu_, game_, ui_;
+    std::vector<double> wall_, cpu_, game_, ui_, collections_;
     double drawStart_ = 0;
     double drawn_ = 0;   // drawing CPU time in the current frame
     int sinceTick_ = 0;  // frames since the game clock last ticked

@@ -627,8 +627,16 @@ void measure(ScriptedRun& run) {
             frame({});
         }
     };
+    // As in the panel-A measure: a collection and a few frames before each
+    // opening, so that it shows its own cost.
+    const auto settleBefore = [&] {
+        where = "settling";
+        recorder.collect();
+        idle(5);
+    };
     for (const char* name : {"TuJian", "ChengJiu", "shenQiJieMian", "zhengZhanJieMian",
                              "MeiRiFuBen", "Sign", "RewardedAdsButton", "LiBao"}) {
+        settleBefore();
         where = std::string("opening ") + name;
         frame([&] { run.bridge.openPanel(name); });
         idle(40);
@@ -644,11 +652,13 @@ void measure(ScriptedRun& run) {
         frame([&] { run.bridge.closePanel(name); });
         idle(40);
     }
+    settleBefore();
     where = "opening the shop";
     frame([&] { run.bridge.press("UIQieHuan.SwitchTab", {"5"}); });
     idle(30);
     for (const char* tab : {"ShangDian.ShowYinBiLan", "ShangDian.ShowJinBiLan",
                             "ShangDian.ShowShenBingDianLan", "ShangDian.ShowTongBiLan"}) {
+        settleBefore();
         where = std::string("the shop's tab ") + tab;
         frame([&] { run.bridge.press(tab); });
         idle(20);
@@ -671,6 +681,9 @@ void measure(ScriptedRun& run) {
         std::printf("  dearest frame without drawing %.3f ms (in all %.3f ms): %s\n",
                     steps[i].first.first, steps[i].first.second, steps[i].second.c_str());
     }
+    const auto gc = recorder.collections();
+    std::printf("  script collections between the steps: %zu, median %.1f ms, longest %.1f ms\n",
+                gc.runs, gc.median, gc.longest);
 }
 
 kelvora::testing::TestResponse giftService(const kelvora::testing::TestRequest& request) {

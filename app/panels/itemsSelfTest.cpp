@@ -692,8 +692,18 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
         recorder.clear();
     };
 
+    // Each opening is measured after a script collection outside the frames
+    // and a few frames to settle, so that it shows its own cost; the
+    // collections are reported on their own.
+    const auto settleBefore = [&] {
+        recorder.collect();
+        for (int i = 0; i < 5; ++i) {
+            frame({});
+        }
+    };
     // Open the bag (one frame carries the whole refresh), then scroll it
     // top to bottom and back over six seconds.
+    settleBefore();
     frame([&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); });
     for (int i = 0; i < 40; ++i) {
         frame({});
@@ -766,6 +776,7 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
         "rebirth",          "samsara", "contribution",    "bag",        "settings (main screen)"};
     std::string single;
     for (size_t p = 0; p < 2 * panels.size(); ++p) {
+        settleBefore();
         frame(panels[p % panels.size()].first);
         const double opened = recorder.lastCpu();
         const double openedUi = recorder.lastUi();
@@ -793,6 +804,9 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
         "the frame of the press, main thread CPU (without drawing, of which game and "
         "bridge):\n%s",
         single.c_str());
+    const auto gc = recorder.collections();
+    std::printf("script collections between the steps: %zu, median %.1f ms, longest %.1f ms\n",
+                gc.runs, gc.median, gc.longest);
     return collectedWarnings().isEmpty() ? 0 : 1;
 }
 
