@@ -160,6 +160,7 @@ Rectangle {
                 id: monsterCards
                 model: game.monsters
                 FighterCard {
+                    objectName: "monsterCard"
                     visible: model.present
                     big: game.monsterCount <= 4
                     cosmetic: screen.cosmeticEffects
