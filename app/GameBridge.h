@@ -45,6 +45,7 @@ class GameBridge : public QObject {
     Q_PROPERTY(double heroTrail READ heroTrail NOTIFY barsChanged)
     Q_PROPERTY(QString heroFrame READ heroFrame NOTIFY fightChanged)
     Q_PROPERTY(QString heroArt READ heroArt CONSTANT)
+    Q_PROPERTY(QStringList monsterArt READ monsterArt CONSTANT)
     Q_PROPERTY(QObject* buffs READ buffs CONSTANT)
     Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
     // The monsters in the fight; `monsters` also holds the empty card slots.
@@ -115,6 +116,7 @@ class GameBridge : public QObject {
     double heroTrail() const { return heroBar_.trailFill(); }
     QString heroFrame() const { return heroFrame_; }
     QString heroArt() const { return art_.hero(); }
+    QStringList monsterArt() const { return art_.monsters(); }
     QObject* buffs() { return &buffs_; }
     QObject* monsters() { return &monsters_; }
     QObject* stageFloaters() { return &stageFloaters_; }

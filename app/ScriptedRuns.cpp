@@ -183,41 +183,6 @@ int ScriptedRun::selfTest() {
           "each floating text is made once (" + std::to_string(floating) + " flying, " +
               std::to_string(slots) + " slots)");
 
-    // The next wave fills the cards the last one left, in the fight's order.
-    std::function<void(QQuickItem*, QList<QPointer<QQuickItem>>&)> cardsIn =
-        [&](QQuickItem* item, QList<QPointer<QQuickItem>>& cards) {
-            if (item->objectName() == "monsterCard") {
-                cards.append(item);
-            }
-            for (QQuickItem* child : item->childItems()) {
-                cardsIn(child, cards);
-            }
-        };
-    QList<QPointer<QQuickItem>> cardsBefore, cardsAfter;
-    cardsIn(window->contentItem(), cardsBefore);
-    const int64_t wavesWon = fight.victories;
-    for (int i = 0; i < 3600 && (fight.victories == wavesWon || fight.monsters.empty()); ++i) {
-        play(*this, kFrame);
-    }
-    cardsIn(window->contentItem(), cardsAfter);
-    QStringList cardNames, fightNames;
-    bool kept = !cardsBefore.isEmpty();
-    for (const auto& card : cardsAfter) {
-        if (card->isVisible()) {
-            cardNames.append(card->property("name").toString());
-        }
-        kept = kept && (cardsBefore.contains(card) || cardsBefore.size() < cardsAfter.size());
-    }
-    for (const auto& card : cardsBefore) {
-        kept = kept && !card.isNull();
-    }
-    for (const auto& m : fight.monsters) {
-        fightNames.append(QString::fromStdString(m->name()));
-    }
-    check(fight.victories > wavesWon && !fightNames.isEmpty() && cardNames == fightNames && kept,
-          "a new wave fills the last wave's cards (" + std::to_string(cardsBefore.size()) +
-              " before, " + std::to_string(fightNames.size()) + " now)");
-
     // The navigation buttons, pressed on the screen.
     const kelvora::DiTuData& place = kelvora::SavedPlayer(scene).diTuData;
     click(*this, "nav Maps.nextNanDu");
@@ -291,6 +256,42 @@ int ScriptedRun::selfTest() {
     check(awayWon > 0 && awayHeard == 0 && homeWon > 0 && homeHeard > 0,
           "monster deaths are silent on tab 3 (" + std::to_string(awayWon) +
               " victories) and heard on tab 1 (" + std::to_string(homeHeard) + " deaths)");
+
+    // The next wave fills the cards the last one left, in the fight's order
+    // (after the checks that count the fight's victories: the wait moves it on).
+    std::function<void(QQuickItem*, QList<QPointer<QQuickItem>>&)> cardsIn =
+        [&](QQuickItem* item, QList<QPointer<QQuickItem>>& cards) {
+            if (item->objectName() == "monsterCard") {
+                cards.append(item);
+            }
+            for (QQuickItem* child : item->childItems()) {
+                cardsIn(child, cards);
+            }
+        };
+    QList<QPointer<QQuickItem>> cardsBefore, cardsAfter;
+    cardsIn(window->contentItem(), cardsBefore);
+    const int64_t wavesWon = fight.victories;
+    for (int i = 0; i < 3600 && (fight.victories == wavesWon || fight.monsters.empty()); ++i) {
+        play(*this, kFrame);
+    }
+    cardsIn(window->contentItem(), cardsAfter);
+    QStringList cardNames, fightNames;
+    bool kept = !cardsBefore.isEmpty();
+    for (const auto& card : cardsAfter) {
+        if (card->isVisible()) {
+            cardNames.append(card->property("name").toString());
+        }
+        kept = kept && (cardsBefore.contains(card) || cardsBefore.size() < cardsAfter.size());
+    }
+    for (const auto& card : cardsBefore) {
+        kept = kept && !card.isNull();
+    }
+    for (const auto& m : fight.monsters) {
+        fightNames.append(QString::fromStdString(m->name()));
+    }
+    check(fight.victories > wavesWon && !fightNames.isEmpty() && cardNames == fightNames && kept,
+          "a new wave fills the last wave's cards (" + std::to_string(cardsBefore.size()) +
+              " before, " + std::to_string(fightNames.size()) + " now)");
 
     // The nickname editor, typed into: lengths count UTF-16 units.
     bridge.openPanel("GeRenXinXi");

@@ -34,6 +34,17 @@ QString StageArt::monster(const QString& iconPath) const {
     return monsters_.value(iconPath);
 }
 
+QStringList StageArt::monsters() const {
+    QStringList urls;
+    for (const QString& url : monsters_) {
+        if (!url.isEmpty() && !urls.contains(url)) {
+            urls.append(url);
+        }
+    }
+    urls.sort();
+    return urls;
+}
+
 QString StageArt::stage(int map) const {
     return map >= 1 && map <= 10 ? stages_[map] : QString();
 }

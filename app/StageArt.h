@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // The pictures cut from flare-game at build time (tools/make_art.cpp), as
 // resource URLs; each answer is empty where the build has no such picture,
@@ -11,6 +12,8 @@ class StageArt {
     StageArt();
     // The sprite for a monster's picture path ("icon/1010011").
     QString monster(const QString& iconPath) const;
+    // Every monster sprite once, sorted.
+    QStringList monsters() const;
     // The backdrop of tower `map` (1 … 10).
     QString stage(int map) const;
     QString hero() const;

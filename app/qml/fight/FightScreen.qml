@@ -150,6 +150,19 @@ Rectangle {
         y: 160
         width: parent.width
         height: 292
+        // Every monster's picture decoded once, off the UI thread, as the
+        // screen is made: a wave of a kind not seen yet then finds its
+        // picture in Qt's pixmap cache instead of decoding it in the tick.
+        Repeater {
+            model: game.monsterArt
+            Image {
+                required property string modelData
+                visible: false
+                asynchronous: true
+                source: modelData
+                sourceSize: Qt.size(192, 192)  // as the cards ask for it
+            }
+        }
         Grid {
             id: monsterGrid
             anchors.centerIn: parent

@@ -59,6 +59,8 @@ PanelFrame {
         delegate: Item {
             id: cell
             objectName: "codexCell"
+            implicitWidth: 110
+            implicitHeight: 130
             required property int row
             required property int column
             required property bool present

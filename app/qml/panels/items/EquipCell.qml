@@ -18,8 +18,8 @@ Item {
     // Picture of a slot with no piece (authored per slot).
     property string emptyIcon: ""
     signal clicked()
-    width: 80
-    height: 80
+    implicitWidth: 80
+    implicitHeight: 80
 
     Rectangle {
         anchors.fill: parent

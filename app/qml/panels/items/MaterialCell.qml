@@ -9,8 +9,8 @@ Item {
     property string frame: ""
     property string count: ""
     signal clicked()
-    width: 80
-    height: 80
+    implicitWidth: 80
+    implicitHeight: 80
     Rectangle {
         anchors.fill: parent
         anchors.margins: 3
