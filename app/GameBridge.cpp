@@ -48,6 +48,28 @@ const QStringList kFloaterRoles = {"uid", "text",  "style", "target", "x",      
 // The float layers' texts in slots, whose delegates live on for the next text.
 const QStringList kFloaterSlotRoles = QStringList{"slot", "present"} + kFloaterRoles;
 
+// Free slots to start with, so that the first numbers and the first tip of
+// a session fill items made with the main screen rather than making them.
+std::vector<QVariantMap> freeFloaterSlots(int count, const QString& style) {
+    std::vector<QVariantMap> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({{"slot", i},
+                        {"present", false},
+                        {"uid", QString()},
+                        {"text", QString()},
+                        {"style", style},
+                        {"target", QString()},
+                        {"x", 0.0},
+                        {"y", 0.0},
+                        {"dy", 0.0},
+                        {"scale", 1.0},
+                        {"alpha", 0.0},
+                        {"red", false},
+                        {"fontSize", 1.0}});
+    }
+    return rows;
+}
+
 const char* styleName(kelvora::FloatStyle style) {
     switch (style) {
         case kelvora::FloatStyle::Rect:
@@ -86,6 +108,8 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
       effects_({"uid", "kind", "target", "age"}, "uid"),
       buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
     clock_.start();
+    stageFloaters_.setRows(freeFloaterSlots(8, "fighter"));
+    tipFloaters_.setRows(freeFloaterSlots(2, "tip"));
     sounds_.setAudible(options_.audible);
     try {
         startUp_ = std::make_unique<StartUp>(host_, options_.tablesDir, [this] {
