@@ -8,6 +8,7 @@
 #include "combat/Fight.h"
 #include "core/save/PlayerManager.h"
 #include "core/save/SaveRequest.h"
+#include "core/tables/Tables.h"
 #include "feedback/effects/PanelAnimation.h"
 #include "feedback/effects/TeXiaoManager.h"
 #include "feedback/panels/PanelSwitching.h"
@@ -50,13 +51,16 @@ const QStringList kFloaterSlotRoles = QStringList{"slot", "present"} + kFloaterR
 
 // Free slots to start with, so that the first numbers and the first tip of
 // a session fill items made with the main screen rather than making them.
-std::vector<QVariantMap> freeFloaterSlots(int count, const QString& style) {
+// Each holds its style's font and a hidden sample of both scripts: the
+// font and its Chinese fallback load with the main screen, not inside the
+// frame that shows the first text (a tip's cost a third of that frame).
+std::vector<QVariantMap> freeFloaterSlots(int count, const QString& style, float fontSize) {
     std::vector<QVariantMap> rows;
     for (int i = 0; i < count; ++i) {
         rows.push_back({{"slot", i},
                         {"present", false},
                         {"uid", QString()},
-                        {"text", QString()},
+                        {"text", QStringLiteral("0 等级")},
                         {"style", style},
                         {"target", QString()},
                         {"x", 0.0},
@@ -65,7 +69,7 @@ std::vector<QVariantMap> freeFloaterSlots(int count, const QString& style) {
                         {"scale", 1.0},
                         {"alpha", 0.0},
                         {"red", false},
-                        {"fontSize", 1.0}});
+                        {"fontSize", fontSize * kCanvasToWindow}});
     }
     return rows;
 }
@@ -108,8 +112,8 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
       effects_({"uid", "kind", "target", "age"}, "uid"),
       buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
     clock_.start();
-    stageFloaters_.setRows(freeFloaterSlots(8, "fighter"));
-    tipFloaters_.setRows(freeFloaterSlots(2, "tip"));
+    stageFloaters_.setRows(freeFloaterSlots(8, "fighter", kelvora::FloatingTexts::kFighterSize));
+    tipFloaters_.setRows(freeFloaterSlots(2, "tip", kelvora::FloatingTexts::kTipSize));
     sounds_.setAudible(options_.audible);
     try {
         startUp_ = std::make_unique<StartUp>(host_, options_.tablesDir, [this] {
@@ -339,12 +343,17 @@ void GameBridge::refreshFight() {
             bar.UpdateHealthBar(m->hpBar.cur, m->hpBar.max, m->hpBar.seconds);
         }
         const int32_t frame = m->monsterData.waiKuangId;
+        const QString icon = QString::fromStdString(m->iconPath);
+        const QString art = art_.monster(icon);
         rows.push_back({{"slot", static_cast<int>(rows.size())},
                         {"present", true},
                         {"name", QString::fromStdString(name)},
                         {"hpText", QString::fromStdString(m->monsterHPText)},
-                        {"iconPath", QString::fromStdString(m->iconPath)},
-                        {"artPath", art_.monster(QString::fromStdString(m->iconPath))},
+                        // The drawn icon only for a monster without a picture: a
+                        // card takes its roles one at a time, and an icon that came
+                        // before its picture was drawn from its SVG inside the tick.
+                        {"iconPath", art.isEmpty() ? icon : QString()},
+                        {"artPath", art},
                         {"framePath", frame > 0 ? QString("icon/%1").arg(frame) : QString()},
                         {"quality", m->monsterData.pinZhi},
                         {"fill", bar.fill()},
@@ -473,6 +482,20 @@ void GameBridge::refreshViews() {
     for (auto& [name, view] : views_) {
         view->refresh();
     }
+}
+
+QStringList GameBridge::monsterFrames() const {
+    QStringList urls;
+    if (!scene_) {
+        return urls;
+    }
+    for (const auto& monster : scene_->get<const kelvora::Tables>().monsterExcelData) {
+        const QString url = QString("image://icons/icon/%1").arg(monster.waiKuangId);
+        if (monster.waiKuangId > 0 && !urls.contains(url)) {
+            urls.append(url);
+        }
+    }
+    return urls;
 }
 
 QObject* GameBridge::view(const QString& name) {

@@ -46,6 +46,8 @@ class GameBridge : public QObject {
     Q_PROPERTY(QString heroFrame READ heroFrame NOTIFY fightChanged)
     Q_PROPERTY(QString heroArt READ heroArt CONSTANT)
     Q_PROPERTY(QStringList monsterArt READ monsterArt CONSTANT)
+    // The monster cards' frame pictures, one a quality of the monster table.
+    Q_PROPERTY(QStringList monsterFrames READ monsterFrames NOTIFY stateChanged)
     Q_PROPERTY(QObject* buffs READ buffs CONSTANT)
     Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
     // The monsters in the fight; `monsters` also holds the empty card slots.
@@ -117,6 +119,7 @@ class GameBridge : public QObject {
     QString heroFrame() const { return heroFrame_; }
     QString heroArt() const { return art_.hero(); }
     QStringList monsterArt() const { return art_.monsters(); }
+    QStringList monsterFrames() const;
     QObject* buffs() { return &buffs_; }
     QObject* monsters() { return &monsters_; }
     QObject* stageFloaters() { return &stageFloaters_; }

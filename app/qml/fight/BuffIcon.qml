@@ -22,6 +22,9 @@ Item {
         source: icon.iconPath !== "" ? "image://icons/" + icon.iconPath : ""
         sourceSize: Qt.size(64, 64)
         smooth: true
+        // A kind not seen yet is drawn from its SVG off the UI thread (2 ms
+        // and more inside the tick); seen kinds come from the cache at once.
+        asynchronous: true
     }
     // The spent part of the duration, from the top down.
     Rectangle {

@@ -150,9 +150,11 @@ Rectangle {
         y: 160
         width: parent.width
         height: 292
-        // Every monster's picture decoded once, off the UI thread, as the
-        // screen is made: a wave of a kind not seen yet then finds its
-        // picture in Qt's pixmap cache instead of decoding it in the tick.
+        // Every monster's picture and card frame decoded once, off the UI
+        // thread, as the screen is made: a wave of a kind or quality not seen
+        // yet then finds them in Qt's pixmap cache instead of decoding them
+        // in the tick. The cache knows a picture by its size and fill mode
+        // too, so each is asked for as the cards ask for it.
         Repeater {
             model: game.monsterArt
             Image {
@@ -160,7 +162,18 @@ Rectangle {
                 visible: false
                 asynchronous: true
                 source: modelData
-                sourceSize: Qt.size(192, 192)  // as the cards ask for it
+                sourceSize: Qt.size(192, 192)
+                fillMode: Image.PreserveAspectFit
+            }
+        }
+        Repeater {
+            model: game.monsterFrames
+            Image {
+                required property string modelData
+                visible: false
+                asynchronous: true
+                source: modelData
+                sourceSize: Qt.size(128, 128)
             }
         }
         Grid {

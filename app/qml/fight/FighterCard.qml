@@ -80,6 +80,10 @@ Item {
             sourceSize: Qt.size(128, 128)
             fillMode: Image.PreserveAspectFit
             smooth: true
+            // Most monsters have no picture and are too many to draw ahead:
+            // a kind not seen yet is drawn from its SVG off the UI thread
+            // (2 ms and more inside the tick); seen kinds come from the cache.
+            asynchronous: true
         }
         Image {
             anchors.fill: parent
