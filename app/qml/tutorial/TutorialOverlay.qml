@@ -19,6 +19,13 @@ Item {
     }
     onTChanged: locate()
     onVisibleChanged: locate()
+    // A panel may show the control a frame after the step starts (the bag's
+    // pages): each tick looks again while it is not found.
+    Connections {
+        target: game
+        enabled: overlay.visible && (!overlay.control || !overlay.control.visible)
+        function onPublished() { overlay.locate() }
+    }
     // Panels pop open with a tween: the ring follows the control while it moves.
     property int tick: 0
     Timer {

@@ -30,10 +30,24 @@ PanelFrame {
         reload()
     }
 
+    // The pages' cells come a frame after the panel: a first opening of a
+    // full bag otherwise laid out and made the scene nodes of the panel and
+    // of a screenful of cells in one frame. The opening tween covers it.
+    property bool pagesShown: false
     onVisibleChanged: {
         if (visible) {
             game.press("BeiBao.Show", [])
-            reload()
+            v = BagView.read(game)
+        } else {
+            pagesShown = false
+        }
+    }
+    Connections {
+        target: bag.Window.window
+        enabled: bag.visible && !bag.pagesShown
+        function onFrameSwapped() {
+            BagView.refresh(game)
+            bag.pagesShown = true
         }
     }
     Row {
@@ -128,7 +142,7 @@ PanelFrame {
         CellGrid {
             id: equipGrid
             objectName: "equipGrid"
-            visible: !bag.materials
+            visible: !bag.materials && bag.pagesShown
             anchors.fill: parent
             anchors.margins: 6
             // Bound for good: a refresh announces only the rows that changed, so a
@@ -153,7 +167,7 @@ PanelFrame {
         CellGrid {
             id: materialGrid
             objectName: "materialGrid"
-            visible: bag.materials
+            visible: bag.materials && bag.pagesShown
             anchors.fill: parent
             anchors.margins: 6
             source: BagView.list(game, "BeiBao.CaiLiao")
@@ -171,7 +185,7 @@ PanelFrame {
         }
         Text {
             anchors.centerIn: parent
-            visible: (bag.materials ? materialGrid.count : equipGrid.count) === 0
+            visible: bag.pagesShown && (bag.materials ? materialGrid.count : equipGrid.count) === 0
             text: "空空如也"
             color: "#6b6074"; font.pixelSize: 18
         }
