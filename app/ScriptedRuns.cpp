@@ -240,19 +240,24 @@ int ScriptedRun::selfTest() {
     check(!sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 1,
           "tab 1 unmutes it");
     play(*this, 0.6);
-    // What reaches the speaker: deaths are heard on the fight tab only.
-    const auto deathsHeardOver = [this, &fight](double seconds) {
+    // What reaches the speaker: deaths are heard on the fight tab only. The
+    // window seeds its random numbers from the clock, so a wave may take
+    // longer than 20 s: each side plays until a wave is won (at most three
+    // game minutes).
+    const auto deathsHeardUntilWon = [this, &fight] {
         const int before = bridge.sounds().played("monsterDead");
         const int64_t won = fight.victories;
-        play(*this, seconds);
+        for (int second = 0; second < 180 && fight.victories == won; ++second) {
+            play(*this, 1.0);
+        }
         return std::pair{bridge.sounds().played("monsterDead") - before, fight.victories - won};
     };
     click(*this, "tab3");
     play(*this, 0.6);
     closeTutorial(*this);
-    const auto [awayHeard, awayWon] = deathsHeardOver(20.0);
+    const auto [awayHeard, awayWon] = deathsHeardUntilWon();
     click(*this, "tab1");
-    const auto [homeHeard, homeWon] = deathsHeardOver(20.0);
+    const auto [homeHeard, homeWon] = deathsHeardUntilWon();
     check(awayWon > 0 && awayHeard == 0 && homeWon > 0 && homeHeard > 0,
           "monster deaths are silent on tab 3 (" + std::to_string(awayWon) +
               " victories) and heard on tab 1 (" + std::to_string(homeHeard) + " deaths)");
