@@ -74,6 +74,21 @@ std::vector<QVariantMap> freeFloaterSlots(int count, const QString& style, float
     return rows;
 }
 
+// The same for the effects' rings: an attack's ring fills a slot made with
+// the main screen instead of making its item inside the tick.
+std::vector<QVariantMap> freeEffectSlots(int count) {
+    std::vector<QVariantMap> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({{"slot", i},
+                        {"present", false},
+                        {"uid", QString()},
+                        {"kind", QStringLiteral("attack")},
+                        {"target", QString()},
+                        {"age", 1.0}});
+    }
+    return rows;
+}
+
 const char* styleName(kelvora::FloatStyle style) {
     switch (style) {
         case kelvora::FloatStyle::Rect:
@@ -109,11 +124,12 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
       stageFloaters_(kFloaterSlotRoles, "slot"),
       tipFloaters_(kFloaterSlotRoles, "slot"),
       dungeonFloaters_(kFloaterRoles, "uid"),
-      effects_({"uid", "kind", "target", "age"}, "uid"),
+      effects_({"slot", "present", "uid", "kind", "target", "age"}, "slot"),
       buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
     clock_.start();
     stageFloaters_.setRows(freeFloaterSlots(8, "fighter", kelvora::FloatingTexts::kFighterSize));
     tipFloaters_.setRows(freeFloaterSlots(2, "tip", kelvora::FloatingTexts::kTipSize));
+    effects_.setRows(freeEffectSlots(4));
     sounds_.setAudible(options_.audible);
     try {
         startUp_ = std::make_unique<StartUp>(host_, options_.tablesDir, [this] {
@@ -603,16 +619,35 @@ void GameBridge::refreshFloaters() {
     tipFloaters_.placeRows(std::move(tips), "uid");
     dungeonFloaters_.setRows(std::move(dungeon));
     std::vector<QVariantMap> fx;
-    // The battery saver shows no attack, death or victory effects.
-    if (!batterySaver_) {
-        for (const auto& e : effects.effects()) {
-            fx.push_back({{"uid", QString::number(e.id)},
-                          {"kind", effectName(e.kind)},
-                          {"target", QString::fromStdString(e.target)},
-                          {"age", now - e.born}});
+    std::vector<std::pair<QString, QString>> started;
+    for (const auto& e : effects.effects()) {
+        // The battery saver shows no attack, death or victory effects; the
+        // ones begun while it was on do not play when it goes off.
+        const bool fresh = e.id > lastEffectStarted_;
+        lastEffectStarted_ = std::max(lastEffectStarted_, e.id);
+        if (batterySaver_) {
+            continue;
+        }
+        const QString kind = effectName(e.kind);
+        const QString target = QString::fromStdString(e.target);
+        fx.push_back({{"uid", QString::number(e.id)},
+                      {"kind", kind},
+                      {"target", target},
+                      {"age", now - e.born}});
+        if (fresh) {
+            started.emplace_back(kind, target);
         }
     }
-    effects_.setRows(std::move(fx));
+    effects_.placeRows(std::move(fx), "uid");
+    for (const auto& [kind, target] : started) {
+        Q_EMIT effectStarted(kind, target);
+    }
+}
+
+int GameBridge::effectsShown() const {
+    return static_cast<int>(
+        std::count_if(effects_.rows().begin(), effects_.rows().end(),
+                      [](const QVariantMap& row) { return row.value("present").toBool(); }));
 }
 
 void GameBridge::refreshPanelsShown() {

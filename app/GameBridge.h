@@ -126,11 +126,14 @@ class GameBridge : public QObject {
     QObject* tipFloaters() { return &tipFloaters_; }
     QObject* dungeonFloaters() { return &dungeonFloaters_; }
     QObject* effects() { return &effects_; }
+    // The effects on screen now (the rest of `effects` are free slots).
+    int effectsShown() const;
     QObject* log() { return &log_; }
     LogModel& logModel() { return log_; }
     RowsModel& monsterModel() { return monsters_; }
     const RowsModel& stageFloaterModel() const { return stageFloaters_; }
     const RowsModel& tipFloaterModel() const { return tipFloaters_; }
+    const RowsModel& effectModel() const { return effects_; }
     int monsterCount() const { return monsterCount_; }
     // Every floating text up now, numbers and tips: for the window checks.
     std::vector<QVariantMap> floaterRows() const;
@@ -171,6 +174,9 @@ class GameBridge : public QObject {
     void batterySaverChanged();
     // A tick or a press has handed over all it changed.
     void published();
+    // An attack, death or victory effect begins: the fight screen plays its
+    // motion once (the effect's ring lives on in a slot of `effects`).
+    void effectStarted(const QString& kind, const QString& target);
 
   private:
     void startUpStep(double dt);
@@ -228,6 +234,7 @@ class GameBridge : public QObject {
     RowsModel tipFloaters_;
     RowsModel dungeonFloaters_;
     RowsModel effects_;
+    uint64_t lastEffectStarted_ = 0;
     RowsModel buffs_;
     LogModel log_;
     SoundPlayer sounds_;

@@ -115,10 +115,8 @@ void batterySaverKeepsTheRecord(Checks& check, const QString& tables) {
     int plainEffects = 0;
     int saverEffects = 0;
     constexpr double kPlay = 180;
-    plain.play(kPlay, 2,
-               [&] { plainEffects += plain.bridge.effects()->property("count").toInt(); });
-    saver.play(kPlay, 3,
-               [&] { saverEffects += saver.bridge.effects()->property("count").toInt(); });
+    plain.play(kPlay, 2, [&] { plainEffects += plain.bridge.effectsShown(); });
+    saver.play(kPlay, 3, [&] { saverEffects += saver.bridge.effectsShown(); });
 
     check(plain.record() != startRecord, "three minutes of play changed the record");
     const std::string a = plain.record();

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <functional>
 #include <iostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "combat/Fight.h"
 #include "core/save/PlayerSaveProgress.h"
 #include "core/save/SaveFile.h"
+#include "feedback/effects/TeXiaoManager.h"
 #include "feedback/sound/SoundManager.h"
 #include "feedback/tutorial/TutorialManager.h"
 #include "panels/collectionEconomyRuns.h"
@@ -182,6 +184,32 @@ int ScriptedRun::selfTest() {
               made(window->contentItem(), "dungeonNumber", false) == 0,
           "each floating text is made once (" + std::to_string(floating) + " flying, " +
               std::to_string(slots) + " slots)");
+
+    // The same for the effects' rings, and each effect's motion on the fight
+    // screen starts once, as it begins.
+    int started = 0;
+    const auto counting =
+        QObject::connect(&bridge, &GameBridge::effectStarted, [&started] { ++started; });
+    std::set<uint64_t> earlier;
+    std::set<uint64_t> begun;
+    for (const auto& e : scene.get<kelvora::TeXiaoManager>().effects()) {
+        earlier.insert(e.id);
+    }
+    for (int i = 0; i < 180; ++i) {
+        play(*this, kFrame);
+        for (const auto& e : scene.get<kelvora::TeXiaoManager>().effects()) {
+            if (!earlier.contains(e.id)) {
+                begun.insert(e.id);
+            }
+        }
+    }
+    QObject::disconnect(counting);
+    const int rings = bridge.effectsShown();
+    check(!begun.empty() && started == static_cast<int>(begun.size()) &&
+              made(window->contentItem(), "effectRing", true) == rings &&
+              made(window->contentItem(), "effectRing", false) == bridge.effectModel().count(),
+          "each effect's ring is made once and its motion starts once (" +
+              std::to_string(begun.size()) + " effects, " + std::to_string(started) + " started)");
 
     // The navigation buttons, pressed on the screen.
     const kelvora::DiTuData& place = kelvora::SavedPlayer(scene).diTuData;

@@ -10,10 +10,21 @@ Item {
     property bool tips: false
     z: tips ? 40 : 15
 
+    // An effect's motion on the fight screen (lunge, flash, shake) plays once,
+    // as it begins; its ring below fills a slot kept between effects.
+    Connections {
+        target: floatLayer.tips ? null : game
+        function onEffectStarted(kind, target) {
+            if (floatLayer.fighters)
+                floatLayer.fighters.playEffect(kind, target)
+        }
+    }
     Repeater {
         model: floatLayer.tips ? null : game.effects
         Item {
-            Component.onCompleted: if (floatLayer.fighters) floatLayer.fighters.playEffect(model.kind, model.target)
+            objectName: "effectRing"
+            // A slot's ring: hidden while the slot waits for the next effect.
+            visible: model.present
             readonly property point at: floatLayer.fighters ? floatLayer.fighters.anchorOf(model.target, floatLayer) : Qt.point(270, 480)
             x: at.x; y: at.y
             readonly property real t: Math.min(1, model.age / 0.5)
