@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlEngine>
@@ -9,6 +10,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -180,6 +182,7 @@ FrameRecorder::FrameRecorder(GameBridge& bridge, QQuickWindow* window)
         [this, onMain] {
             if (onMain()) {
                 drawn_ += threadCpuMs() - drawStart_;
+                rendered_ = true;
             }
         },
         Qt::DirectConnection));
@@ -195,6 +198,7 @@ void FrameRecorder::frame(const std::function<void()>& before) {
     const auto begin = Clock::now();
     const double cpu0 = threadCpuMs();
     drawn_ = 0;
+    rendered_ = false;
     if (before) {
         before();
     }
@@ -209,6 +213,18 @@ void FrameRecorder::frame(const std::function<void()>& before) {
     const double cpu1 = threadCpuMs();
     window_->update();
     QCoreApplication::processEvents();
+    // The frame holds its own render, with the polish and the scene graph's
+    // sync that its changes brought: the platform delivers the update from a
+    // timer, which one pass of the event loop often missed, so a press's
+    // layout was counted in a later, unreported frame.
+    if (!rendered_) {
+        QEventLoop wait;
+        const auto done = QObject::connect(window_, &QQuickWindow::afterRendering, &wait,
+                                           &QEventLoop::quit, Qt::DirectConnection);
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+        QObject::disconnect(done);
+    }
     wall_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     const double cpu = threadCpuMs() - cpu0;
     cpu_.push_back(cpu);

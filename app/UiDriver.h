@@ -90,8 +90,9 @@ class FrameRecorder {
     Clock::time_point next_;
     std::vector<double> wall_, cpu_, game_, ui_, collections_;
     double drawStart_ = 0;
-    double drawn_ = 0;   // drawing CPU time in the current frame
-    int sinceTick_ = 0;  // frames since the game clock last ticked
+    double drawn_ = 0;       // drawing CPU time in the current frame
+    bool rendered_ = false;  // the current frame's render has run
+    int sinceTick_ = 0;      // frames since the game clock last ticked
     std::vector<QMetaObject::Connection> connections_;
 };
 

@@ -30,17 +30,20 @@ PanelFrame {
         reload()
     }
 
-    // The pages' cells come a frame after the panel: a first opening of a
+    // On the first opening the pages' cells come a frame after the panel: a
     // full bag otherwise laid out and made the scene nodes of the panel and
     // of a screenful of cells in one frame. The opening tween covers it.
+    // Later openings find the nodes made (hiding the pages again would cost
+    // every closing a walk over their cells).
     property bool pagesShown: false
     onVisibleChanged: {
-        if (visible) {
-            game.press("BeiBao.Show", [])
+        if (!visible)
+            return
+        game.press("BeiBao.Show", [])
+        if (pagesShown)
+            reload()
+        else
             v = BagView.read(game)
-        } else {
-            pagesShown = false
-        }
     }
     Connections {
         target: bag.Window.window
