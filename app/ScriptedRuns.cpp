@@ -195,13 +195,16 @@ int ScriptedRun::selfTest() {
     for (const auto& e : scene.get<kelvora::TeXiaoManager>().effects()) {
         earlier.insert(e.id);
     }
-    for (int i = 0; i < 180; ++i) {
+    // Until a second after the first effect begun here: the window seeds its
+    // random numbers from the clock, so not within a fixed time.
+    for (int i = 0, left = 60; i < 3600 && left > 0; ++i) {
         play(*this, kFrame);
         for (const auto& e : scene.get<kelvora::TeXiaoManager>().effects()) {
             if (!earlier.contains(e.id)) {
                 begun.insert(e.id);
             }
         }
+        left -= begun.empty() ? 0 : 1;
     }
     QObject::disconnect(counting);
     const int rings = bridge.effectsShown();

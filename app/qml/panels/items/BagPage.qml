@@ -31,11 +31,14 @@ PanelFrame {
     }
 
     // On the first opening the pages' cells come a frame after the panel: a
-    // full bag otherwise laid out and made the scene nodes of the panel and
-    // of a screenful of cells in one frame. The opening tween covers it.
-    // Later openings find the nodes made (hiding the pages again would cost
-    // every closing a walk over their cells).
-    property bool pagesShown: false
+    // full bag otherwise laid out the panel and a screenful of cells, and
+    // made their scene nodes, in one frame.
+    readonly property bool pagesShown: pagesLater.ready
+    LaterOnFirstShow {
+        id: pagesLater
+        panel: bag
+        onArrived: BagView.refresh(game)
+    }
     onVisibleChanged: {
         if (!visible)
             return
@@ -44,14 +47,6 @@ PanelFrame {
             reload()
         else
             v = BagView.read(game)
-    }
-    Connections {
-        target: bag.Window.window
-        enabled: bag.visible && !bag.pagesShown
-        function onFrameSwapped() {
-            BagView.refresh(game)
-            bag.pagesShown = true
-        }
     }
     Row {
         id: wornRow

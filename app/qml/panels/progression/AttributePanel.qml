@@ -42,6 +42,10 @@ PanelFrame {
         color: "#f6d98c"; font.pixelSize: 20; font.bold: true
     }
 
+    // The amplifications come a frame after the rest on the first opening,
+    // which otherwise laid out two dozen new texts and their nodes at once.
+    LaterOnFirstShow { id: amplificationsLater; panel: panel }
+
     Item {
         id: attributePage
         visible: panel.v.shuXingGo === true
@@ -77,6 +81,7 @@ PanelFrame {
             }
         }
         Rectangle {
+            visible: amplificationsLater.ready
             anchors.top: combat.bottom
             anchors.topMargin: 10
             width: parent.width
@@ -101,7 +106,7 @@ PanelFrame {
                         objectName: "attr_" + modelData
                         width: 200
                         elide: Text.ElideRight
-                        text: panel.v[modelData] || ""
+                        text: amplificationsLater.ready ? panel.v[modelData] || "" : ""
                         color: "#9fd8ff"
                         font.pixelSize: 16
                     }
