@@ -49,44 +49,34 @@ const QStringList kFloaterRoles = {"uid", "text",  "style", "target", "x",      
 // The float layers' texts in slots, whose delegates live on for the next text.
 const QStringList kFloaterSlotRoles = QStringList{"slot", "present"} + kFloaterRoles;
 
-// Free slots to start with, so that the first numbers and the first tip of
-// a session fill items made with the main screen rather than making them.
-// Each holds its style's font and a hidden sample of both scripts: the
-// font and its Chinese fallback load with the main screen, not inside the
-// frame that shows the first text (a tip's cost a third of that frame).
-std::vector<QVariantMap> freeFloaterSlots(int count, const QString& style, float fontSize) {
+// Free slots to start with, each a copy of `row`: the first numbers, tip
+// and effects of a session fill items made with the main screen rather than
+// making them inside a tick.
+std::vector<QVariantMap> freeSlots(int count, QVariantMap row) {
+    row.insert("present", false);
+    row.insert("uid", QString());
     std::vector<QVariantMap> rows;
     for (int i = 0; i < count; ++i) {
-        rows.push_back({{"slot", i},
-                        {"present", false},
-                        {"uid", QString()},
-                        {"text", QStringLiteral("0 等级")},
-                        {"style", style},
-                        {"target", QString()},
-                        {"x", 0.0},
-                        {"y", 0.0},
-                        {"dy", 0.0},
-                        {"scale", 1.0},
-                        {"alpha", 0.0},
-                        {"red", false},
-                        {"fontSize", fontSize * kCanvasToWindow}});
+        row.insert("slot", i);
+        rows.push_back(row);
     }
     return rows;
 }
 
-// The same for the effects' rings: an attack's ring fills a slot made with
-// the main screen instead of making its item inside the tick.
-std::vector<QVariantMap> freeEffectSlots(int count) {
-    std::vector<QVariantMap> rows;
-    for (int i = 0; i < count; ++i) {
-        rows.push_back({{"slot", i},
-                        {"present", false},
-                        {"uid", QString()},
-                        {"kind", QStringLiteral("attack")},
-                        {"target", QString()},
-                        {"age", 1.0}});
-    }
-    return rows;
+// A floating text's slot holds its style's font and a hidden sample of both
+// scripts: the font and its Chinese fallback load with the main screen, not
+// inside the frame that shows the first text (a tip's cost a third of it).
+std::vector<QVariantMap> freeFloaterSlots(int count, const QString& style, float fontSize) {
+    return freeSlots(count, {{"text", QStringLiteral("0 等级")},
+                             {"style", style},
+                             {"target", QString()},
+                             {"x", 0.0},
+                             {"y", 0.0},
+                             {"dy", 0.0},
+                             {"scale", 1.0},
+                             {"alpha", 0.0},
+                             {"red", false},
+                             {"fontSize", fontSize * kCanvasToWindow}});
 }
 
 const char* styleName(kelvora::FloatStyle style) {
@@ -129,7 +119,8 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
     clock_.start();
     stageFloaters_.setRows(freeFloaterSlots(8, "fighter", kelvora::FloatingTexts::kFighterSize));
     tipFloaters_.setRows(freeFloaterSlots(2, "tip", kelvora::FloatingTexts::kTipSize));
-    effects_.setRows(freeEffectSlots(4));
+    effects_.setRows(
+        freeSlots(4, {{"kind", QStringLiteral("attack")}, {"target", QString()}, {"age", 1.0}}));
     sounds_.setAudible(options_.audible);
     try {
         startUp_ = std::make_unique<StartUp>(host_, options_.tablesDir, [this] {
