@@ -150,6 +150,8 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     if (bridge.state() != "main") {
         return check.finish() + 1;
     }
+    // A real start has laid out its glyphs while the login waited.
+    ui::awaitGlyphs(run.window);
     closeTutorial(bridge);
     kelvora::Scene& scene = *bridge.scene();
     int drawn = 0;

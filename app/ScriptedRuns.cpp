@@ -144,6 +144,11 @@ int ScriptedRun::selfTest() {
 
     // 60 game seconds of the real screen against the fight's own state.
     play(*this, 60.0);
+    const QObject* warmer = window->findChild<QObject*>("glyphWarmer");
+    const auto parts = warmer != nullptr ? warmer->property("parts").toList().size() : 0;
+    check(
+        parts > 0 && warmer->property("finished").toBool() && !warmer->property("visible").toBool(),
+        "the glyph warm-up laid out its " + std::to_string(parts) + " font parts and is hidden");
     auto& fight = scene.get<kelvora::Fight>();
     check(textOf(window, "heroHpText") == QString::fromStdString(fight.playerHPText),
           "HP label shows the fight's HP");

@@ -1,6 +1,7 @@
 #include "UiDriver.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -165,8 +166,30 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+void awaitGlyphs(QQuickWindow* window) {
+    const QObject* warmer = window->findChild<QObject*>("glyphWarmer");
+    if (warmer == nullptr) {
+        std::cout << "the glyph warm-up is not in the window\n";
+        return;
+    }
+    // As long as it lays out a part every few seconds (slow under valgrind).
+    int done = -1;
+    QDeadlineTimer stalled;
+    while (!warmer->property("finished").toBool()) {
+        if (const int now = warmer->property("done").toInt(); now != done) {
+            done = now;
+            stalled.setRemainingTime(5000);
+        } else if (stalled.hasExpired()) {
+            std::cout << "the glyph warm-up stopped at part " << done << '\n';
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
 FrameRecorder::FrameRecorder(GameBridge& bridge, QQuickWindow* window)
     : bridge_(bridge), window_(window), next_(Clock::now()) {
+    awaitGlyphs(window);
     // Both run on the thread that draws; only the main thread's are counted.
     const auto onMain = [] { return QThread::currentThread() == qApp->thread(); };
     connections_.push_back(QObject::connect(

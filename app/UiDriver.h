@@ -38,13 +38,17 @@ bool click(QQuickWindow* window, const QString& name);
 QQuickItem* cellAt(QQuickItem* grid, int index);
 // The window as a PNG named `name` in `dir`.
 bool shoot(QQuickWindow* window, const QString& dir, const QString& name);
+// Lets the start screen's glyph warm-up finish, as it does while a real
+// start waits for the login; a scripted start skips that wait.
+void awaitGlyphs(QQuickWindow* window);
 // CPU time of the calling thread, for frame costs beside wall time.
 double threadCpuMs();
 
 // Frames of 1/60 s paced in real time, so the window renders as it would on
 // a device and each frame's cost holds its render; the wait between frames
-// is not counted. The game advances on the window's own clock: a tick of
-// two frames (three with the battery saver) every second or third frame.
+// is not counted. It begins once the glyph warm-up is done. The game
+// advances on the window's own clock: a tick of two frames (three with the
+// battery saver) every second or third frame.
 // The main thread's CPU time is kept beside the wall time, which on a
 // shared machine also holds other programs' turns.
 class FrameRecorder {

@@ -22,6 +22,8 @@ Window {
         scale: Math.min(window.width / 540, window.height / height)
         clip: true
 
+        // Under every screen, from the start screen's first frame.
+        GlyphWarmer {}
         Loader {
             anchors.fill: parent
             sourceComponent: game.state === "main" ? mainScreen

@@ -1,0 +1,35 @@
+import QtQuick
+import Kelvora
+
+// Lays out every font of the window with the characters it can show, a
+// part a frame while the start screen waits for the login, so that a
+// panel's first opening finds its glyphs loaded (their shapes, advances and
+// bounding boxes) instead of loading them through FreeType in its frame.
+// The texts are see-through and under every screen; they stay once laid
+// out, so their fonts keep what they loaded.
+Item {
+    id: warmer
+    objectName: "glyphWarmer"
+    readonly property var parts: GlyphSet.fonts
+    property int done: 0
+    readonly property bool finished: done >= parts.length
+    visible: !finished
+    Repeater {
+        model: warmer.parts.length
+        Text {
+            width: 540
+            wrapMode: Text.WrapAnywhere
+            text: index < warmer.done ? warmer.parts[index].text : ""
+            font.pixelSize: warmer.parts[index].size
+            font.bold: warmer.parts[index].bold
+            color: "transparent"
+        }
+    }
+    Connections {
+        target: warmer.Window.window
+        enabled: !warmer.finished
+        function onFrameSwapped() {
+            warmer.done += 1
+        }
+    }
+}
