@@ -505,6 +505,18 @@ QStringList GameBridge::monsterFrames() const {
     return urls;
 }
 
+QVariantList GameBridge::floatFonts() {
+    // Bold, as FloatLayer draws them; a rectangle's text sizes with its
+    // rectangle and is not listed.
+    QVariantList fonts;
+    for (const float size :
+         {kelvora::FloatingTexts::kTipSize, kelvora::FloatingTexts::kFighterSize}) {
+        fonts.append(
+            QVariantMap{{"size", static_cast<int>(size * kCanvasToWindow)}, {"bold", true}});
+    }
+    return fonts;
+}
+
 QObject* GameBridge::view(const QString& name) {
     auto& view = views_[name.toStdString()];
     if (!view) {

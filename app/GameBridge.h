@@ -48,6 +48,8 @@ class GameBridge : public QObject {
     Q_PROPERTY(QStringList monsterArt READ monsterArt CONSTANT)
     // The monster cards' frame pictures, one a quality of the monster table.
     Q_PROPERTY(QStringList monsterFrames READ monsterFrames NOTIFY stateChanged)
+    // The floating texts' fonts ([{size, bold}]), whose sizes the game sets.
+    Q_PROPERTY(QVariantList floatFonts READ floatFonts CONSTANT)
     Q_PROPERTY(QObject* buffs READ buffs CONSTANT)
     Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
     // The monsters in the fight; `monsters` also holds the empty card slots.
@@ -120,6 +122,7 @@ class GameBridge : public QObject {
     QString heroArt() const { return art_.hero(); }
     QStringList monsterArt() const { return art_.monsters(); }
     QStringList monsterFrames() const;
+    static QVariantList floatFonts();
     QObject* buffs() { return &buffs_; }
     QObject* monsters() { return &monsters_; }
     QObject* stageFloaters() { return &stageFloaters_; }

@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
     QCommandLineOption panelsAMeasureOpt(
         "measure-frames-panels-a",
         "Record the frame cost of a 500-piece bag scrolling and those panels opening.");
+    QCommandLineOption panelsBMeasureOpt(
+        "measure-frames-panels-b",
+        "Record the frame cost of the collection and economy panels' first openings.");
     QCommandLineOption pacingOpt(
         "self-test-pacing",
         "Check that a still screen and the background draw nothing and the battery saver keeps the "
@@ -79,14 +82,14 @@ int main(int argc, char** argv) {
                                  KELVORA_TABLES_DIR);
     parser.addOptions(
         {shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
-    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, reportOpt, startOpt, pacingOpt,
-                       memoryOpt, hideOpt});
+    parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, reportOpt, startOpt,
+                       pacingOpt, memoryOpt, hideOpt, panelsBMeasureOpt});
     parser.process(app);
 
     const bool scripted = parser.isSet(shotsOpt) || parser.isSet(measureOpt) ||
                           parser.isSet(selfTestOpt) || parser.isSet(errorOpt) ||
                           parser.isSet(panelsBOpt) || parser.isSet(pacingOpt) ||
-                          parser.isSet(memoryOpt);
+                          parser.isSet(memoryOpt) || parser.isSet(panelsBMeasureOpt);
     const bool unattended = scripted || parser.isSet(panelsAOpt) || parser.isSet(panelsAShotsOpt) ||
                             parser.isSet(panelsAMeasureOpt);
     if (unattended) {
@@ -135,6 +138,9 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(panelsBOpt)) {
         return panelsBSelfTest(run);
+    }
+    if (parser.isSet(panelsBMeasureOpt)) {
+        return panelsBMeasure(run);
     }
     if (parser.isSet(memoryOpt)) {
         return measureMemory(run);

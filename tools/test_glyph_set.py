@@ -10,6 +10,7 @@ import glyph_set  # noqa: E402
 
 QML = """Item {
     Text { text: "标题"; font.pixelSize: 40; font.bold: true }
+    Text { text: game.splash; font.pixelSize: 90 }
     Column {
         Text {
             text: game.hp + " 生命"
@@ -31,44 +32,45 @@ def tree(files):
     return root
 
 
+def listed(files):
+    root = tree(files)
+    return glyph_set.glyphs(root / "qml", root / "src", root / "tables")
+
+
 class GlyphSet(unittest.TestCase):
     def setUp(self):
-        root = tree({"qml/A.qml": QML, "src/x/Fight.cpp": 'auto s = "攻击";\n',
-                     "tables/Items.csv": "name\n长剑\n"})
-        parts = glyph_set.entries(root / "qml", root / "src", root / "tables")
+        self.listed = listed({"qml/A.qml": QML, "src/x/Fight.cpp": 'auto s = "攻击";\n',
+                              "tables/Items.csv": "name\n长剑\n"})
         self.fonts = {}
-        for part in parts:
+        for part in self.listed["fonts"]:
             self.assertLessEqual(len(part["text"]), glyph_set.PART)
-            self.fonts.setdefault((part["size"], part["bold"]), "")
-            self.fonts[(part["size"], part["bold"])] += part["text"]
+            key = (part["size"], part["bold"])
+            self.fonts[key] = self.fonts.get(key, "") + part["text"]
 
     def test_each_font_with_its_weight(self):
-        # Both sizes of a choice, the button's bold label, and no size
-        # taken from a computed one.
+        # Both sizes of a choice, the button's bold label, and no size taken
+        # from a computed one.
         self.assertEqual(sorted(self.fonts),
-                         [(11, False), (14, False), (19, False), (22, True), (40, True)])
+                         [(11, False), (14, False), (19, False), (22, True), (40, True), (90, False)])
 
-    def test_panel_size_shows_every_word_and_digit(self):
-        text = self.fonts[(14, False)]
-        for c in "标题生命攻击长剑0123456789%+":
-            self.assertIn(c, text)
+    def test_a_computed_text_gets_every_character(self):
+        for font in [(14, False), (19, False)]:
+            self.assertEqual(self.fonts[font], self.listed["characters"])
+        for c in "标题生命攻击长剑确定0123456789%+A":
+            self.assertIn(c, self.listed["characters"])
 
-    def test_title_size_shows_its_own_literals_only(self):
-        text = self.fonts[(40, True)]
-        for c in "标题0123456789":
-            self.assertIn(c, text)
-        for c in "生命攻击长剑":
-            self.assertNotIn(c, text)
+    def test_literals_only_or_a_splash_get_their_own_characters(self):
+        self.assertEqual(set(self.fonts[(40, True)]), set("标题0123456789"))
+        self.assertEqual(set(self.fonts[(22, True)]), set("确定0123456789"))
+        self.assertEqual(set(self.fonts[(90, False)]), set("0123456789"))
 
     def test_a_long_font_comes_in_parts(self):
-        root = tree({"qml/A.qml": 'Text { font.pixelSize: 12 }\n',
-                     "src/a.cpp": "".join(chr(0x4E00 + i) for i in range(800)),
-                     "tables/t.csv": ""})
-        parts = glyph_set.entries(root / "qml", root / "src", root / "tables")
+        wide = listed({"qml/A.qml": "Text { text: x; font.pixelSize: 12 }\n",
+                       "src/a.cpp": "".join(chr(0x4E00 + i) for i in range(800)),
+                       "tables/t.csv": ""})
+        parts = wide["fonts"]
         self.assertGreater(len(parts), 2)
-        joined = "".join(p["text"] for p in parts)
-        self.assertEqual(len(joined), len(set(joined)))
-        self.assertIn(chr(0x4E00 + 799), joined)
+        self.assertEqual("".join(p["text"] for p in parts), wide["characters"])
 
 
 if __name__ == "__main__":

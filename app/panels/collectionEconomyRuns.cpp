@@ -610,6 +610,8 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
     closeAll(run);
 }
 
+void midGame(ScriptedRun& run);  // with the screenshots, below
+
 // Frame cost of opening, scrolling and closing these panels: each button's
 // press counts in the frame it comes in, as on a device.
 void measure(ScriptedRun& run) {
@@ -617,10 +619,15 @@ void measure(ScriptedRun& run) {
     // The dearest frame of each step, without drawing and in all.
     std::map<std::string, std::pair<double, double>> worstOf;
     std::string where;
+    // The frame of each step's press, without drawing and in all.
+    std::vector<std::pair<std::string, std::pair<double, double>>> pressed;
     const auto frame = [&](const std::function<void()>& input) {
         recorder.frame(input);
         auto& worst = worstOf[where];
         worst = std::max(worst, std::make_pair(recorder.lastUi(), recorder.lastCpu()));
+        if (input && !where.starts_with("scrolling")) {
+            pressed.emplace_back(where, std::make_pair(recorder.lastUi(), recorder.lastCpu()));
+        }
     };
     const auto idle = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -663,6 +670,7 @@ void measure(ScriptedRun& run) {
         frame([&] { run.bridge.press(tab); });
         idle(20);
     }
+    where = "closing the shop";
     frame([&] { run.bridge.press("UIQieHuan.SwitchTab", {"1"}); });
     idle(30);
     const auto f = recorder.figures();
@@ -681,6 +689,10 @@ void measure(ScriptedRun& run) {
         std::printf("  dearest frame without drawing %.3f ms (in all %.3f ms): %s\n",
                     steps[i].first.first, steps[i].first.second, steps[i].second.c_str());
     }
+    std::printf("  the frame of the press, without drawing (in all):\n");
+    for (const auto& [step, ms] : pressed) {
+        std::printf("    %-44s %6.3f ms (%6.3f ms)\n", step.c_str(), ms.first, ms.second);
+    }
     const auto gc = recorder.collections();
     std::printf("  script collections between the steps: %zu, median %.1f ms, longest %.1f ms\n",
                 gc.runs, gc.median, gc.longest);
@@ -696,6 +708,28 @@ kelvora::testing::TestResponse giftService(const kelvora::testing::TestRequest& 
 #endif
 
 }  // namespace
+
+int panelsBMeasure(ScriptedRun& run) {
+#ifndef KELVORA_PANELS_B_RUNS
+    (void)run;
+    std::cerr << "the panel measure comes with the tests (KELVORA_BUILD_TESTS)\n";
+    return 1;
+#else
+    for (int i = 0; i < 600 && run.bridge.state() == "start"; ++i) {
+        play(run, kFrame);
+    }
+    if (run.bridge.state() != "main") {
+        std::cout << "the game did not reach its main screen\n";
+        return 1;
+    }
+    closeTutorial(run);
+    midGame(run);
+    play(run, 1.0);
+    // Every panel opens here for the first time.
+    measure(run);
+    return collectedWarnings().isEmpty() ? 0 : 1;
+#endif
+}
 
 int panelsBSelfTest(ScriptedRun& run) {
 #ifndef KELVORA_PANELS_B_RUNS

@@ -1,8 +1,8 @@
 import QtQuick
 import Kelvora
 
-// Lays out every font of the window with the characters it can show, a
-// part a frame while the start screen waits for the login, so that a
+// Lays out every font of the window with the characters it can show, two
+// parts a frame while the start screen waits for the login, so that a
 // panel's first opening finds its glyphs loaded (their shapes, advances and
 // bounding boxes) instead of loading them through FreeType in its frame.
 // The texts are see-through and under every screen; they stay once laid
@@ -10,7 +10,7 @@ import Kelvora
 Item {
     id: warmer
     objectName: "glyphWarmer"
-    readonly property var parts: GlyphSet.fonts
+    readonly property var parts: GlyphSet.fonts.concat(GlyphSet.partsOf(game.floatFonts))
     property int done: 0
     readonly property bool finished: done >= parts.length
     visible: !finished
@@ -28,8 +28,9 @@ Item {
     Connections {
         target: warmer.Window.window
         enabled: !warmer.finished
+        // Two parts a frame finish within the login's wait.
         function onFrameSwapped() {
-            warmer.done += 1
+            warmer.done = Math.min(warmer.parts.length, warmer.done + 2)
         }
     }
 }
