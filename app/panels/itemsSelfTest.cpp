@@ -724,51 +724,53 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
                     grid->property("contentItem").value<QQuickItem*>()->childItems().size()));
     report("scroll the 500-piece bag");
 
-    // Every panel of the group opened and closed, each over 40 frames.
-    const std::vector<std::pair<std::function<void()>, std::function<void()>>> panels = {
-        {[&] {
+    // Every panel of the group opened and closed, each over 40 frames. A
+    // panel opened from another (the forge from the detail, rebirth from the
+    // menu) has that one opened first, a frame of its own before, as a
+    // player's two presses are.
+    struct Step {
+        std::function<void()> before, open, close;
+    };
+    const std::vector<Step> panels = {
+        {{},
+         [&] {
              bridge.press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
          },
          [&] { bridge.press("Equi.CloseXiangQing"); }},
         {[&] {
              bridge.press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
-             bridge.press("Equi.ZhuangBeiDaZao");
          },
+         [&] { bridge.press("Equi.ZhuangBeiDaZao"); },
          [&] {
              bridge.press("DaZao.Close");
              bridge.press("Equi.CloseXiangQing");
          }},
-        {[&] {
-             bridge.press("BeiBao.RefreshCaiLiaoBeiBao");
-             bridge.press("CaiLiao.ChaKanCaiLiaoXiangQing", {"0"});
-         },
+        {[&] { bridge.press("BeiBao.RefreshCaiLiaoBeiBao"); },
+         [&] { bridge.press("CaiLiao.ChaKanCaiLiaoXiangQing", {"0"}); },
          [&] {
              bridge.press("CaiLiao.CloseXiangQing");
              bridge.press("BeiBao.RefreshZhuangBeiBeiBao");
          }},
-        {[&] { bridge.press("UIQieHuan.SwitchTab", {"3"}); },
+        {{},
+         [&] { bridge.press("UIQieHuan.SwitchTab", {"3"}); },
+         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+        {{},
+         [&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); },
          [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
         {[&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); },
+         [&] { bridge.press("OpenLimit.zhuanShengOpen"); },
          [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {[&] {
-             bridge.press("UIQieHuan.SwitchTab", {"4"});
-             bridge.press("OpenLimit.zhuanShengOpen");
-         },
+        {[&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); }, [&] { bridge.openPanel("LunHui"); },
          [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {[&] {
-             bridge.press("UIQieHuan.SwitchTab", {"4"});
-             bridge.openPanel("LunHui");
-         },
+        {[&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); },
+         [&] { bridge.openPanel("Contribute"); },
          [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {[&] {
-             bridge.press("UIQieHuan.SwitchTab", {"4"});
-             bridge.openPanel("Contribute");
-         },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {[&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); },
+        {{},
+         [&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); },
          [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
         // For comparison: the settings panel of the main screen.
-        {[&] { bridge.openPanel("SheZhi"); },
+        {{},
+         [&] { bridge.openPanel("SheZhi"); },
          [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
     };
     static const char* const kNames[] = {
@@ -776,15 +778,22 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
         "rebirth",          "samsara", "contribution",    "bag",        "settings (main screen)"};
     std::string single;
     for (size_t p = 0; p < 2 * panels.size(); ++p) {
+        const Step& step = panels[p % panels.size()];
+        if (step.before) {
+            frame(step.before);
+            for (int i = 0; i < 40; ++i) {
+                frame({});
+            }
+        }
         settleBefore();
-        frame(panels[p % panels.size()].first);
+        frame(step.open);
         const double opened = recorder.lastCpu();
         const double openedUi = recorder.lastUi();
         const double openedGame = recorder.lastGame();
         for (int i = 0; i < 40; ++i) {
             frame({});
         }
-        frame(panels[p % panels.size()].second);
+        frame(step.close);
         const double closed = recorder.lastCpu();
         const double closedUi = recorder.lastUi();
         const double closedGame = recorder.lastGame();
