@@ -188,8 +188,10 @@ void awaitGlyphs(QQuickWindow* window) {
 }
 
 FrameRecorder::FrameRecorder(GameBridge& bridge, QQuickWindow* window)
-    : bridge_(bridge), window_(window), next_(Clock::now()) {
+    : bridge_(bridge), window_(window) {
     awaitGlyphs(window);
+    // Paced from here: the wait above must not leave frames to catch up.
+    next_ = Clock::now();
     // Both run on the thread that draws; only the main thread's are counted.
     const auto onMain = [] { return QThread::currentThread() == qApp->thread(); };
     connections_.push_back(QObject::connect(
