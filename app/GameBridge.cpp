@@ -688,10 +688,7 @@ int GameBridge::currentTab() const {
     return tabs == nullptr ? 1 : tabs->currentTab();
 }
 
-bool GameBridge::press(const QString& action, const QStringList& args) {
-    if (!scene_) {
-        return false;
-    }
+bool GameBridge::act(const QString& action, const QStringList& args) {
     kelvora::ActionArgs list;
     for (const auto& a : args) {
         list.push_back(a.toStdString());
@@ -702,14 +699,44 @@ bool GameBridge::press(const QString& action, const QStringList& args) {
         host_.log(kelvora::LogLevel::Warning, std::string("window: ") + e.what());
         return false;
     }
-    // Show the answer in the same frame the button was pressed.
+    return true;
+}
+
+void GameBridge::showPressed() {
     scene_->get<kelvora::TeXiaoManager>().absorb(scene_->presentation().take());
     followBatterySaver();
     refreshFight();
     refreshPanels();
     refreshPresentation();
     Q_EMIT published();
+}
+
+bool GameBridge::press(const QString& action, const QStringList& args) {
+    if (!scene_ || !act(action, args)) {
+        return false;
+    }
+    // Show the answer in the same frame the button was pressed.
+    showPressed();
     return true;
+}
+
+bool GameBridge::pressAll(const QVariantList& presses) {
+    if (!scene_) {
+        return false;
+    }
+    bool all = true;
+    bool any = false;
+    for (const QVariant& press : presses) {
+        const QVariantList p = press.toList();
+        const bool taken = !p.isEmpty() && act(p.value(0).toString(), p.value(1).toStringList());
+        all = all && taken;
+        any = any || taken;
+    }
+    // Every view is read again once, not once a press.
+    if (any) {
+        showPressed();
+    }
+    return all;
 }
 
 QVariant GameBridge::panel(const QString& name) {

@@ -148,6 +148,10 @@ class GameBridge : public QObject {
     const SoundPlayer& sounds() const { return sounds_; }
 
     Q_INVOKABLE bool press(const QString& action, const QStringList& args = {});
+    // Presses of one input, each [action, [args]], in order, and the screen
+    // refreshed once after them (a panel's opening presses its `OnEnable`
+    // and its refresh). False if any was refused.
+    Q_INVOKABLE bool pressAll(const QVariantList& presses);
     Q_INVOKABLE QVariant panel(const QString& name);
     Q_INVOKABLE bool hasPanel(const QString& name) const;
     Q_INVOKABLE bool hasAction(const QString& action) const;
@@ -187,6 +191,10 @@ class GameBridge : public QObject {
     void playFrame(double dt);
     void stepGame(double dt);
     void publish(double dt);
+    // The action alone, without the refresh that shows its answer.
+    bool act(const QString& action, const QStringList& args);
+    // Shows the answer of the presses in the same frame.
+    void showPressed();
     void setBackground(bool background);
     void setFocus(bool focused);
     void followState();

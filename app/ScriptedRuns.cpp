@@ -373,8 +373,14 @@ int ScriptedRun::selfTest() {
     bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     play(*this, 0.6);
 
-    // The about box credits the pictures' authors and licence.
-    bridge.openPanel("SheZhi");
+    // The about box credits the pictures' authors and licence. The settings
+    // open through presses of one input, the first refused: the next still
+    // runs and shows, and the refusal is reported.
+    const bool allTaken =
+        bridge.pressAll({QVariantList{"No.SuchAction", QStringList{}},
+                         QVariantList{"Const.PlayOpenAnimation", QStringList{"SheZhi"}}});
+    check(!allTaken && bridge.shownPanels().value("SheZhi").toMap().value("shown").toBool(),
+          "presses of one input run in order, a refused one reported, the screen refreshed once");
     play(*this, 0.6);
     click(*this, "aboutButton");
     play(*this, 0.6);

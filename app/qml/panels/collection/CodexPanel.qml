@@ -13,12 +13,12 @@ PanelFrame {
     readonly property int page: v.curX !== undefined && v.curX > 0 ? v.curX : 1
     property bool detailOpen: false
 
+    // The presses' one refresh reads the view again: each read builds
+    // every cell of the page.
     onVisibleChanged: {
-        if (visible) reload()
         if (visible) {
             detailOpen = false
-            game.press("TuJian.OnEnable", [])
-            game.press("TuJian.RefreshTuJianPanel", [String(page)])
+            game.pressAll([["TuJian.OnEnable", []], ["TuJian.RefreshTuJianPanel", [String(page)]]])
         }
     }
 
