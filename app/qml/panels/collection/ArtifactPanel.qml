@@ -12,8 +12,8 @@ PanelFrame {
     readonly property var x_: v.xiangQing || ({})
     property bool detailOpen: false
 
+    // The press's refresh reads the view: no read of its own before it.
     onVisibleChanged: {
-        if (visible) reload()
         if (visible) {
             detailOpen = false
             game.press("ShenQi.RefreshPanel", [])

@@ -9,8 +9,8 @@ PanelFrame {
     panelHeight: 380
     viewName: "LiBao"
 
+    // The press's refresh reads the view: no read of its own before it.
     onVisibleChanged: {
-        if (visible) reload()
         if (visible) {
             game.press("LiBao.RefreshPanel", [])
             input.text = ""

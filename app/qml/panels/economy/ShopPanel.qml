@@ -12,8 +12,8 @@ PanelFrame {
     readonly property string lan: v.lan || "tongBi"
     readonly property var goodsLists: ({ yinBi: "ShangDian.1", jinBi: "ShangDian.2", shenBingDian: "ShangDian.3" })
 
+    // The press's refresh reads the view: no read of its own before it.
     onVisibleChanged: {
-        if (visible) reload()
         if (visible)
             game.press("ShangDian.RefreshPanel", [])
     }

@@ -10,8 +10,8 @@ PanelFrame {
     panelHeight: 760
     viewName: "Sign"
 
+    // The press's refresh reads the view: no read of its own before it.
     onVisibleChanged: {
-        if (visible) reload()
         if (visible)
             game.press("Sign.initSign", [])
     }

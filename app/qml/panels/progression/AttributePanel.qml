@@ -11,8 +11,8 @@ PanelFrame {
     panelHeight: 860
     viewName: "PlayerAttributePanel"
     onVisibleChanged: {
+        // The press's refresh reads the view: no read of its own before it.
         if (visible) {
-            reload()
             game.press("PlayerAttributePanel.OnEnable", [])
         }
     }

@@ -11,8 +11,8 @@ PanelFrame {
     panelHeight: 420
     viewName: "Contribute"
     onVisibleChanged: {
+        // The press's refresh reads the view: no read of its own before it.
         if (visible) {
-            reload()
             game.press("Contribute.RefreshContributePanel", [])
         }
     }

@@ -15,8 +15,8 @@ PanelFrame {
     readonly property var next: v.xiaCiLunHuiText !== undefined ? v.xiaCiLunHuiText : []
     readonly property var slots: v.caiLiaoGos !== undefined ? v.caiLiaoGos : []
     onVisibleChanged: {
+        // The press's refresh reads the view: no read of its own before it.
         if (visible) {
-            reload()
             game.press("LunHui.RefreshPanel", [])
         }
     }
