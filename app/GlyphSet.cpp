@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace {
 
