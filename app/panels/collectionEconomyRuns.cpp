@@ -217,11 +217,16 @@ void achievementChecks(ScriptedRun& run, Checks& check) {
                 "the achievement count is the view's");
     check(record(run).yongJiuZiYuanData.jinBi > gold, "a newly met achievement pays gold");
     // Scroll to the first finished row; the rows around it show the stamp
-    // exactly where the view says finished.
-    const QVariantList cells = v.value("cells").toList();
+    // exactly where the record says finished.
+    const std::vector<kelvora::ChengJiuData> entries =
+        record(run).playerChengJiuData.value_or(std::vector<kelvora::ChengJiuData>{});
+    const auto done = [&entries](int i) {
+        return i >= 0 && static_cast<size_t>(i) < entries.size() &&
+               entries[static_cast<size_t>(i)].isWanCheng;
+    };
     int first = -1;
-    for (int i = 0; i < cells.size() && first < 0; ++i) {
-        first = cells[i].toMap().value("yiWanChengTuPian").toBool() ? i : -1;
+    for (int i = 0; static_cast<size_t>(i) < entries.size() && first < 0; ++i) {
+        first = done(i) ? i : -1;
     }
     if (QQuickItem* list = shown(run, "achievementList"); list != nullptr && first >= 0) {
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, first), Q_ARG(int, 0));
@@ -233,7 +238,7 @@ void achievementChecks(ScriptedRun& run, Checks& check) {
     const auto shownCells = shownItems(run, "achievementCell");
     for (QQuickItem* cell : shownCells) {
         const int index = cell->property("c").toMap().value("index").toInt();
-        const bool finished = cells.value(index).toMap().value("yiWanChengTuPian").toBool();
+        const bool finished = done(index);
         const bool stamp = cell->findChild<QQuickItem*>("achievementDone")->isVisible();
         finishedShown += finished;
         stamped += stamp;

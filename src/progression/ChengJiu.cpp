@@ -103,11 +103,7 @@ nlohmann::json ToJson(const ChengJiuShuJu& c) {
 }
 
 nlohmann::json ToJson(const ChengJiuPanelView& v) {
-    nlohmann::json cells = nlohmann::json::array();
-    for (const ChengJiuShuJu& c : v.cells) {
-        cells.push_back(ToJson(c));
-    }
-    return {{"visible", v.visible}, {"chengJiuCntText", v.chengJiuCntText}, {"cells", cells}};
+    return {{"visible", v.visible}, {"chengJiuCntText", v.chengJiuCntText}};
 }
 
 std::string ChengJiuPackageScroll::PinZhiText(int32_t chengJiuPinZhi) {
@@ -167,7 +163,6 @@ void ChengJiu::RefreshChengJiuPanel() {
     CheckAchievements();
     const Tables& tables = GameTables(scene());
     list_.InitChengJiu(tables, GamePlayer(scene()));
-    view_.cells = list_.cells();
     view_.chengJiuCntText =
         fmt::format("{}/{}", GetChengJiuOverCnt(), tables.chengJiuExcelData.size());
 }

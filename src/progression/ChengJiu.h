@@ -29,7 +29,7 @@ struct ChengJiuShuJu {
 struct ChengJiuPanelView {
     bool visible = false;
     std::string chengJiuCntText;
-    std::vector<ChengJiuShuJu> cells;
+    // The cells are the list's ("ChengJiu").
 };
 
 nlohmann::json ToJson(const ChengJiuShuJu& cell);

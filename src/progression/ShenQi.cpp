@@ -36,15 +36,10 @@ nlohmann::json CellJson(const ShenQiShuJu& c) {
 }  // namespace
 
 nlohmann::json ToJson(const ShenQiPanelView& v) {
-    nlohmann::json cells = nlohmann::json::array();
-    for (const ShenQiShuJu& c : v.cells) {
-        cells.push_back(CellJson(c));
-    }
     const ShenQiXiangQingView& x = v.xiangQing;
     return {{"visible", v.visible},
             {"shenQiCntText", v.shenQiCntText},
             {"shenYunSuiPianText", v.shenYunSuiPianText},
-            {"cells", cells},
             {"xiangQing",
              {{"visible", x.visible},
               {"tuPian", x.tuPian},
@@ -97,7 +92,6 @@ void ShenQi::RefreshPanel() {
     }
     view_.visible = true;
     list_.Init(player.playerShenQiData);
-    view_.cells = list_.cells();
     view_.shenQiCntText = fmt::format("{}/{}", player.playerShenQiData.size(),
                                       GameTables(scene()).shenQiExcelData.size());
     view_.shenYunSuiPianText = "神陨碎片:" + FloatText(player.yongJiuZiYuanData.shenYunSuiPian);

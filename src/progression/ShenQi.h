@@ -36,7 +36,7 @@ struct ShenQiPanelView {
     bool visible = false;
     std::string shenQiCntText;
     std::string shenYunSuiPianText;
-    std::vector<ShenQiShuJu> cells;
+    // The cells are the list's ("ShenQi").
     ShenQiXiangQingView xiangQing;
 };
 

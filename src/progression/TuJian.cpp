@@ -27,17 +27,14 @@ nlohmann::json CellJson(const TuJianShuJu& c) {
 
 }  // namespace
 
+// Without the cells, which the page's list serves: the view is read after
+// every press and a few times a second while shown.
 nlohmann::json ToJson(const TuJianPanelView& v) {
-    nlohmann::json cells = nlohmann::json::array();
-    for (const TuJianShuJu& c : v.cells) {
-        cells.push_back(CellJson(c));
-    }
     const TuJianXiangQingView& x = v.xiangQing;
     return {{"visible", v.visible},
             {"tuJianQieHuan", v.tuJianQieHuan},
             {"tuJianQieHuanText", v.tuJianQieHuanText},
             {"curX", v.curX},
-            {"cells", cells},
             {"xiangQing",
              {{"visible", x.visible},
               {"tuPian", x.tuPian},

@@ -43,7 +43,9 @@ struct TuJianPanelView {
     std::array<bool, 10> tuJianQieHuan{};           // map tabs
     std::array<std::string, 10> tuJianQieHuanText;  // their towers' names
     int32_t curX = 0;
-    std::vector<TuJianShuJu> cells;  // the page shown, as last filled
+    // The page shown, as last filled: what a cell press opens. The window
+    // reads the cells from the page's list.
+    std::vector<TuJianShuJu> cells;
     TuJianXiangQingView xiangQing;
 };
 

@@ -109,6 +109,14 @@ class ProgressionTest : public ::testing::Test {
         scene().actions().press(action, args);
     }
     nlohmann::json panel(const std::string& name) { return scene().actions().panel(name); }
+    // Every row of a list, as the window's recycling view reads them.
+    nlohmann::json rows(const std::string& list) {
+        nlohmann::json out = nlohmann::json::array();
+        for (int32_t i = 0; i < scene().actions().listCount(list); ++i) {
+            out.push_back(scene().actions().listRow(list, i));
+        }
+        return out;
+    }
 
     Tables tables;
     // Builds the scene with the real save runner (a new save file is made).

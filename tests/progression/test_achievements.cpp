@@ -168,13 +168,14 @@ TEST_F(AchievementPanelTest, ThreeFinishInOneRefreshAndEachPaysOnce) {
     nlohmann::json view = panel("ChengJiu");
     EXPECT_EQ(view["chengJiuCntText"], "3/5");
     std::vector<bool> finished;
-    for (const auto& cell : view["cells"]) {
+    const nlohmann::json cells = rows("ChengJiu");
+    for (const auto& cell : cells) {
         finished.push_back(cell["yiWanChengTuPian"]);
     }
     EXPECT_EQ(finished, (std::vector<bool>{true, false, true, false, true}));
-    EXPECT_EQ(view["cells"][0]["chengJiuNameText"], "成就3001");
-    EXPECT_EQ(view["cells"][0]["wanChengTiaoJianText"], "条件3001");
-    EXPECT_EQ(view["cells"][0]["wanChengJiangLiText"], "金币×3001");
+    EXPECT_EQ(cells[0]["chengJiuNameText"], "成就3001");
+    EXPECT_EQ(cells[0]["wanChengTiaoJianText"], "条件3001");
+    EXPECT_EQ(cells[0]["wanChengJiangLiText"], "金币×3001");
 
     // Finished stays finished when the condition goes; nothing pays twice.
     p.zhuanShengData.lunHuiCnt = 0;

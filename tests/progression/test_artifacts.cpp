@@ -65,9 +65,9 @@ TEST_F(ArtifactTest, ExactCostIsEnoughAndTheLevelFeedsTheAmplification) {
     EXPECT_EQ(detail()["shenQiJiaChengText"], "二阶力量增幅+5.0%");
     EXPECT_FLOAT_EQ(GetZengFuJiaCheng(scene()).erJieSTRZengFu, 0.05F);
     // The list keeps its old level until it is filled again.
-    EXPECT_EQ(panel("ShenQi")["cells"][0]["shenQiLvText"], "Lv:0");
+    EXPECT_EQ(rows("ShenQi")[0]["shenQiLvText"], "Lv:0");
     press("ShenQi.RefreshPanel");
-    EXPECT_EQ(panel("ShenQi")["cells"][0]["shenQiLvText"], "Lv:1");
+    EXPECT_EQ(rows("ShenQi")[0]["shenQiLvText"], "Lv:1");
 
     press("ShenQi.ShenQiShengJi");
     EXPECT_EQ(tips(), std::vector<std::string>{"升级所需材料不足"});
@@ -103,11 +103,12 @@ TEST_F(ArtifactTest, PanelCountsAndCells) {
     const nlohmann::json view = panel("ShenQi");
     EXPECT_EQ(view["shenQiCntText"], "1/3");
     EXPECT_EQ(view["shenYunSuiPianText"], "神陨碎片:42");
-    ASSERT_EQ(view["cells"].size(), 1U);
-    EXPECT_EQ(view["cells"][0]["shenQiNameText"], "神器5002");
-    EXPECT_EQ(view["cells"][0]["shenQiLvText"], "Lv:1");
-    EXPECT_EQ(view["cells"][0]["shenQiJianJieText"], "简介");
-    EXPECT_EQ(view["cells"][0]["tuPian"], "icon/5002");
+    const nlohmann::json cells = rows("ShenQi");
+    ASSERT_EQ(cells.size(), 1U);
+    EXPECT_EQ(cells[0]["shenQiNameText"], "神器5002");
+    EXPECT_EQ(cells[0]["shenQiLvText"], "Lv:1");
+    EXPECT_EQ(cells[0]["shenQiJianJieText"], "简介");
+    EXPECT_EQ(cells[0]["tuPian"], "icon/5002");
 }
 
 TEST(ShenQiJiaChengText, TemplatesByAmplification) {

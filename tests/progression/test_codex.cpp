@@ -29,7 +29,10 @@ class CodexTest : public ProgressionTest {
   protected:
     MonsterData& entry(int32_t id) { return *player().playerTuJianData.find(id); }
     nlohmann::json detail() { return panel("TuJian")["xiangQing"]; }
-    nlohmann::json cell(size_t i) { return panel("TuJian")["cells"][i]; }
+    // A cell of the page shown, as the window's grid reads it.
+    nlohmann::json cell(size_t i) {
+        return rows("TuJian." + std::to_string(panel("TuJian")["curX"].get<int>()))[i];
+    }
 };
 
 TEST_F(CodexTest, TheMarkerShowsAtTheNeedButTheLevelUpWantsMore) {
@@ -97,8 +100,7 @@ TEST_F(CodexTest, PagesShowTheirIdRangeInCodexOrder) {
     for (const auto& [page, ids] : pages) {
         press("TuJian.RefreshTuJianPanel", {std::to_string(page)});
         std::vector<int32_t> shown;
-        const nlohmann::json view = panel("TuJian");
-        for (const auto& c : view["cells"]) {
+        for (const auto& c : rows("TuJian." + std::to_string(page))) {
             shown.push_back(c["id"]);
         }
         EXPECT_EQ(shown, ids) << "page " << page;

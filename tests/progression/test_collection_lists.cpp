@@ -4,6 +4,7 @@
 
 #include "core/tables/Loader.h"
 #include "engine/ManualHost.h"
+#include "feedback/FeatureContext.h"
 #include "shell/console/QaConsole.h"
 #include "shell/session/GameSession.h"
 #include "support/TempDir.h"
@@ -12,8 +13,8 @@ namespace kelvora {
 namespace {
 
 // The codex pages, the achievements and the artifacts as the window's
-// recycling lists read them through the console: the same cells the panel
-// views carry, bound at the panel's last refresh.
+// recycling lists read them through the console, bound at the panel's last
+// refresh. The lists alone carry the cells; the panel views do not.
 struct Console {
     testing::TempDir dir;
     ManualHost host{dir.path(), std::make_unique<Pcg32Random>(3),
@@ -34,9 +35,7 @@ struct Console {
         }
         return RecordJson::parse(answer);
     }
-    nlohmann::json panel(const std::string& name) {
-        return session.scene().actions().panel(name);
-    }
+    nlohmann::json panel(const std::string& name) { return session.scene().actions().panel(name); }
 };
 
 TEST(CollectionLists, ReadTheCellsOfTheirPanels) {
@@ -46,14 +45,20 @@ TEST(CollectionLists, ReadTheCellsOfTheirPanels) {
     EXPECT_EQ(c.last("rows ChengJiu\n")["count"], 0);
 
     // Page 2 with one entry unlocked by kills: the list is the panel's page.
-    c.last("press TuJian.RefreshTuJianPanel 2\nrows TuJian.2 0 1\n");
-    const nlohmann::json cells = c.panel("TuJian")["cells"];
-    ASSERT_GT(cells.size(), 1U);
-    const int first = cells[0]["id"];
-    const auto rows = c.last("set /playerTuJianData/" + std::to_string(first) +
-                             "/killCnt 4\nrows TuJian.2\n");
-    EXPECT_EQ(rows["count"], cells.size());
-    EXPECT_EQ(rows["rows"][1]["tuPian"], cells[1]["tuPian"]);
+    const auto bound = c.last("press TuJian.RefreshTuJianPanel 2\nrows TuJian.2\n");
+    std::vector<int32_t> page;
+    for (const auto& [id, entry] : GamePlayer(c.session.scene()).playerTuJianData) {
+        if (id >= 1020001 && id <= 1030000) {
+            page.push_back(id);
+        }
+    }
+    ASSERT_GT(page.size(), 1U);
+    EXPECT_EQ(bound["count"], page.size());
+    EXPECT_FALSE(c.panel("TuJian").contains("cells"));
+    const auto rows =
+        c.last("set /playerTuJianData/" + std::to_string(page[0]) + "/killCnt 4\nrows TuJian.2\n");
+    EXPECT_EQ(rows["rows"][0]["id"], page[0]);
+    EXPECT_EQ(rows["rows"][1]["tuPian"], "icon/" + std::to_string(page[1]));
     // Drawn from the entry as it is now: the kills unmask the first cell.
     EXPECT_EQ(rows["rows"][0]["zheZhao"], false);
     EXPECT_EQ(rows["rows"][0]["clickable"], true);
@@ -61,9 +66,9 @@ TEST(CollectionLists, ReadTheCellsOfTheirPanels) {
     EXPECT_EQ(c.last("rows TuJian.3\n")["count"], 0);  // other pages stay unbound
 
     const auto achievements = c.last("press ChengJiu.RefreshChengJiuPanel\nrows ChengJiu 0 2\n");
-    EXPECT_EQ(achievements["count"], c.panel("ChengJiu")["cells"].size());
-    EXPECT_EQ(achievements["rows"][1]["chengJiuNameText"],
-              c.panel("ChengJiu")["cells"][1]["chengJiuNameText"]);
+    const auto& table = c.session.tables().chengJiuExcelData;
+    EXPECT_EQ(achievements["count"], table.size());
+    EXPECT_EQ(achievements["rows"][1]["chengJiuNameText"], table[1].chengJiuName);
 
     // One artifact bought: the list shows it after the panel refresh.
     const auto artifacts = c.last(
@@ -72,8 +77,9 @@ TEST(CollectionLists, ReadTheCellsOfTheirPanels) {
         "press ShenQi.RefreshPanel\n"
         "rows ShenQi\n");
     ASSERT_EQ(artifacts["count"], 1);
-    EXPECT_EQ(artifacts["rows"][0]["shenQiNameText"],
-              c.panel("ShenQi")["cells"][0]["shenQiNameText"]);
+    const auto& owned = GamePlayer(c.session.scene()).playerShenQiData;
+    ASSERT_EQ(owned.size(), 1U);
+    EXPECT_EQ(artifacts["rows"][0]["shenQiNameText"], owned[0].shenQiName);
 }
 
 }  // namespace

@@ -450,40 +450,20 @@ void ShangDian::Buy50305() {
     Reward("装备晋升石x1");
 }
 
+// The tabs' goods are their lists' ("ShangDian.1" … "ShangDian.3").
 nlohmann::json ShangDian::PanelJson() const {
-    auto cells = [](const ShangDianPackageScroll& list) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const ShangPinShuJu& cell : list.cells()) {
-            out.push_back(ToJson(cell));
-        }
-        return out;
-    };
     nlohmann::json tongBi = nlohmann::json::array();
     for (const TongBiShangPin& good : view_.tongBiShangPin) {
         tongBi.push_back({{"x", good.x},
                           {"shangPinNameText", good.shangPinNameText},
                           {"shangPinMoneyText", good.shangPinMoneyText}});
     }
-    nlohmann::json j{{"lan", LanName(view_.lan)},
-                     {"TongBiText", view_.TongBiText},
-                     {"tongBiShangPin", tongBi},
-                     {"huoDeKuangVisible", view_.huoDeKuangVisible},
-                     {"huoDeKuangText", view_.huoDeKuangText},
-                     {"yueKaText", YueKaText(GamePlayer(scene()), GameNow(scene()))}};
-    switch (view_.lan) {
-        case ShangDianLan::YinBi:
-            j["cells"] = cells(yinBi_);
-            break;
-        case ShangDianLan::JinBi:
-            j["cells"] = cells(jinBi_);
-            break;
-        case ShangDianLan::ShenBingDian:
-            j["cells"] = cells(shenBingDian_);
-            break;
-        case ShangDianLan::TongBi:
-            break;
-    }
-    return j;
+    return {{"lan", LanName(view_.lan)},
+            {"TongBiText", view_.TongBiText},
+            {"tongBiShangPin", tongBi},
+            {"huoDeKuangVisible", view_.huoDeKuangVisible},
+            {"huoDeKuangText", view_.huoDeKuangText},
+            {"yueKaText", YueKaText(GamePlayer(scene()), GameNow(scene()))}};
 }
 
 }  // namespace kelvora
