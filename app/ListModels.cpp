@@ -262,6 +262,7 @@ QHash<int, QByteArray> SourceListModel::roleNames() const {
 
 void SourceListModel::refresh() {
     const int count = actions_ && actions_->hasList(name_) ? actions_->listCount(name_) : 0;
+    const int before = count_;
     // A new count grows or shrinks the list at its end rather than resetting
     // it: cells of unchanged rows live on, and rows whose contents moved are
     // found by the comparison below like any other change.
@@ -294,13 +295,14 @@ void SourceListModel::refresh() {
             changed.push_back(row);
         }
     }
-    announce(std::move(changed));
+    announce(std::move(changed), std::min(before, count_));
 }
 
-void SourceListModel::announce(std::vector<int> changed) {
+void SourceListModel::announce(std::vector<int> changed, int kept) {
     // Rows not held may still have a cell (read before the oldest was let
-    // go): they are announced too, in runs, as is every changed row.
-    for (int row = 0; row < count_; ++row) {
+    // go): they are announced too, in runs, as is every changed row. Rows
+    // just added have no cell yet: a view asks for them anyway.
+    for (int row = 0; row < kept; ++row) {
         if (!seen_.contains(row)) {
             changed.push_back(row);
         }

@@ -102,7 +102,8 @@ class SourceListModel : public QAbstractListModel {
     static constexpr size_t kKept = 64;
 
     void remember(int row, nlohmann::json value) const;
-    void announce(std::vector<int> changed);
+    // `kept`: the rows there were before the refresh and still are.
+    void announce(std::vector<int> changed, int kept);
     void readColumns();
     QVariant columnOf(const nlohmann::json& row, int column) const;
 

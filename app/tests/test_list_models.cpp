@@ -186,6 +186,8 @@ TEST(SourceListModel, AnnouncesOnlyChangedShownRowsAndTheRowsItDoesNotHold) {
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 5);
     EXPECT_EQ(inserted[0][2].toInt(), 6);
+    // The rows added have no cell to tell: only the one never read is announced.
+    EXPECT_EQ(runsOf(changes), (QStringList{"4-4"}));
     EXPECT_EQ(model.rowCount(), 7);
     EXPECT_EQ(model.data(model.index(6), Qt::UserRole).toMap()["v"].toInt(), 17);
     EXPECT_EQ(resets.count(), 0);
