@@ -28,6 +28,10 @@ namespace {
 constexpr float kCanvasToWindow = 0.5F;
 // The log is a small-print list: its size tags read smaller than on the canvas.
 constexpr float kLogScale = 0.36F;
+// The pixel sizes of the log's lines and of the place plate's two lines, as
+// CombatLogView.qml and FightScreen.qml draw them: a size tag is a step of these.
+constexpr float kLogPx = 14;
+constexpr float kPlacePx[] = {22, 17};
 // Panels other than the fight are read a few times a second.
 constexpr double kPanelInterval = 0.2;
 constexpr double kLongestFrame = 0.5;
@@ -321,7 +325,7 @@ void GameBridge::refreshLog(const kelvora::CombatLog& log) {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(fresh.size()));
     for (const std::string& line : fresh) {
-        lines.append(QString::fromStdString(kelvora::RichTextToHtml(line, kLogScale)));
+        lines.append(QString::fromStdString(kelvora::RichTextToHtml(line, kLogScale, kLogPx)));
     }
     log_.append(lines);
 }
@@ -404,7 +408,8 @@ void GameBridge::refreshFight() {
     std::string_view rest = fight->curDiDianText;
     while (!rest.empty()) {
         const size_t nl = rest.find('\n');
-        place.append(QString::fromStdString(kelvora::RichTextToHtml(rest.substr(0, nl), 1.0F)));
+        const float px = kPlacePx[place.isEmpty() ? 0 : 1];
+        place.append(QString::fromStdString(kelvora::RichTextToHtml(rest.substr(0, nl), 1.0F, px)));
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     }
     const auto text = [](const std::string& s) { return QString::fromStdString(s); };

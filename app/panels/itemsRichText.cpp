@@ -17,7 +17,9 @@ QString PanelRichText::html(const QString& text) const {
     marked.replace(QLatin1Char('\n'), QChar(kBreak));
     // Runs of blanks are spacing the texts mean ("+1  Up"); HTML would fold them.
     marked.replace(QStringLiteral("  "), QStringLiteral("\u00A0 "));
-    QString out = QString::fromStdString(kelvora::RichTextToHtml(marked.toStdString(), 1.0F));
+    // Panel texts carry colours and no sizes; 18 px is their usual label.
+    QString out =
+        QString::fromStdString(kelvora::RichTextToHtml(marked.toStdString(), 1.0F, 18.0F));
     out.replace(QChar(kBreak), QStringLiteral("<br/>"));
     return out;
 }

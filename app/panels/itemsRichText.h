@@ -5,8 +5,8 @@
 #include <QString>
 
 // The game's tagged panel texts (<color=#64BCFF>稀有</color>, several lines)
-// as the HTML a QML Text with textFormat RichText draws. The same converter
-// as the combat log, with the texts' own line breaks kept.
+// as the markup a QML Text with textFormat StyledText draws. The same
+// converter as the combat log, with the texts' own line breaks kept.
 class PanelRichText : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(GameText)

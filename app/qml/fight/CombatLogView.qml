@@ -24,7 +24,10 @@ Rectangle {
         delegate: Text {
             width: ListView.view.width
             text: model.html
-            textFormat: Text.RichText
+            // Styled text, not a rich-text document a line: a new line
+            // comes with most hits, and its layout was the dearest work of
+            // a frame.
+            textFormat: Text.StyledText
             wrapMode: Text.Wrap
             color: "#d9d0e8"
             font.pixelSize: 14

@@ -128,7 +128,7 @@ Rectangle {
                 objectName: "placeText"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: placePlate.lines.length > 0 ? placePlate.lines[0] : ""
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 color: "#f6ead0"; font.pixelSize: 22; font.bold: true
             }
             Text {
@@ -136,7 +136,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: placePlate.lines.length > 1
                 text: placePlate.lines.length > 1 ? placePlate.lines[1] : ""
-                textFormat: Text.RichText
+                textFormat: Text.StyledText
                 color: "#f6ead0"; font.pixelSize: 17; font.bold: true
                 style: Text.Outline; styleColor: "#d9cfe6"
             }

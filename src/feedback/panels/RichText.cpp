@@ -1,7 +1,10 @@
 #include "feedback/panels/RichText.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -53,9 +56,27 @@ bool isColour(std::string_view value) {
     return true;
 }
 
+// The label's font times these, for <font size="1"> … "7">: the only sizes
+// a styled-text label takes.
+constexpr std::array<float, 7> kSizeSteps = {0.7F, 0.8F, 1.0F, 1.2F, 1.5F, 2.0F, 2.4F};
+
+int NearestStep(float px, float labelPx) {
+    int best = 3;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < kSizeSteps.size(); ++i) {
+        // Nearest as the eye judges sizes: by ratio, not by pixels.
+        const float distance = std::fabs(std::log(px / (labelPx * kSizeSteps[i])));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<int>(i) + 1;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
-std::string RichTextToHtml(std::string_view line, float sizeScale) {
+std::string RichTextToHtml(std::string_view line, float sizeScale, float labelPx) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.remove_suffix(1);
     }
@@ -85,15 +106,14 @@ std::string RichTextToHtml(std::string_view line, float sizeScale) {
                         std::from_chars(digits.data(), digits.data() + digits.size(), size);
                     if (ec == std::errc() && ptr == digits.data() + digits.size() && size > 0 &&
                         size <= 1000) {
-                        const int px = std::max(
-                            1, static_cast<int>(static_cast<float>(size) * sizeScale + 0.5F));
-                        out += fmt::format("<span style=\"font-size:{}px\">", px);
+                        const float px = static_cast<float>(size) * sizeScale;
+                        out += fmt::format("<font size=\"{}\">", NearestStep(px, labelPx));
                         open.push_back("size");
                         taken = true;
                     }
                 } else if ((tag == "/color" || tag == "/size") && !open.empty() &&
                            open.back() == tag.substr(1)) {
-                    out += open.back() == "color" ? "</font>" : "</span>";
+                    out += "</font>";
                     open.pop_back();
                     taken = true;
                 } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i") {
@@ -111,9 +131,8 @@ std::string RichTextToHtml(std::string_view line, float sizeScale) {
         appendEscaped(out, line[i]);
         ++i;
     }
-    while (!open.empty()) {
-        out += open.back() == "color" ? "</font>" : "</span>";
-        open.pop_back();
+    for (size_t n = 0; n < open.size(); ++n) {
+        out += "</font>";
     }
     return out;
 }
