@@ -671,9 +671,14 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
     if (!prepare(run, 500)) {
         return 1;
     }
+    // Every first-opening tutorial seen: one left up would cover every later
+    // step, which no player can press through, and look for its control on
+    // each tick meanwhile.
     auto& flags = run.player().xinShouJiaoChengData;
     flags.beiBaoJieMianJiaoCheng = flags.shuXingJieMianJiaoCheng = true;
     flags.zhuanShengJieMianJiaoCheng = flags.lunHuiJieMianJiaoCheng = true;
+    flags.zhuangBeiXiangQingJieMianJiaoCheng = flags.caiLiaoXiangQingJieMianJiaoCheng = true;
+    flags.daZaoJieMianJiaoCheng = true;
     levelTo(run, 100);
     // Paced in real time like the main screen's record; a press belongs to
     // its frame.
