@@ -52,12 +52,15 @@ QObject* BagViewReader::list(QObject* game, const QString& name) {
     return model.get();
 }
 
-void BagViewReader::refresh(QObject* game) {
+void BagViewReader::refresh(QObject* game, const QString& name) {
     const kelvora::ActionRegistry* before = boundTo_;
     if (bind(game) != before) {
         return;  // rebinding has refreshed them
     }
-    for (auto& [name, model] : lists_) {
-        model->refresh();
+    const std::string only = name.toStdString();
+    for (auto& [listName, model] : lists_) {
+        if (only.empty() || listName == only) {
+            model->refresh();
+        }
     }
 }

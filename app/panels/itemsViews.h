@@ -30,8 +30,9 @@ class BagViewReader : public QObject {
     Q_INVOKABLE QVariantMap read(QObject* game);
     // "BeiBao.ZhuangBei" or "BeiBao.CaiLiao"; the same model for a name.
     Q_INVOKABLE QObject* list(QObject* game, const QString& name);
-    // Re-reads the lists' counts and shown rows after a press.
-    Q_INVOKABLE void refresh(QObject* game);
+    // Re-reads the lists' counts and shown rows after a press: the one named,
+    // or every list.
+    Q_INVOKABLE void refresh(QObject* game, const QString& name = QString());
 
   private:
     const kelvora::ActionRegistry* bind(QObject* game);

@@ -8,6 +8,9 @@ import QtQuick
 Item {
     id: later
     property Item panel: parent
+    // Frames drawn with the panel shown before these parts come.
+    property int frames: 1
+    property int swapped: 0
     property bool ready: false
     signal arrived()
     visible: false
@@ -15,6 +18,8 @@ Item {
         target: later.panel ? later.panel.Window.window : null
         enabled: later.panel !== null && later.panel.visible && !later.ready
         function onFrameSwapped() {
+            if (++later.swapped < later.frames)
+                return
             later.ready = true
             later.arrived()
         }

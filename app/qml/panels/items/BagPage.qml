@@ -21,29 +21,38 @@ PanelFrame {
     // Thresholds of the sell-all buttons.
     readonly property var sellBelow: [20, 40, 60]
 
+    readonly property string shownList: materials ? "BeiBao.CaiLiao" : "BeiBao.ZhuangBei"
+    // Only the page shown: the hidden grid would lay its cells out again for
+    // nothing. A page switch is a press, whose reload refreshes that page.
     function reload() {
         v = BagView.read(game)
-        BagView.refresh(game)
+        BagView.refresh(game, shownList)
     }
     function act(action, args) {
         game.press(action, args)
         reload()
     }
 
-    // On the first opening the pages' cells come a frame after the panel: a
-    // full bag otherwise laid out the panel and a screenful of cells, and
-    // made their scene nodes, in one frame.
+    // On the first opening the list is read a frame after the panel, and the
+    // grid shows its cells a frame after that: a full bag otherwise laid out
+    // the panel, filled a screenful of cells and made their scene nodes in
+    // one frame.
     readonly property bool pagesShown: pagesLater.ready
+    LaterOnFirstShow {
+        id: listsLater
+        panel: bag
+        onArrived: BagView.refresh(game, bag.shownList)
+    }
     LaterOnFirstShow {
         id: pagesLater
         panel: bag
-        onArrived: BagView.refresh(game)
+        frames: 2
     }
     onVisibleChanged: {
         if (!visible)
             return
         game.press("BeiBao.Show", [])
-        if (pagesShown)
+        if (listsLater.ready)
             reload()
         else
             v = BagView.read(game)
