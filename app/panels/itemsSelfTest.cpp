@@ -709,6 +709,9 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
     // Open the bag (one frame carries the whole refresh), then scroll it
     // top to bottom and back over six seconds.
     settleBefore();
+    // The bag's own frames: the first settling frame carries the scripted
+    // setup's changes to the main screen (a hundred levels, 500 pieces).
+    recorder.clear();
     frame([&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); });
     for (int i = 0; i < 40; ++i) {
         frame({});
