@@ -27,6 +27,7 @@ PanelFrame {
         }
     }
 
+    LaterOnFirstShow { id: listLater; panel: panel }
     ListView {
         id: list
         objectName: "achievementList"
@@ -37,7 +38,10 @@ PanelFrame {
         clip: true
         reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
-        model: panel.visible ? game.list("ChengJiu") : null
+        // Bound a frame after the first opening, which then makes its cells
+        // apart from the panel's own layout, and kept: a later opening
+        // refreshes the cells instead of making them again.
+        model: listLater.ready ? game.list("ChengJiu") : null
         delegate: Rectangle {
             objectName: "achievementCell"
             readonly property var c: model.cell || ({})

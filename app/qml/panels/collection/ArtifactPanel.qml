@@ -28,6 +28,7 @@ PanelFrame {
         Text { objectName: "artifactShards"; text: panel.v.shenYunSuiPianText || ""; color: "#c9a6ff"; font.pixelSize: 20 }
     }
 
+    LaterOnFirstShow { id: listLater; panel: panel }
     ListView {
         id: list
         objectName: "artifactList"
@@ -38,7 +39,10 @@ PanelFrame {
         clip: true
         reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
-        model: panel.visible ? game.list("ShenQi") : null
+        // Bound a frame after the first opening, which then makes its cells
+        // apart from the panel's own layout, and kept: a later opening
+        // refreshes the cells instead of making them again.
+        model: listLater.ready ? game.list("ShenQi") : null
         delegate: Rectangle {
             objectName: "artifactCell"
             readonly property var c: model.cell || ({})
