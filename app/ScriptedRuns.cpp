@@ -74,9 +74,7 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 }
 
 bool startToMain(ScriptedRun& run) {
-    for (int i = 0; i < 600 && run.bridge.state() == "start"; ++i) {
-        play(run, kFrame);
-    }
+    ui::playPastStart(run.bridge);
     return run.bridge.state() == "main";
 }
 
@@ -477,9 +475,7 @@ int ScriptedRun::selfTest() {
 
 int ScriptedRun::expectErrorScreen() {
     Checks check;
-    for (int i = 0; i < 600 && bridge.state() == "start"; ++i) {
-        play(*this, kFrame);
-    }
+    ui::playPastStart(bridge);
     check(bridge.state() == "error", "a start that cannot load ends on the error screen");
     check(!bridge.errorText().isEmpty() && textOf(window, "errorText") == bridge.errorText(),
           "the error screen shows the reason: " + bridge.errorText().toStdString());

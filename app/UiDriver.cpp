@@ -41,6 +41,12 @@ void play(GameBridge& bridge, double seconds) {
     }
 }
 
+void playPastStart(GameBridge& bridge) {
+    for (int i = 0; i < 600 && bridge.state() == "start"; ++i) {
+        play(bridge, kFrame);
+    }
+}
+
 std::vector<QQuickItem*> shownItems(QQuickWindow* window, const QString& name) {
     std::vector<QQuickItem*> items;
     allItems(window->contentItem(), items);

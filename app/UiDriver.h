@@ -23,6 +23,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Frames of 1/60 s for this long (at least one), events handled after each.
 void play(GameBridge& bridge, double seconds);
+// Frames until the start scene has ended, on the main screen or the error
+// screen; ten seconds of them at most.
+void playPastStart(GameBridge& bridge);
 // Shown items of that name, in scene order.
 std::vector<QQuickItem*> shownItems(QQuickWindow* window, const QString& name);
 QQuickItem* shown(QQuickWindow* window, const QString& name);

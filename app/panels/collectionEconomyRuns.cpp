@@ -720,9 +720,7 @@ int panelsBMeasure(ScriptedRun& run) {
     std::cerr << "the panel measure comes with the tests (KELVORA_BUILD_TESTS)\n";
     return 1;
 #else
-    for (int i = 0; i < 600 && run.bridge.state() == "start"; ++i) {
-        play(run, kFrame);
-    }
+    ui::playPastStart(run.bridge);
     if (run.bridge.state() != "main") {
         std::cout << "the game did not reach its main screen\n";
         return 1;
@@ -758,9 +756,7 @@ int panelsBSelfTest(ScriptedRun& run) {
         settings.giftActivityIds[i] = std::string("act-") + static_cast<char>('A' + i);
     }
     run.bridge.setBuildSettings(settings);
-    for (int i = 0; i < 600 && run.bridge.state() == "start"; ++i) {
-        play(run, kFrame);
-    }
+    ui::playPastStart(run.bridge);
     check(run.bridge.state() == "main", "the game reaches its main screen");
     if (run.bridge.state() != "main") {
         return check.finish();

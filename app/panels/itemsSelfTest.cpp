@@ -69,9 +69,7 @@ bool shoot(Run& run, const QString& dir, const QString& name) {
 }
 
 bool startToMain(Run& run) {
-    for (int i = 0; i < 600 && run.bridge.state() == "start"; ++i) {
-        run.play(kFrame);
-    }
+    ui::playPastStart(run.bridge);
     return run.bridge.state() == "main";
 }
 

@@ -13,8 +13,7 @@ PanelFrame {
     readonly property int page: v.curX !== undefined && v.curX > 0 ? v.curX : 1
     property bool detailOpen: false
 
-    // The presses' one refresh reads the view again: each read builds
-    // every cell of the page.
+    // Both presses, then one refresh that reads the view.
     onVisibleChanged: {
         if (visible) {
             detailOpen = false
