@@ -118,8 +118,17 @@ QQuickItem* gridCell(Run& run, const QString& grid, int index) {
         return nullptr;
     }
     QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(QVariant, index));
-    run.play(kFrame);
-    return ui::cellAt(view, index);
+    // A grid scrolls on the window's next polish, which the clock of the
+    // machine paces: a busy machine may take several of our frames.
+    QQuickItem* cell = nullptr;
+    const bool loaded = QTest::qWaitFor(
+        [&] {
+            run.play(kFrame);
+            cell = ui::cellAt(view, index);
+            return cell != nullptr;
+        },
+        5000);
+    return loaded ? cell : nullptr;
 }
 
 bool panelShown(Run& run, const QString& name) {
