@@ -713,6 +713,7 @@ void GameBridge::showPressed() {
     refreshFight();
     refreshPanels();
     refreshPresentation();
+    ++pressesAnswered_;
     Q_EMIT published();
 }
 

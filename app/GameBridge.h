@@ -116,6 +116,9 @@ class GameBridge : public QObject {
     QVariantMap fight() const { return fight_; }
     QVariantMap shownPanels() const { return shownPanels_; }
     QVariantMap tutorial() const { return tutorial_; }
+    // How many presses have been answered on screen: a driver outside the
+    // process waits on it instead of on the clock.
+    int pressesAnswered() const { return pressesAnswered_; }
     double heroFill() const { return heroBar_.fill(); }
     double heroTrail() const { return heroBar_.trailFill(); }
     QString heroFrame() const { return heroFrame_; }
@@ -228,6 +231,7 @@ class GameBridge : public QObject {
     QVariantMap fight_;
     QVariantMap shownPanels_;
     QVariantMap tutorial_;
+    int pressesAnswered_ = 0;
     std::map<std::string, kelvora::PanelAnimation::PanelState> shownRaw_;
     nlohmann::json tutorialRaw_;
     double panelTimer_ = 0;

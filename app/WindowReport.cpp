@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <cmath>
 
 #include "GameBridge.h"
 #include "ShownItems.h"
@@ -33,14 +34,25 @@ void WindowReport::write() {
     QJsonObject report;
     report["state"] = bridge_.state();
     report["tab"] = bridge_.currentTab();
+    report["written"] = ++written_;
+    report["presses"] = bridge_.pressesAnswered();
+    const QVariantMap tutorial = bridge_.tutorial();
+    report["tutorial"] =
+        tutorial.value("shown").toBool() ? tutorial.value("module").toString() : QString();
     QJsonArray shown;
+    bool moving = false;
     const QVariantMap panels = bridge_.shownPanels();
     for (auto it = panels.begin(); it != panels.end(); ++it) {
-        if (it.value().toMap().value("shown").toBool()) {
+        const QVariantMap panel = it.value().toMap();
+        if (panel.value("shown").toBool()) {
             shown.append(it.key());
+            // Open panels rest at scale 1; controls mid-tween are not where
+            // a click will find them.
+            moving = moving || std::abs(panel.value("scale").toDouble() - 1.0) > 1e-3;
         }
     }
     report["shown"] = shown;
+    report["moving"] = moving;
     report["liXianToggle"] = bridge_.fight().value("liXianToggle").toBool();
     report["name"] = bridge_.fight().value("nameText").toString();
     QJsonObject views;

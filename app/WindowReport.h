@@ -8,7 +8,8 @@
 class GameBridge;
 
 // For the real-window check: ten times a second, the game's state (tab,
-// shown panels, switches, a few view flags) and where the named controls
+// shown panels and whether one is moving, the presses answered, the
+// tutorial shown, switches, a few view flags) and where the named controls
 // sit on the window, written to a JSON file that the check reads.
 class WindowReport : public QObject {
   public:
@@ -21,4 +22,5 @@ class WindowReport : public QObject {
     QQuickWindow* window_;
     QString path_;
     QTimer timer_;
+    int written_ = 0;
 };

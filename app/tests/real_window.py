@@ -69,6 +69,11 @@ def main():
             except (OSError, ValueError):
                 return None
 
+        def now():
+            # The report is replaced ten times a second; between the two
+            # steps there is briefly none.
+            return wait_for("the state report", state, 10)
+
         def xdo(*args):
             subprocess.run(["xdotool"] + list(args), env=env, check=True,
                            stdout=subprocess.DEVNULL)
@@ -89,14 +94,19 @@ def main():
             ["xdotool", "search", "--onlyvisible", "--name", "Kelvora"], env=env, capture_output=True,
             text=True).stdout.split(), 20)[0]
 
-        def click(name):
+        def click(name, presses=True):
             controls = wait_for("control " + name,
                                 lambda: name in (state() or {}).get("controls", {})
                                 and state()["controls"], 10)
+            before = now()["presses"]
             x, y, w, h = controls[name]
             xdo("mousemove", "--window", window, str(int(x + w / 2)), str(int(y + h / 2)))
             xdo("click", "1")
+            if presses:
+                wait_for("the press of " + name, lambda: (state() or {}).get("presses", 0) > before,
+                         10)
             if name != "tutorialNext":
+                settle()
                 clear_tutorial()
 
         def arrives(what, test, seconds=5.0):
@@ -109,24 +119,28 @@ def main():
                 time.sleep(0.05)
             check(False, what + "; last state: " + json.dumps(state(), ensure_ascii=False)[:400])
 
+        def settle():
+            # What a press opens may press in turn a frame later (a panel's
+            # opening starts its tutorial): two more reports, and no panel
+            # still growing into place.
+            seen = now()["written"]
+            wait_for("the screen to settle", lambda: now()["written"] >= seen + 2
+                     and not now()["moving"], 20)
+
         def clear_tutorial():
-            # A tutorial covers the screen until the player has read it;
-            # the report shows one a tenth of a second after it appears.
-            time.sleep(0.35)
+            # A tutorial covers the screen until the player has read it.
             for _ in range(50):
-                if "tutorialNext" not in (state() or {}).get("controls", {}):
+                if not now()["tutorial"]:
                     return
                 click("tutorialNext")
-                time.sleep(0.15)
             fail("the tutorial did not end")
 
         # The main screen's first tutorial comes up a moment after the window.
-        time.sleep(1.5)
+        wait_for("the main screen's tutorial", lambda: (state() or {}).get("tutorial"), 20)
         clear_tutorial()
         for tab in (2, 3, 4, 5, 1):
             click("tab%d" % tab)
             arrives("tab %d switched" % tab, lambda s, t=tab: s["tab"] == t)
-            time.sleep(0.7)  # the panel grows into place over half a second
             if tab == 2:
                 click("materialPage")
                 arrives("the bag's material page",
@@ -150,13 +164,11 @@ def main():
         click("tab1")
         click("avatarButton")
         arrives("the profile opened", lambda s: "GeRenXinXi" in s["shown"])
-        time.sleep(0.7)
         click("renameButton")
         arrives("the nickname dialog opened", lambda s: "NickName" in s["shown"])
-        time.sleep(0.7)
-        click("nickInput")
+        click("nickInput", presses=False)
         xdo("type", "--delay", "40", "Xvfb7")
-        click("nickConfirm")
+        click("nickConfirm", presses=False)  # the name is taken, not pressed
         arrives("the typed name taken", lambda s: s["name"] == "Xvfb7")
 
         # Closed from the keyboard as a desktop user would; the final save
