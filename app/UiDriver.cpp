@@ -41,6 +41,15 @@ void play(GameBridge& bridge, double seconds) {
     }
 }
 
+bool playUntil(GameBridge& bridge, const std::function<bool()>& ready) {
+    return ready() || QTest::qWaitFor(
+                          [&] {
+                              play(bridge, kFrame);
+                              return ready();
+                          },
+                          5000);
+}
+
 void playPastStart(GameBridge& bridge) {
     for (int i = 0; i < 600 && bridge.state() == "start"; ++i) {
         play(bridge, kFrame);

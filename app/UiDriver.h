@@ -23,6 +23,11 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Frames of 1/60 s for this long (at least one), events handled after each.
 void play(GameBridge& bridge, double seconds);
+// Frames until `ready`, five seconds of the machine's clock at most; whether
+// it came. For what the window does on its own drawn frames (a grid's
+// scroll, a part shown a frame after its panel): the game's frames run far
+// faster than the window's clock, so a fixed number of them may see none.
+bool playUntil(GameBridge& bridge, const std::function<bool()>& ready);
 // Frames until the start scene has ended, on the main screen or the error
 // screen; ten seconds of them at most.
 void playPastStart(GameBridge& bridge);

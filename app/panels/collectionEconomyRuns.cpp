@@ -228,6 +228,8 @@ void achievementChecks(ScriptedRun& run, Checks& check) {
     for (int i = 0; static_cast<size_t>(i) < entries.size() && first < 0; ++i) {
         first = done(i) ? i : -1;
     }
+    // The list's rows come a drawn frame after its first opening.
+    ui::playUntil(run.bridge, [&] { return !shownItems(run, "achievementCell").empty(); });
     if (QQuickItem* list = shown(run, "achievementList"); list != nullptr && first >= 0) {
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, first), Q_ARG(int, 0));
         play(run, 0.1);
@@ -331,7 +333,8 @@ void artifactChecks(ScriptedRun& run, Checks& check) {
     closeTutorial(run);
     check.equal(textOf(run, "artifactCount"), view(run, "ShenQi").value("shenQiCntText").toString(),
                 "the owned count is the view's");
-    QQuickItem* cell = shown(run, "artifactCell");
+    QQuickItem* cell = nullptr;
+    ui::playUntil(run.bridge, [&] { return (cell = shown(run, "artifactCell")) != nullptr; });
     check(cell != nullptr, "the owned artifact has a cell");
     if (cell == nullptr) {
         return;

@@ -118,17 +118,10 @@ QQuickItem* gridCell(Run& run, const QString& grid, int index) {
         return nullptr;
     }
     QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(QVariant, index));
-    // A grid scrolls on the window's next polish, which the clock of the
-    // machine paces: a busy machine may take several of our frames.
+    // The grid scrolls on the window's next polish.
     QQuickItem* cell = nullptr;
-    const bool loaded = QTest::qWaitFor(
-        [&] {
-            run.play(kFrame);
-            cell = ui::cellAt(view, index);
-            return cell != nullptr;
-        },
-        5000);
-    return loaded ? cell : nullptr;
+    ui::playUntil(run.bridge, [&] { return (cell = ui::cellAt(view, index)) != nullptr; });
+    return cell;
 }
 
 bool panelShown(Run& run, const QString& name) {
@@ -250,12 +243,16 @@ void checkBag(Run& run, Checks& check) {
     const QVariantMap bag = view(run, "BeiBao");
     check.same(shown(run, "bagSize"), bag.value("bagSize").toString(), "bag shows its fill count");
     QQuickItem* grid = findItem(run.window, "equipGrid");
+    const auto cellsMade = [grid] {
+        return grid != nullptr
+                   ? static_cast<int>(
+                         grid->property("contentItem").value<QQuickItem*>()->childItems().size())
+                   : -1;
+    };
+    // On the bag's first showing its cells come two drawn frames later.
+    ui::playUntil(run.bridge, [&] { return cellsMade() > 0; });
     const int rows = grid != nullptr ? grid->property("count").toInt() : -1;
-    const int made =
-        grid != nullptr
-            ? static_cast<int>(
-                  grid->property("contentItem").value<QQuickItem*>()->childItems().size())
-            : -1;
+    const int made = cellsMade();
     check(rows == static_cast<int>(run.player().playerZhuangBeiBeiBaoLanData.size()),
           "the equipment grid has a row per bag piece");
     check(made > 0 && made < rows, "only the visible cells are made (" + std::to_string(made) +
@@ -537,6 +534,10 @@ void checkAttributes(Run& run, Checks& check) {
     QVariantMap v = view(run, "PlayerAttributePanel");
     for (const char* key :
          {"attackText", "maxHPText", "criticalDamageText", "yiJieExpZengFuText"}) {
+        // The amplifications come a drawn frame after the first opening.
+        ui::playUntil(run.bridge, [&] {
+            return shown(run, QString("attr_") + key) == v.value(key).toString();
+        });
         check.same(shown(run, QString("attr_") + key), v.value(key).toString(),
                    std::string("attribute page shows ") + key);
     }
