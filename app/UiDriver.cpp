@@ -31,6 +31,31 @@ void allItems(QQuickItem* root, std::vector<QQuickItem*>& out) {
     }
 }
 
+// Until the window has rendered once, 50 ms at most: the platform delivers
+// an update from a timer, which one pass of the event loop often misses.
+void awaitRender(QQuickWindow* window) {
+    QEventLoop wait;
+    const auto done = QObject::connect(window, &QQuickWindow::afterRendering, &wait,
+                                       &QEventLoop::quit, Qt::DirectConnection);
+    QTimer::singleShot(50, &wait, &QEventLoop::quit);
+    wait.exec();
+    QObject::disconnect(done);
+}
+
+// The game's frames run far faster than the window draws: a play of half a
+// second may see one drawn frame, or none on a fast machine. What the
+// window does on a drawn frame (its polish: list delegates, a grid's
+// layout) is in place when a play ends on one.
+void drawOne() {
+    for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+        auto* window = qobject_cast<QQuickWindow*>(shown);
+        if (window != nullptr && window->isExposed()) {
+            window->update();
+            awaitRender(window);
+        }
+    }
+}
+
 }  // namespace
 
 void play(GameBridge& bridge, double seconds) {
@@ -38,6 +63,10 @@ void play(GameBridge& bridge, double seconds) {
     for (long i = 0; i < frames; ++i) {
         bridge.advance(kFrame);
         QCoreApplication::processEvents();
+    }
+    // A single frame's step is a poll in a loop, which draws as it goes.
+    if (frames > 1) {
+        drawOne();
     }
 }
 
@@ -254,16 +283,10 @@ void FrameRecorder::frame(const std::function<void()>& before) {
     window_->update();
     QCoreApplication::processEvents();
     // The frame holds its own render, with the polish and the scene graph's
-    // sync that its changes brought: the platform delivers the update from a
-    // timer, which one pass of the event loop often missed, so a press's
-    // layout was counted in a later, unreported frame.
+    // sync that its changes brought; else a press's layout was counted in a
+    // later, unreported frame.
     if (!rendered_) {
-        QEventLoop wait;
-        const auto done = QObject::connect(window_, &QQuickWindow::afterRendering, &wait,
-                                           &QEventLoop::quit, Qt::DirectConnection);
-        QTimer::singleShot(50, &wait, &QEventLoop::quit);
-        wait.exec();
-        QObject::disconnect(done);
+        awaitRender(window_);
     }
     wall_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     const double cpu = threadCpuMs() - cpu0;

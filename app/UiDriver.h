@@ -21,7 +21,8 @@ namespace ui {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// Frames of 1/60 s for this long (at least one), events handled after each.
+// Frames of 1/60 s for this long (at least one), events handled after each;
+// a play of more than one frame ends on a frame the window has drawn.
 void play(GameBridge& bridge, double seconds);
 // Frames until `ready`, five seconds of the machine's clock at most; whether
 // it came. For what the window does on its own drawn frames (a grid's
