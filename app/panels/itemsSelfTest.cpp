@@ -140,6 +140,15 @@ bool tipShown(Run& run, const QString& text) {
     });
 }
 
+// Every first-opening tutorial of these panels marked seen.
+void seeEveryTutorial(Run& run) {
+    auto& flags = run.player().xinShouJiaoChengData;
+    flags.beiBaoJieMianJiaoCheng = flags.shuXingJieMianJiaoCheng = true;
+    flags.zhuanShengJieMianJiaoCheng = flags.lunHuiJieMianJiaoCheng = true;
+    flags.zhuangBeiXiangQingJieMianJiaoCheng = flags.caiLiaoXiangQingJieMianJiaoCheng = true;
+    flags.daZaoJieMianJiaoCheng = true;
+}
+
 // Levels gained the way victories pay them, then the hero rebuilt as after
 // the next pause between encounters.
 void levelTo(Run& run, float level) {
@@ -594,12 +603,8 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
     if (!prepare(run, 60)) {
         return 1;
     }
-    // Every first-opening tutorial is seen in the self-test; here the panels.
-    auto& flags = run.player().xinShouJiaoChengData;
-    flags.beiBaoJieMianJiaoCheng = flags.zhuangBeiXiangQingJieMianJiaoCheng = true;
-    flags.caiLiaoXiangQingJieMianJiaoCheng = flags.daZaoJieMianJiaoCheng = true;
-    flags.shuXingJieMianJiaoCheng = flags.zhuanShengJieMianJiaoCheng = true;
-    flags.lunHuiJieMianJiaoCheng = true;
+    // The self-test sees each tutorial; the pictures show the panels.
+    seeEveryTutorial(run);
     levelTo(run, 100);
 
     openTab(run, 2);
@@ -679,14 +684,9 @@ int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window
     if (!prepare(run, 500)) {
         return 1;
     }
-    // Every first-opening tutorial seen: one left up would cover every later
-    // step, which no player can press through, and look for its control on
-    // each tick meanwhile.
-    auto& flags = run.player().xinShouJiaoChengData;
-    flags.beiBaoJieMianJiaoCheng = flags.shuXingJieMianJiaoCheng = true;
-    flags.zhuanShengJieMianJiaoCheng = flags.lunHuiJieMianJiaoCheng = true;
-    flags.zhuangBeiXiangQingJieMianJiaoCheng = flags.caiLiaoXiangQingJieMianJiaoCheng = true;
-    flags.daZaoJieMianJiaoCheng = true;
+    // A tutorial left up would cover every later step, which no player can
+    // press through, and look for its control on each tick meanwhile.
+    seeEveryTutorial(run);
     levelTo(run, 100);
     // Paced in real time like the main screen's record; a press belongs to
     // its frame.
