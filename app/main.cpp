@@ -18,8 +18,10 @@
 #include "QtHost.h"
 #include "ScriptedRuns.h"
 #include "StageArt.h"
+#include "StartCheck.h"
 #include "StartReport.h"
 #include "WindowReport.h"
+#include "engine/DataLocation.h"
 #include "panels/collectionEconomyRuns.h"
 #include "panels/itemsSelfTest.h"
 
@@ -75,15 +77,23 @@ int main(int argc, char** argv) {
     QCommandLineOption startOpt("report-start",
                                 "Print the parts of the start-up once the fight screen has drawn "
                                 "its first frame, and quit.");
+    QCommandLineOption startCheckOpt("start-check",
+                                     "Start, draw the fight screen, print one line and quit "
+                                     "(for packagers).");
     QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
     QCommandLineOption reportOpt(
         "report-state", "Write the game's state and the controls' places to FILE.", "FILE");
-    QCommandLineOption tablesOpt("tables", "Read the design tables from DIR.", "DIR",
-                                 KELVORA_TABLES_DIR);
+    QCommandLineOption tablesOpt(
+        "tables",
+        "Read the design tables from DIR (default: share/kelvora/tables beside the program).",
+        "DIR",
+        QString::fromStdString(
+            kelvora::defaultTablesDir(QCoreApplication::applicationDirPath().toStdString())
+                .string()));
     parser.addOptions(
         {shotsOpt, measureOpt, selfTestOpt, errorOpt, panelsBOpt, dataOpt, tablesOpt});
     parser.addOptions({panelsAOpt, panelsAShotsOpt, panelsAMeasureOpt, reportOpt, startOpt,
-                       pacingOpt, memoryOpt, hideOpt, panelsBMeasureOpt});
+                       pacingOpt, memoryOpt, hideOpt, panelsBMeasureOpt, startCheckOpt});
     parser.process(app);
 
     const bool scripted = parser.isSet(shotsOpt) || parser.isSet(measureOpt) ||
@@ -154,6 +164,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<StartReport> startReport;
     if (parser.isSet(startOpt)) {
         startReport = std::make_unique<StartReport>(bridge, window, launched, qmlLoaded);
+    }
+    std::unique_ptr<StartCheck> startCheck;
+    if (parser.isSet(startCheckOpt)) {
+        startCheck = std::make_unique<StartCheck>(bridge, window);
     }
     bridge.attach(window);
     std::unique_ptr<WindowReport> report;

@@ -19,6 +19,7 @@
 #include "core/save/PlayerSaveProgress.h"
 #include "core/save/SaveCode.h"
 #include "core/tables/Loader.h"
+#include "engine/DataLocation.h"
 #include "engine/ManualHost.h"
 #include "lab/LabCli.h"
 #include "shell/console/QaConsole.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     CLI::App app{"Kelvora without a window: plays the game headless, runs QA console scripts."};
     std::string dataDir = defaultDataDir().string();
-    std::string tablesDir = KELVORA_TABLES_DIR;
+    std::string tablesDir = kelvora::defaultTablesDir(kelvora::executableDir()).string();
     std::optional<double> gameSeconds;
     double frame = 0.05;
     uint64_t seed = 1;
@@ -76,7 +77,9 @@ int main(int argc, char** argv) {
     bool continuousSave = false;
     std::optional<double> saveIntervalWall;
     app.add_option("--data-dir", dataDir, "Where the save file lives");
-    app.add_option("--tables", tablesDir, "Folder of the design tables");
+    app.add_option("--tables", tablesDir,
+                   "Folder of the design tables (default: share/kelvora/tables beside the "
+                   "program)");
     app.add_option("--game-seconds", gameSeconds,
                    "Play this many game seconds as fast as possible, then save and exit")
         ->check(CLI::Range(0.0, kelvora::GameSession::kMaxPlaySeconds));
@@ -186,6 +189,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (tablesDir.empty()) {
+        std::cerr << "no design tables beside this program (" << kelvora::kDataFromBinary
+                  << "/tables); name them with --tables DIR\n";
+        return 1;
+    }
     std::shared_ptr<const kelvora::Tables> tables;
     try {
         tables = kelvora::loadTables(tablesDir);
