@@ -32,6 +32,9 @@ class ClimbModel final : public PlayerModel {
             player.press("Fight.ziDongFightToggle", {"on"});
             offSince_.reset();
         }
+        if (player.placeHeld()) {
+            return;
+        }
         const DiTuData& place = player.record().diTuData;
         int target = 1;
         while (target < Maps::kMaxNanDu &&

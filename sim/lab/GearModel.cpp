@@ -1,9 +1,6 @@
-#include <array>
 #include <cmath>
 #include <optional>
 
-#include "items/CaiLiao.h"
-#include "items/DaZao.h"
 #include "items/ZhuangBeiPinFen.h"
 #include "lab/Models.h"
 
@@ -11,10 +8,6 @@ namespace kelvora::lab {
 namespace {
 
 constexpr int kSlots = 5;
-
-std::array<float, 5> Amounts(const QiangHuaCaiLiaoXiaoHaoData& r) {
-    return {r.yiJieCaiLiao, r.erJieCaiLiao, r.sanJieCaiLiao, r.siJieCaiLiao, r.wuJieCaiLiao};
-}
 
 // Wears what raises the score, sells the bag's leftovers when it is nearly
 // full, and enhances and promotes the worn pieces with the stones it has.
@@ -26,12 +19,11 @@ class GearModel final : public PlayerModel {
         }
         wearBetter(player);
         sellLeftovers(player);
-        forge(player);
+        forgeWorn(player);
     }
 
   private:
     static constexpr float kNearlyFull = 10;  // free places left
-    static constexpr int kMaxEnhancesPerPiece = 15;
 
     Every every_{60};
 
@@ -86,61 +78,6 @@ class GearModel final : public PlayerModel {
         }
         player.press("Equi.YiJianChuShou",
                      {std::to_string(static_cast<int>(std::ceil(threshold)) + 1)});
-    }
-
-    static bool affordable(LabPlayer& player, const ZhuangBeiData& piece) {
-        const auto& rows = player.tables().qiangHuaCaiLiaoXiaoHaoExcelData;
-        const auto level = static_cast<size_t>(std::max(0.0F, piece.zhuangBeiQiangHuaLv));
-        const CaiLiao* caiLiao = player.scene().find<CaiLiao>();
-        if (level >= rows.size() || caiLiao == nullptr) {
-            return false;
-        }
-        const auto cost = Amounts(rows[level]);
-        const auto have = Amounts(caiLiao->GetQiangHuaCaiLiaoFromBeiBao());
-        for (size_t k = 0; k < cost.size(); ++k) {
-            if (have[k] < cost[k]) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    static void forge(LabPlayer& player) {
-        for (int slot = 0; slot < kSlots; ++slot) {
-            ZhuangBeiPtr piece;
-            for (const ZhuangBeiPtr& worn : player.record().playerZhuangBeiLanData) {
-                if (worn && static_cast<int>(worn->zhuangBeiLeiXing) == slot) {
-                    piece = worn;
-                }
-            }
-            if (!piece || piece->dengJie == 6) {
-                continue;
-            }
-            const bool enhance = piece->zhuangBeiQiangHuaLv < DaZao::kQiangHuaShangXian &&
-                                 affordable(player, *piece);
-            const bool promote = piece->dengJie == 4 && piece->pinZhi == 5 &&
-                                 piece->zhuangBeiQiangHuaLv >= DaZao::kQiangHuaShangXian &&
-                                 player.record().yongJiuZiYuanData.zhuangBeiJinShengShi > 0;
-            if (!enhance && !promote) {
-                continue;
-            }
-            player.press("Equi.ChaKanZhuangBeiXiangQing", {"slot", std::to_string(slot)});
-            player.press("Equi.ZhuangBeiDaZao");
-            for (int i = 0; i < kMaxEnhancesPerPiece &&
-                            piece->zhuangBeiQiangHuaLv < DaZao::kQiangHuaShangXian &&
-                            affordable(player, *piece);
-                 ++i) {
-                player.press("DaZao.QiangHua");
-            }
-            if (piece->dengJie == 4 && piece->pinZhi == 5 &&
-                piece->zhuangBeiQiangHuaLv >= DaZao::kQiangHuaShangXian &&
-                player.record().yongJiuZiYuanData.zhuangBeiJinShengShi > 0) {
-                player.press("DaZao.RefreshJinShengPanel");
-                player.press("DaZao.JinSheng");
-            }
-            player.press("DaZao.Close");
-            player.press("Equi.CloseXiangQing");
-        }
     }
 };
 

@@ -67,9 +67,11 @@ std::optional<T> setting(const nlohmann::json& run, const char* key, const std::
 }  // namespace
 
 void LabCli::addOptions(CLI::App& app) {
-    app.add_option("--model", model_,
-                   "Balance lab: play with these models, joined by + (park, climb, rebirth, gear, "
-                   "copper, samsara, daily, artifacts)");
+    app.add_option(
+        "--model", model_,
+        "Balance lab: play with these models, joined by + (park, climb, ladder, rebirth, "
+        "gear, forge, copper, samsara, daily, artifacts, codex, shop; complete is every "
+        "one but park, complete-codex all of them but codex)");
     app.add_option("--days", days_, "Balance lab: game days to play (default 1)");
     app.add_option("--schedule", schedule_,
                    "Balance lab: ONLINE/OFFLINE stretches such as 1h/4h, or always (default)");

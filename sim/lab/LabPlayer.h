@@ -51,6 +51,11 @@ class LabPlayer {
     // Counts the game's launches: the first, and one more at every restart.
     int launches() const { return launches_; }
     void launched() { ++launches_; }
+    // A model that took the hero somewhere on purpose keeps the others from
+    // moving it back until `until` on the clock, or until it lets go.
+    void holdPlace(double until) { heldUntil_ = until; }
+    void releasePlace() { heldUntil_ = -1; }
+    bool placeHeld() const { return now() < heldUntil_; }
 
   private:
     GameSession& session_;
@@ -58,6 +63,7 @@ class LabPlayer {
     double startTicks_;
     int64_t presses_ = 0;
     int launches_ = 0;
+    double heldUntil_ = -1;
 };
 
 // One way of playing. Models compose: each acts in turn at every model tick.
@@ -70,5 +76,7 @@ class PlayerModel {
 // "climb+rebirth+gear": the models in that order; "park" plays nothing.
 // Throws LabError naming an unknown part.
 std::vector<std::unique_ptr<PlayerModel>> makeModels(const std::string& names);
+// What "complete" stands for: every model a thorough player uses.
+extern const std::string kCompleteModels;
 
 }  // namespace kelvora::lab

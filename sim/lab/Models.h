@@ -34,5 +34,13 @@ std::unique_ptr<PlayerModel> makeCopperModel();
 std::unique_ptr<PlayerModel> makeSamsaraModel();
 std::unique_ptr<PlayerModel> makeDailyModel();
 std::unique_ptr<PlayerModel> makeArtifactModel();
+std::unique_ptr<PlayerModel> makeForgeModel();
+std::unique_ptr<PlayerModel> makeShopModel();
+std::unique_ptr<PlayerModel> makeCodexModel();
+std::unique_ptr<PlayerModel> makeLadderModel();
+
+// Enhances the worn pieces with the stones in the bag and promotes a fully
+// enhanced legendary with a promotion stone; the gear and forge models share it.
+void forgeWorn(LabPlayer& player);
 
 }  // namespace kelvora::lab

@@ -86,6 +86,64 @@ TEST(BalanceLab, RunReplayedThroughTheConsoleGivesTheSameRecord) {
     EXPECT_TRUE(saved == fileText(replayDir / "myData.kelvora"));
 }
 
+// A bag with plenty of every enhancement stone and divine points to spend:
+// the forge then has reasons to promote and to start a poor piece over.
+std::string richBag() {
+    std::string stacks;
+    for (int tier = 1; tier <= 5; ++tier) {
+        stacks += std::string(stacks.empty() ? "" : ",") + R"({"name":")" + std::to_string(tier) +
+                  R"(级强化石","pingFen":-1.0,"imageId":)" + std::to_string(40007 + tier) +
+                  R"(,"waiKuangId":1002,"jianJie":"","type":1,"isLock":false,"money":1.0,)" +
+                  R"("dengJie":-1,"pinZhi":)" + std::to_string(tier) + R"(,"caiLiaoId":)" +
+                  std::to_string(40007 + tier) + R"(,"caiLiaoNumb":1000000.0})";
+    }
+    return "set /playerCaiLiaoBeiBaoLanData [" + stacks +
+           "]\nset /yongJiuZiYuanData/shenBingDian 20000\nsave\n";
+}
+
+// Each model of the complete player presses, within a game day, the buttons
+// of what it is there for: the codex levels monsters, the shop buys with
+// gold, silver and divine points, the forge enhances, promotes and reforges,
+// the ladder takes tower 1 a difficulty up.
+TEST(BalanceLab, CompletePlayerPressesWhatEachModelIsFor) {
+    const struct {
+        std::string options;
+        bool richBag;
+        std::vector<std::string> presses;
+    } cases[] = {
+        {"--seed 3 --days 1 --schedule 3h/5h",
+         false,
+         {"press TuJian.TuJianShengJi", "press ShangDian.gouMaiShangPin 5020",
+          "press ShangDian.gouMaiShangPin 5030", "press ShangDian.gouMaiShangPin 5010",
+          "press DaZao.QiangHua"}},
+        {"--seed 3 --days 1 --schedule always",
+         false,
+         {"press Maps.choiceMap 1 1", "press Maps.nextNanDu"}},
+        {"--seed 1 --schedule 3h/5h --days 0.5",
+         true,
+         {"press ShangDian.gouMaiShangPin 50302", "press ShangDian.gouMaiShangPin 50305",
+          "press DaZao.JinSheng\n", "press DaZao.ChongSu\n"}},
+    };
+    for (const auto& c : cases) {
+        testing::TempDir dir;
+        if (c.richBag) {
+            const auto setUp = dir.path() / "rich.qa";
+            std::ofstream(setUp) << richBag();
+            const Result made = sim(dir.path() / "d", "--seed 1 --script '" + setUp.string() + "'");
+            ASSERT_EQ(made.status, 0) << made.out;
+        }
+        const auto replay = dir.path() / "run.qa";
+        const Result r =
+            sim(dir.path() / "d", "--model complete " + c.options + " --report json --replay '" +
+                                      replay.string() + "'");
+        ASSERT_EQ(r.status, 0) << c.options << "\n" << r.out;
+        const std::string script = fileText(replay);
+        for (const std::string& press : c.presses) {
+            EXPECT_NE(script.find(press), std::string::npos) << c.options << ": " << press;
+        }
+    }
+}
+
 // One seed, model and schedule give the same report bytes; a day of climbing
 // shows the first milestones where the tables put them: the first defeat on
 // tower 1 floors 12–16, the first rebirth as soon as level 100 is reached.
@@ -184,6 +242,8 @@ TEST(BalanceLab, BadModelScheduleOrSuiteIsAClearMessageAndExitOne) {
         {"--model fly", "unknown model \"fly\" in \"fly\""},
         {"--model climb+", "unknown model \"\" in \"climb+\""},
         {"--model climb+climb", "model \"climb\" named twice"},
+        {"--model complete+codex", "model \"codex\" named twice in \"complete+codex\""},
+        {"--model complete-fly", "\"fly\" in \"complete-fly\" is not a model of complete"},
         {"--model climb --schedule 1h", "schedule \"1h\" is not ONLINE/OFFLINE"},
         {"--model climb --schedule 0h/4h", "online time \"0h\" is not a duration"},
         {"--model climb --schedule 1h/4x", "offline time \"4x\" is not a duration"},
