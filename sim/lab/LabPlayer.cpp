@@ -54,6 +54,9 @@ void LabPlayer::press(const std::string& action, const ActionArgs& args) {
         // A model that presses what the window could not is a lab bug: say which.
         throw LabError("a model pressed " + action + ": " + e.what());
     }
+    if (ledger_ != nullptr) {
+        ledger_->book(record(), action);
+    }
 }
 
 double LabPlayer::now() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ActionRegistry.h"
+#include "lab/Ledger.h"
 #include "shell/session/GameSession.h"
 
 namespace kelvora::lab {
@@ -56,6 +57,8 @@ class LabPlayer {
     void holdPlace(double until) { heldUntil_ = until; }
     void releasePlace() { heldUntil_ = -1; }
     bool placeHeld() const { return now() < heldUntil_; }
+    // Each press is booked there under the action's name.
+    void keepLedger(Ledger* ledger) { ledger_ = ledger; }
 
   private:
     GameSession& session_;
@@ -64,6 +67,7 @@ class LabPlayer {
     int64_t presses_ = 0;
     int launches_ = 0;
     double heldUntil_ = -1;
+    Ledger* ledger_ = nullptr;
 };
 
 // One way of playing. Models compose: each acts in turn at every model tick.

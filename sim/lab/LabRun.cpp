@@ -22,7 +22,10 @@ class Run {
           player_(session, replay_, static_cast<double>(session.host().localNow().ticks())),
           models_(makeModels(options.model)),
           progress_(options.seriesEvery),
-          end_(options.days * 86400) {}
+          end_(options.days * 86400) {
+        ledger_.start(player_.record());
+        player_.keepLedger(&ledger_);
+    }
 
     nlohmann::json play() {
         if (options_.csv != nullptr) {
@@ -52,6 +55,7 @@ class Run {
     // A launch, or the next one after a restart: the engine's first pause
     // notification, then the offline toggle the player keeps on.
     void launched() {
+        ledger_.book(player_.record(), "away");
         fight_ = session_.scene().find<Fight>();
         player_.launched();
         replay_.line("pause off");
@@ -74,6 +78,7 @@ class Run {
             session_.frame(options_.frame);
             progress_.afterFrame(player_, fight_, options_.frame);
         }
+        ledger_.book(player_.record(), "play");
         progress_.observe(player_);
         writeRows();
         const int64_t presses = player_.presses();
@@ -97,6 +102,7 @@ class Run {
         session_.saveAndWait();
         replay_.line(fmt::format("wait {}", seconds));
         session_.host().advance(seconds);
+        ledger_.book(player_.record(), "away");
         writeRows();
         if (session_.host().localNow().ticks() / DateTime::kTicksPerDay != dayBefore) {
             replay_.line("restart");
@@ -105,12 +111,14 @@ class Run {
         } else {
             replay_.line("pause off");
             session_.scene().notifyPause(false);
+            ledger_.book(player_.record(), "away");
         }
     }
 
     void writeRows() {
         while (progress_.seriesDue(player_)) {
-            const SeriesRow row = progress_.row(player_);
+            SeriesRow row = progress_.row(player_);
+            row.ledger = ledger_.takeRow();
             if (options_.series != nullptr) {
                 *options_.series << toJson(row).dump() << '\n';
             }
@@ -147,6 +155,7 @@ class Run {
                 {"presses", player_.presses()},
                 {"milestones", std::move(milestones)},
                 {"stalls", std::move(stalls)},
+                {"ledger", ledger_.channels()},
                 {"last", last_ ? toJson(*last_) : nlohmann::json()}};
     }
 
@@ -158,6 +167,7 @@ class Run {
     LabPlayer player_;
     std::vector<std::unique_ptr<PlayerModel>> models_;
     Progress progress_;
+    Ledger ledger_;
     double end_;
     const Fight* fight_ = nullptr;
     std::optional<SeriesRow> last_;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "attributes/BonusSources.h"
 #include "combat/Maps.h"
 #include "items/ZhuangBeiPinFen.h"
 
@@ -194,6 +195,24 @@ SeriesRow Progress::row(const LabPlayer& player) {
     const auto counts = player.counts();
     r.victories = counts.victories;
     r.defeats = counts.defeats;
+    // Each source in its own unit: points and levels as counted, gear as the
+    // attack and health it adds, codex and artifacts as their amplification
+    // (0.1 = +10 %), samsara as its count, contribution as its experience rate.
+    const ZengFuJiaChengData amp = GetZengFuJiaCheng(record, player.scene());
+    const ZhuangBeiShuXingJiaChengData gear = GetChuanDaiRenYiZhuangBeiShuXing(record);
+    const ZhuanShengData& z = record.zhuanShengData;
+    r.power = {
+        {"level", record.playerData.level},
+        {"points", z.zhuanShengSTR + z.zhuanShengAGI + z.zhuanShengCON + z.zhuanShengINT},
+        {"gearAttack", gear.attack},
+        {"gearHP", gear.maxHP},
+        {"codex",
+         amp.yiJieSTRZengFu + amp.yiJieAGIZengFu + amp.yiJieCONZengFu + amp.yiJieINTZengFu},
+        {"artifacts", amp.erJieSTRZengFu + amp.erJieAGIZengFu + amp.erJieCONZengFu +
+                          amp.erJieINTZengFu + amp.erJieExpZengFu},
+        {"samsara", z.lunHuiCnt},
+        {"contribution", amp.finalExpRate},
+    };
     r.drops = std::exchange(drops_, {});
     r.uniqueDrops = std::exchange(uniqueDrops_, 0);
     return r;
@@ -242,7 +261,9 @@ nlohmann::json toJson(const SeriesRow& r) {
             {"victories", r.victories},
             {"defeats", r.defeats},
             {"drops", r.drops},
-            {"uniqueDrops", r.uniqueDrops}};
+            {"uniqueDrops", r.uniqueDrops},
+            {"ledger", r.ledger},
+            {"power", r.power}};
 }
 
 std::string csvHeader() {

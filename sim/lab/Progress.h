@@ -50,6 +50,8 @@ struct SeriesRow {
     int64_t victories = 0, defeats = 0;
     std::array<int64_t, kQualities> drops{};  // since the row before
     int64_t uniqueDrops = 0;
+    nlohmann::json ledger;  // per stock: [sources, sinks, stock] since the row before
+    nlohmann::json power;   // what each source adds to the hero
 };
 
 // Watches a run between model ticks: milestones the first time they happen,

@@ -144,6 +144,49 @@ TEST(BalanceLab, CompletePlayerPressesWhatEachModelIsFor) {
     }
 }
 
+// Over a day that crosses midnight (a new launch, time away, rebirths,
+// purchases), each stock's sources less its sinks in the hourly rows add up
+// to its change, and the stock shown is the one the row's own columns show.
+TEST(BalanceLab, LedgerBalancesOverADay) {
+    testing::TempDir dir;
+    const auto series = dir.path() / "s.jsonl";
+    const Result r = sim(dir.path() / "d",
+                         "--seed 2 --model complete --days 1 --schedule 3h/5h "
+                         "--report json --series '" +
+                             series.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<nlohmann::json> rows;
+    std::istringstream lines(fileText(series));
+    for (std::string line; std::getline(lines, line);) {
+        rows.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(rows.size(), 25U);
+    const auto& first = rows.front()["ledger"];
+    const auto& last = rows.back()["ledger"];
+    int moving = 0;
+    for (const auto& [stock, start] : first.items()) {
+        double net = 0;
+        for (size_t i = 1; i < rows.size(); ++i) {
+            net += rows[i]["ledger"][stock][0].get<double>() -
+                   rows[i]["ledger"][stock][1].get<double>();
+        }
+        const double change = last[stock][2].get<double>() - start[2].get<double>();
+        // Each figure is rounded to thousandths.
+        EXPECT_NEAR(net, change, 0.001 * static_cast<double>(rows.size()) + 1e-6 * std::abs(change))
+            << stock;
+        moving += net != 0 ? 1 : 0;
+    }
+    EXPECT_GE(moving, 5);
+    for (const char* stock : {"copper", "silver", "gold", "divine", "contribution"}) {
+        EXPECT_NEAR(last[stock][2].get<double>(), rows.back()[stock].get<double>(), 0.001) << stock;
+    }
+    // Gold comes in and goes out, and the report names where.
+    const auto report = nlohmann::json::parse(r.out);
+    const auto& gold = report["lab"]["ledger"]["gold"];
+    EXPECT_TRUE(gold["sources"].contains("Sign.OnSignClick")) << gold;
+    EXPECT_TRUE(gold["sinks"].contains("ShangDian.gouMaiShangPin")) << gold;
+}
+
 // One seed, model and schedule give the same report bytes; a day of climbing
 // shows the first milestones where the tables put them: the first defeat on
 // tower 1 floors 12–16, the first rebirth as soon as level 100 is reached.
