@@ -1,6 +1,8 @@
 #include "lab/LabRun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -10,6 +12,94 @@
 
 namespace kelvora::lab {
 namespace {
+
+// What a player sees as new at the end of a session: counted at its start and end.
+struct Novelty {
+    int cleared = 0;
+    int64_t rebirths = 0;
+    int32_t samsara = 0;
+    int64_t artifactLevels = 0;
+    int64_t codexLevels = 0;
+    std::vector<const ZhuangBeiData*> worn;  // sorted
+
+    static Novelty of(const PlayerSaveData& record) {
+        Novelty n;
+        for (const uint8_t cell : record.diTuData.mapJiLu.cells()) {
+            n.cleared += cell;
+        }
+        n.rebirths = record.zhuanShengData.reincarnationCnt;
+        n.samsara = record.zhuanShengData.lunHuiCnt;
+        for (const ShenQiData& a : record.playerShenQiData) {
+            n.artifactLevels += a.shenQiLv;
+        }
+        for (const auto& [id, e] : record.playerTuJianData) {
+            n.codexLevels += e.shuLianDuLv;
+        }
+        for (const ZhuangBeiPtr& piece : record.playerZhuangBeiLanData) {
+            n.worn.push_back(piece.get());
+        }
+        std::sort(n.worn.begin(), n.worn.end());
+        return n;
+    }
+
+    // The kinds of new thing since `before`, by name.
+    std::vector<std::string> since(const Novelty& before) const {
+        std::vector<std::string> what;
+        if (cleared > before.cleared) {
+            what.emplace_back("floor");
+        }
+        if (rebirths > before.rebirths) {
+            what.emplace_back("rebirth");
+        }
+        if (samsara > before.samsara) {
+            what.emplace_back("samsara");
+        }
+        if (artifactLevels > before.artifactLevels) {
+            what.emplace_back("artifact");
+        }
+        if (codexLevels > before.codexLevels) {
+            what.emplace_back("codex");
+        }
+        for (const ZhuangBeiData* piece : worn) {
+            if (piece != nullptr &&
+                !std::binary_search(before.worn.begin(), before.worn.end(), piece)) {
+                what.emplace_back("piece");
+                break;
+            }
+        }
+        return what;
+    }
+};
+
+// Goals the player can take at once when a session ends, beyond the next
+// floor: a rebirth the level allows, a codex level, an artifact the gold buys.
+std::vector<std::string> GoalsInReach(const LabPlayer& player) {
+    const PlayerSaveData& record = player.record();
+    std::vector<std::string> goals;
+    if (record.playerData.level >=
+        static_cast<float>(record.zhuanShengData.reincarnationCnt * 100 + 100)) {
+        goals.emplace_back("rebirth");
+    }
+    for (const auto& [id, e] : record.playerTuJianData) {
+        if (e.killCnt > 0 && e.maxShuLianDuLv > static_cast<float>(e.shuLianDuLv) &&
+            e.shuLianDuExp > e.meiJiShuLianDuNeedKillCnt * static_cast<float>(e.shuLianDuLv + 1)) {
+            goals.emplace_back("codex");
+            break;
+        }
+    }
+    if (record.playerShenQiData.size() < player.tables().shenQiExcelData.size()) {
+        for (const ShangPinData& row : player.tables().shangPinExcelData) {
+            if (row.shangPinId == 50204 && record.yongJiuZiYuanData.jinBi >= row.shangPinMoney) {
+                goals.emplace_back("artifact");
+            }
+        }
+    }
+    return goals;
+}
+
+// Sessions are online stretches, cut into hours when longer.
+constexpr double kSessionSeconds = 3600;
+constexpr double kWindowDays = 30;
 
 // Drives the session and writes down what it does, so the replay script
 // holds every frame, press, pause and clock move in order.
@@ -37,9 +127,16 @@ class Run {
             const double stretchEnd = schedule.offlineSeconds > 0
                                           ? std::min(end_, player_.now() + schedule.onlineSeconds)
                                           : end_;
+            openSession();
             while (player_.now() < stretchEnd - 1e-9) {
                 tick(std::min(kModelTick, stretchEnd - player_.now()));
+                if (player_.now() - sessionFrom_ >= kSessionSeconds - 1e-9 &&
+                    player_.now() < stretchEnd - 1e-9) {
+                    closeSession();
+                    openSession();
+                }
             }
+            closeSession();
             if (schedule.offlineSeconds > 0 && player_.now() < end_) {
                 away(std::min(schedule.offlineSeconds, end_ - player_.now()));
             }
@@ -52,6 +149,51 @@ class Run {
     }
 
   private:
+    void openSession() {
+        sessionFrom_ = player_.now();
+        sessionStart_ = Novelty::of(player_.record());
+    }
+
+    void closeSession() {
+        const auto window = static_cast<size_t>(sessionFrom_ / 86400 / kWindowDays);
+        if (windows_.size() <= window) {
+            windows_.resize(window + 1);
+        }
+        Window& w = windows_[window];
+        ++w.sessions;
+        const std::vector<std::string> what = Novelty::of(player_.record()).since(sessionStart_);
+        if (!what.empty()) {
+            ++w.withNew;
+        }
+        for (const std::string& kind : what) {
+            ++w.what[kind];
+        }
+        const std::vector<std::string> goals = GoalsInReach(player_);
+        if (!goals.empty()) {
+            ++w.goalInReach;
+        }
+        for (const std::string& kind : goals) {
+            ++w.goals[kind];
+        }
+    }
+
+    nlohmann::json sessions() const {
+        nlohmann::json out = nlohmann::json::array();
+        for (size_t i = 0; i < windows_.size(); ++i) {
+            const Window& w = windows_[i];
+            out.push_back(
+                {{"fromDay", static_cast<double>(i) * kWindowDays},
+                 {"sessions", w.sessions},
+                 {"withNew", w.withNew},
+                 {"share",
+                  w.sessions > 0 ? std::round(1000.0 * w.withNew / w.sessions) / 1000 : 0.0},
+                 {"new", w.what},
+                 {"goalInReach", w.goalInReach},
+                 {"goals", w.goals}});
+        }
+        return out;
+    }
+
     // A launch, or the next one after a restart: the engine's first pause
     // notification, then the offline toggle the player keeps on.
     void launched() {
@@ -156,6 +298,7 @@ class Run {
                 {"milestones", std::move(milestones)},
                 {"stalls", std::move(stalls)},
                 {"ledger", ledger_.channels()},
+                {"sessions", sessions()},
                 {"last", last_ ? toJson(*last_) : nlohmann::json()}};
     }
 
@@ -168,6 +311,16 @@ class Run {
     std::vector<std::unique_ptr<PlayerModel>> models_;
     Progress progress_;
     Ledger ledger_;
+    struct Window {
+        int sessions = 0;
+        int withNew = 0;
+        int goalInReach = 0;
+        std::map<std::string, int> what;
+        std::map<std::string, int> goals;
+    };
+    std::vector<Window> windows_;
+    double sessionFrom_ = 0;
+    Novelty sessionStart_;
     double end_;
     const Fight* fight_ = nullptr;
     std::optional<SeriesRow> last_;
