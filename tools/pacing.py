@@ -3,7 +3,8 @@
 the pacing targets of docs/CONTENT.md (median and range over seeds).
 
     python3 tools/pacing.py --sim build/release/sim/kelvora-sim --tables DIR
-    python3 tools/pacing.py --days 365 --runs engaged   # the difficulty ladder
+    python3 tools/pacing.py --check      # exit 1, listing the targets missed
+    python3 tools/pacing.py --json all.json; python3 tools/pacing.py --from-json all.json
 
 Tables default to data/tables, so a folder written by
 `tools/gen_tables.py --out DIR` can be tried before it replaces them.
@@ -33,6 +34,9 @@ def parse_args(argv):
     p.add_argument("--runs", help="comma-separated subset of the suite's runs")
     p.add_argument("-j", "--jobs", type=int, default=6, help="processes at once (shared machine)")
     p.add_argument("--json", help="also write every report here")
+    p.add_argument("--from-json", help="judge the reports a --json run wrote, playing nothing")
+    p.add_argument("--check", action="store_true",
+                   help="exit 1 with the list of targets missed")
     return p.parse_args(argv)
 
 
@@ -103,75 +107,188 @@ def series_gap(lab, upto):
     return max(best, min(upto, lab["series"][-1]["seconds"]) - since)
 
 
-def report(by_run, days):
-    lines = []
+def day_rows(lab):
+    """The last series row of each game day, by day number."""
+    rows = {}
+    for r in lab["series"]:
+        rows[int(r["seconds"] // DAY)] = r
+    return rows
 
-    def row(what, target, value):
-        lines.append(f"| {what} | {target} | {value} |")
 
-    lines += ["| milestone | target | measured: median (range) |", "|---|---|---|"]
+def longest_rise(lab, stock):
+    """Longest run of days over which a ledger stock only grew (days)."""
+    rows = day_rows(lab)
+    best, run, last = 0, 0, None
+    for day in sorted(rows):
+        value = rows[day].get("ledger", {}).get(stock, [0, 0, 0])[2]
+        if last is not None and value > last:
+            run += 1
+            best = max(best, run)
+        elif last is not None and value < last:
+            run = 0
+        last = value
+    return best
+
+
+def session_share(lab, from_day, to_day):
+    """Share of sessions that ended with something new, in the windows that
+    start within [from_day, to_day); None when there were none."""
+    sessions = [w for w in lab.get("sessions", []) if from_day <= w["fromDay"] < to_day]
+    total = sum(w["sessions"] for w in sessions)
+    return sum(w["withNew"] for w in sessions) / total if total else None
+
+
+class Target:
+    """One pacing target: what, the target as text, the measured text, and
+    whether it is met (None: not measured by this suite)."""
+
+    def __init__(self, what, target, measured, met):
+        self.what, self.target, self.measured, self.met = what, target, measured, met
+
+
+def targets(by_run, days):
+    out = []
+
+    def add(what, target, measured, met):
+        out.append(Target(what, target, measured, met))
+
+    def within(values, lo, hi):
+        m = median_or_none(values)
+        return m is not None and lo <= m <= hi
+
+    engaged = by_run.get("engaged")
+    active = by_run.get("active")
     for run in ("engaged", "active"):
         labs = by_run.get(run)
         if not labs:
             continue
         first = [when(lab, "first defeat") for lab in labs]
-        row(f"{run}: first defeat", "tower 1 floor 12–16, 2–5 min",
+        floors = [m["area"] for m in first if m]
+        met = within([m and m["seconds"] for m in first], 120, 300) and bool(floors) and \
+            all(12 <= f <= 16 for f in floors) and len(floors) == len(first)
+        add(f"{run}: first defeat", "tower 1 floor 12–16, 2–5 min",
             spread([m and m["seconds"] for m in first], "min", 60) + ", floors " +
-            ", ".join(str(m["area"]) if m else "-" for m in first))
-        row(f"{run}: first rebirth", "1–3 h" if run == "active" else "within 1 day",
-            spread(seconds(labs, "rebirth 1"), "h", HOUR))
-    labs = by_run.get("engaged")
-    if labs:
-        for key, target in [("floor 1-50 d1", "1–3 days"), ("floor 5-50 d1", "21–35 days"),
-                            ("floor 10-50 d1", "70–112 days")]:
-            row(f"engaged: {key}", target, spread(seconds(labs, key), "days", DAY))
-        previous = None
-        for d in range(2, 9):
+            ", ".join(str(m["area"]) if m else "-" for m in first), met)
+        hi = 3 * HOUR if run == "active" else DAY
+        add(f"{run}: first rebirth", "1–3 h" if run == "active" else "within 1 day",
+            spread(seconds(labs, "rebirth 1"), "h", HOUR),
+            within(seconds(labs, "rebirth 1"), HOUR if run == "active" else 0, hi))
+    if engaged:
+        t10 = seconds(engaged, "floor 10-50 d1")
+        add("engaged: tower 10 floor 50", "10–16 weeks (70–112 days)",
+            spread(t10, "days", DAY), within(t10, 70 * DAY, 112 * DAY))
+        d2 = seconds(engaged, "floor 1-50 d2")
+        add("engaged: tower 1 difficulty 2", "within 14 days", spread(d2, "days", DAY),
+            within(d2, 0, 14 * DAY))
+        previous = median_or_none(d2)
+        for d in range(3, 9):
             key = f"floor 1-50 d{d}"
-            t = median_or_none(seconds(labs, key))
-            target = "within 7 days" if d == 2 else "≤ 3× the step before, within a year"
-            ratio = ""
-            if t is not None and previous:
-                ratio = f", {t / previous:.1f}× d{d - 1}"
-            row(f"engaged: {key}", target, spread(seconds(labs, key), "days", DAY) + ratio)
+            t = median_or_none(seconds(engaged, key))
+            ratio = f", {t / previous:.1f}× d{d - 1}" if t and previous else ""
+            met = t is not None and t <= 365 * DAY and (previous is None or t <= 3 * previous)
+            add(f"engaged: tower 1 difficulty {d}", "within a year, ≤ 3× the step before",
+                spread(seconds(engaged, key), "days", DAY) + ratio, met)
             previous = t
-        gaps = [longest_gap(lab, min(days, 120) * DAY) for lab in labs]
-        row("engaged: longest stall, first 120 days", "≤ 24 h", spread(gaps, "h", HOUR))
-        ends = [(when(lab, "floor 10-50 d1") or {}).get("seconds", days * DAY) for lab in labs]
-        gaps = [series_gap(lab, end) for lab, end in zip(labs, ends)]
-        row("engaged: longest stall until tower 10 (hourly rows)", "≤ 24 h",
-            spread(gaps, "h", HOUR))
-        for key in ("rebirth 10", "rebirth 50", "rebirth 100", "rebirth 500", "samsara 10",
-                    "samsara 30", "quality 5", "quality 6"):
-            row(f"engaged: {key}", "", spread(seconds(labs, key), "days", DAY))
-    spender = by_run.get("spender")
-    if labs and spender:
+        t = seconds(engaged, "floor 10-50 d2")
+        add("engaged: tower 10 difficulty 2", "within a year", spread(t, "days", DAY),
+            median_or_none(t) is not None and median_or_none(t) <= 365 * DAY)
+        for lo, hi, floor in ((0, 90, 0.6), (90, 365, 0.3)):
+            windows = [w for lab in engaged for w in lab.get("sessions", [])
+                       if lo <= w["fromDay"] < hi and w["sessions"]]
+            by_day = {}
+            for w in windows:
+                by_day.setdefault(w["fromDay"], []).append(w["withNew"] / w["sessions"])
+            shown = ", ".join(f"day {d:.0f}: {statistics.median(v):.0%}"
+                              for d, v in sorted(by_day.items()))
+            add(f"engaged: sessions with something new, days {lo}–{hi}",
+                f"≥ {floor:.0%} in every 30-day window (lowest seed)",
+                (shown + f"; lowest {min(min(v) for v in by_day.values()):.0%}") if windows
+                else "no sessions",
+                all(w["withNew"] >= floor * w["sessions"] for w in windows) if windows else None)
+        stalls = [max((s["onlineSeconds"] for s in lab["stalls"]), default=0) for lab in engaged]
+        add("engaged: longest stall (online hours)", "≤ 24 online hours",
+            spread(stalls, "h", HOUR), max(stalls) <= 24 * HOUR)
+        calendar = [max((s["to"] - s["from"] for s in lab["stalls"]), default=0)
+                    for lab in engaged]
+        add("engaged: longest stall (calendar days)", "shown, no target",
+            spread(calendar, "days", DAY), None)
+        for stock in ("copper", "silver", "gold", "divine", "shards", "contribution"):
+            rises = [longest_rise(lab, stock) for lab in engaged]
+            add(f"engaged: {stock} stock, longest rise", "≤ 30 days (it has a sink in use)",
+                spread([r * DAY for r in rises], "days", DAY), max(rises) <= 30)
+    if engaged and active:
         worst = None
-        for m in sorted({m["key"] for lab in spender for m in lab["milestones"]}):
+        for m in sorted({m["key"] for lab in active for m in lab["milestones"]}):
             if not m.startswith(("floor", "rebirth", "samsara")):
                 continue
-            e = median_or_none(seconds(labs, m))
-            s = median_or_none(seconds(spender, m))
-            if e and s and e > 3 * HOUR:
-                if worst is None or e / s > worst[0]:
-                    worst = (e / s, m, e, s)
+            e = median_or_none(seconds(engaged, m))
+            a = median_or_none(seconds(active, m))
+            if e and a and (worst is None or a / e > worst[0]):
+                worst = (a / e, m, a, e)
         if worst:
-            row("spender vs engaged: largest speed-up", "≤ 1.5×",
-                f"{worst[0]:.2f}× at {worst[1]} ({worst[3] / DAY:.2f} vs {worst[2] / DAY:.2f} days)")
-    nogear = by_run.get("nogear")
-    if labs and nogear:
-        e = median_or_none(seconds(labs, "floor 5-50 d1"))
-        n = median_or_none(seconds(nogear, "floor 5-50 d1"))
-        row("without gear: floor 5-50 d1", "≥ 1.3× engaged",
-            spread(seconds(nogear, "floor 5-50 d1"), "days", DAY) +
-            (f", {n / e:.2f}× engaged" if e and n else ""))
+            add("always online vs engaged: latest milestone", "no later (≤ 1×)",
+                f"{worst[0]:.2f}× at {worst[1]} ({worst[2] / DAY:.2f} vs {worst[3] / DAY:.2f} "
+                "days)", worst[0] <= 1.0)
+        t = seconds(active, "floor 10-50 d1")
+        add("always online: tower 10 floor 50", "no sooner than 8 weeks",
+            spread(t, "days", DAY), median_or_none(t) is None or median_or_none(t) >= 56 * DAY)
+    twice = by_run.get("twice")
+    if engaged and twice:
+        e = median_or_none(seconds(engaged, "floor 10-50 d1"))
+        t = median_or_none(seconds(twice, "floor 10-50 d1"))
+        add("twice a day: tower 10 floor 50", "≥ 1.5× engaged",
+            spread(seconds(twice, "floor 10-50 d1"), "days", DAY) +
+            (f", {t / e:.2f}× engaged" if e and t else ""),
+            None if not e else (t is None and twice[0]["series"][-1]["seconds"] >= 1.5 * e) or
+            (t is not None and t >= 1.5 * e))
+    for run, system in (("nogear", "gear"), ("nocodex", "codex"), ("noartifacts", "artifacts"),
+                        ("nosamsara", "samsara"), ("nodaily", "daily round")):
+        labs = by_run.get(run)
+        if not (engaged and labs):
+            continue
+        e = median_or_none(seconds(engaged, "floor 10-50 d1"))
+        n = median_or_none(seconds(labs, "floor 10-50 d1"))
+        end = min(lab["series"][-1]["seconds"] for lab in labs)
+        met = None if not e else (n >= 1.15 * e if n else end >= 1.15 * e)
+        add(f"without {system}: tower 10 floor 50", "≥ 1.15× engaged",
+            spread(seconds(labs, "floor 10-50 d1"), "days", DAY) +
+            (f", {n / e:.2f}× engaged" if e and n else ""), met)
+    thrifty = by_run.get("thrifty")
+    if engaged and thrifty:
+        worst = None
+        for m in sorted({m["key"] for lab in thrifty for m in lab["milestones"]}):
+            if not m.startswith(("floor", "rebirth", "samsara")):
+                continue
+            t = median_or_none(seconds(thrifty, m))
+            e = median_or_none(seconds(engaged, m))
+            if e and t and t > 3 * HOUR and (worst is None or t / e > worst[0]):
+                worst = (t / e, m, e, t)
+        if worst:
+            add("copper shop vs none: largest speed-up", "≤ 1.5×",
+                f"{worst[0]:.2f}× at {worst[1]} ({worst[2] / DAY:.2f} vs {worst[3] / DAY:.2f} "
+                "days)", worst[0] <= 1.5)
     idle = by_run.get("idle")
     if idle:
         gaps = [longest_gap(lab, 30 * DAY) for lab in idle]
-        row("idle: longest stall, first 30 days", "a few days", spread(gaps, "days", DAY))
-        row("idle: rebirth 1", "", spread(seconds(idle, "rebirth 1"), "days", DAY))
-        gold = [lab["last"]["gold"] for lab in idle]
-        row("idle: gold at the end", "> 0", f"{statistics.median(gold):.0f} ({min(gold):.0f}–{max(gold):.0f})")
+        add("idle: longest stall, first 30 days (calendar)", "≤ 3 days",
+            spread(gaps, "days", DAY), max(gaps) <= 3 * DAY)
+    return out
+
+
+def table(found):
+    lines = ["| target | wanted | measured: median (range) | |", "|---|---|---|---|"]
+    for t in found:
+        verdict = "met" if t.met else ("—" if t.met is None else "**not met**")
+        lines.append(f"| {t.what} | {t.target} | {t.measured} | {verdict} |")
+    return lines
+
+
+def missed(found):
+    return [t for t in found if t.met is False]
+
+
+def report(by_run, days):
+    lines = table(targets(by_run, days))
     for run, labs_ in by_run.items():
         marks = []
         for day in (1, 3, 7, 14, 28, 56, 90, 120, 180, 365):
@@ -199,6 +316,12 @@ def main(argv):
     runs = args.runs.split(",") if args.runs else list(suite["runs"])
     days = args.days or suite.get("days", 1)
     by_run = {run: [] for run in runs}
+    if args.from_json:
+        with open(args.from_json, encoding="utf-8") as f:
+            for entry in json.load(f):
+                if entry["run"] in by_run:
+                    by_run[entry["run"]].append(entry["lab"])
+        return finish(args, by_run, days)
     with tempfile.TemporaryDirectory(prefix="pacing-") as work, \
             concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         futures = [pool.submit(run_one, args, suite, run, seed, work)
@@ -211,7 +334,18 @@ def main(argv):
     if args.json:
         with open(args.json, "w", encoding="utf-8") as f:
             json.dump(everything, f, ensure_ascii=False)
+    return finish(args, by_run, days)
+
+
+def finish(args, by_run, days):
     print(report(by_run, days))
+    if args.check:
+        misses = missed(targets(by_run, days))
+        if misses:
+            print("\nTargets missed:", file=sys.stderr)
+            for t in misses:
+                print(f"- {t.what}: wanted {t.target}, measured {t.measured}", file=sys.stderr)
+            return 1
     return 0
 
 

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""The pacing check judges lab reports against the targets and fails, with
+the list, when one misses."""
+import pathlib
+import sys
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import pacing  # noqa: E402
+
+DAY = 86400.0
+
+
+def lab(milestones, stalls_online_hours=10, days=365, gold=None, new_share=0.8):
+    """A made-up lab report: milestones as {key: day}, hourly series to `days`."""
+    ms = [{"key": k, "seconds": d * DAY, "onlineSeconds": d * DAY / 5, "area": 14}
+          for k, d in milestones.items()]
+    for m in ms:
+        if m["key"] == "first defeat":
+            m["seconds"] = 180.0
+    series = []
+    for day in range(int(days) + 1):
+        g = gold(day) if gold else 1000.0
+        series.append({"seconds": day * DAY, "steps": [0] * 8, "rebirths": 0, "samsara": 0,
+                       "ledger": {"gold": [0, 0, g]}})
+    sessions = [{"fromDay": w * 30.0, "sessions": 100, "withNew": int(100 * new_share)}
+                for w in range(int(days // 30) + 1)]
+    return {"milestones": ms, "series": series, "sessions": sessions,
+            "stalls": [{"from": 0, "to": 2 * DAY, "onlineSeconds": stalls_online_hours * 3600}]}
+
+
+GOOD = {"first defeat": 0, "rebirth 1": 0.3, "floor 10-50 d1": 90, "floor 1-50 d2": 10,
+        "floor 1-50 d3": 25, "floor 1-50 d4": 60, "floor 1-50 d5": 120, "floor 1-50 d6": 200,
+        "floor 1-50 d7": 280, "floor 1-50 d8": 350, "floor 10-50 d2": 300}
+
+
+class PacingCheck(unittest.TestCase):
+    def verdicts(self, by_run):
+        return {t.what: t.met for t in pacing.targets(by_run, 365)}
+
+    def test_runs_on_target_miss_nothing(self):
+        self.assertEqual(pacing.missed(pacing.targets({"engaged": [lab(GOOD)] * 4}, 365)), [])
+
+    def test_each_planted_miss_is_listed(self):
+        cases = [
+            ("tower 10 too soon", dict(GOOD, **{"floor 10-50 d1": 30}),
+             {}, "engaged: tower 10 floor 50"),
+            ("a difficulty step over 3x the one before", dict(GOOD, **{"floor 1-50 d4": 80}),
+             {}, "engaged: tower 1 difficulty 4"),
+            ("difficulty 8 never reached", {k: v for k, v in GOOD.items() if k != "floor 1-50 d8"},
+             {}, "engaged: tower 1 difficulty 8"),
+            ("a long online stall", GOOD, {"stalls_online_hours": 30},
+             "engaged: longest stall (online hours)"),
+            ("gold piles up", GOOD, {"gold": lambda day: 1000.0 + day},
+             "engaged: gold stock, longest rise"),
+            ("sessions without news", GOOD, {"new_share": 0.2},
+             "engaged: sessions with something new, days 90–365"),
+        ]
+        for name, milestones, extra, what in cases:
+            with self.subTest(name):
+                by_run = {"engaged": [lab(milestones, **extra)] * 4}
+                missed = [t.what for t in pacing.missed(pacing.targets(by_run, 365))]
+                self.assertIn(what, missed)
+
+    def test_check_exits_one_with_the_list(self):
+        import io
+        import json
+        import tempfile
+        entries = [{"run": "engaged", "seed": s, "lab": lab(dict(GOOD, **{"floor 10-50 d1": 30}))}
+                   for s in range(4)]
+        with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+            json.dump(entries, f)
+        err, out = io.StringIO(), io.StringIO()
+        old = sys.stderr, sys.stdout
+        sys.stderr, sys.stdout = err, out
+        try:
+            code = pacing.main(["--from-json", f.name, "--runs", "engaged", "--check"])
+        finally:
+            sys.stderr, sys.stdout = old
+        self.assertEqual(code, 1)
+        self.assertIn("- engaged: tower 10 floor 50: wanted 10–16 weeks", err.getvalue())
+        self.assertIn("**not met**", out.getvalue())
+
+
+if __name__ == "__main__":
+    unittest.main()
