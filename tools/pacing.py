@@ -27,7 +27,8 @@ DAY = 86400.0
 def parse_args(argv):
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--sim", default=os.path.join(ROOT, "build", "release", "sim", "kelvora-sim"))
-    p.add_argument("--tables", default=os.path.join(ROOT, "data", "tables"))
+    p.add_argument("--tables", help="design tables folder (default the suite's \"tables\", "
+                   "from the repository root, else data/tables)")
     p.add_argument("--suite", default=os.path.join(ROOT, "config", "balance", "pacing.json"))
     p.add_argument("--days", type=float, help="override the suite's game days")
     p.add_argument("--seeds", help="comma-separated, override the suite's seeds")
@@ -315,6 +316,8 @@ def main(argv):
     seeds = [int(s) for s in args.seeds.split(",")] if args.seeds else suite.get("seeds", [1])
     runs = args.runs.split(",") if args.runs else list(suite["runs"])
     days = args.days or suite.get("days", 1)
+    if not args.tables:
+        args.tables = os.path.join(ROOT, suite.get("tables", os.path.join("data", "tables")))
     by_run = {run: [] for run in runs}
     if args.from_json:
         with open(args.from_json, encoding="utf-8") as f:
