@@ -10,35 +10,46 @@ namespace kelvora::lab {
 double parseDuration(const std::string& text, const std::string& what) {
     const auto bad = [&] {
         return LabError(what + " \"" + text +
-                        "\" is not a duration such as 90s, 30m, 1.5h or 2d greater than zero");
+                        "\" is not a duration such as 90s, 30m, 1.5h, 11h40m or 2d greater than "
+                        "zero");
     };
-    if (text.size() < 2) {
+    // One or more parts of a number and a unit, added up: "11h40m".
+    double total = 0;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    if (at == end) {
         throw bad();
     }
-    double unit = 0;
-    switch (text.back()) {
-        case 's':
-            unit = 1;
-            break;
-        case 'm':
-            unit = 60;
-            break;
-        case 'h':
-            unit = 3600;
-            break;
-        case 'd':
-            unit = 86400;
-            break;
-        default:
+    while (at < end) {
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(at, end, value);
+        if (ec != std::errc() || ptr == end || !std::isfinite(value) || value < 0) {
             throw bad();
+        }
+        double unit = 0;
+        switch (*ptr) {
+            case 's':
+                unit = 1;
+                break;
+            case 'm':
+                unit = 60;
+                break;
+            case 'h':
+                unit = 3600;
+                break;
+            case 'd':
+                unit = 86400;
+                break;
+            default:
+                throw bad();
+        }
+        total += value * unit;
+        at = ptr + 1;
     }
-    double value = 0;
-    const char* end = text.data() + text.size() - 1;
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0) {
+    if (!(total > 0) || !std::isfinite(total)) {
         throw bad();
     }
-    return value * unit;
+    return total;
 }
 
 Schedule parseSchedule(const std::string& text) {

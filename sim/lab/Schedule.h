@@ -12,7 +12,7 @@ struct Schedule {
     std::string text = "always";
 };
 
-// "90s", "30m", "1.5h", "2d"; throws LabError naming what is wrong.
+// "90s", "30m", "1.5h", "11h40m", "2d"; throws LabError naming what is wrong.
 double parseDuration(const std::string& text, const std::string& what);
 Schedule parseSchedule(const std::string& text);
 

@@ -290,6 +290,8 @@ TEST(BalanceLab, BadModelScheduleOrSuiteIsAClearMessageAndExitOne) {
         {"--model climb --schedule 1h", "schedule \"1h\" is not ONLINE/OFFLINE"},
         {"--model climb --schedule 0h/4h", "online time \"0h\" is not a duration"},
         {"--model climb --schedule 1h/4x", "offline time \"4x\" is not a duration"},
+        {"--model climb --schedule 1h/11h40", "offline time \"11h40\" is not a duration"},
+        {"--model climb --schedule 1h/0h0m", "offline time \"0h0m\" is not a duration"},
         {"--model climb --days 0", "--days must be a number of days greater than zero"},
         {"--model climb --series out.csv", "--series names the JSON Lines file"},
         {"--days 3", "need --model"},
