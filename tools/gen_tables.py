@@ -79,7 +79,9 @@ ORDINARY, RARE, ELITE, BOSS = 0, 1, 2, 3
 # amplifications rather than levels.
 TOWER1_KNEE = 15
 TOWER1_BEND = 25.0
-LATE_POWER = 3.5
+# 3.5 brought a player who uses every system (codex, artifacts, shop) to
+# tower 10 in a month; 3.25 with the offline yield below puts it at 13 weeks.
+LATE_POWER = 3.25
 
 
 def intended_level(t):
@@ -744,9 +746,17 @@ def artifact_rows():
     return rows
 
 
+# Offline fights are counted at one per two seconds away (a rule) times the
+# rank's yield; this scales the yield column of every rank. Online a hero wins
+# about one fight in twelve seconds, so at full yield an hour away paid six
+# hours of play and being away beat playing; at 0.05 time away pays about a
+# third of the same time online.
+OFFLINE_YIELD = 0.05
+
+
 def contribution_rows():
     # points, final experience rate, attack-interval factor, offline hours,
-    # offline yield factor; thresholds rise.
+    # offline yield factor (times OFFLINE_YIELD); thresholds rise.
     ranks = [
         (0, 0.0, 1.0, 6, 1.0), (10, 0.05, 0.98, 7, 1.05), (50, 0.1, 0.96, 8, 1.1),
         (100, 0.15, 0.94, 9, 1.2), (200, 0.2, 0.92, 10, 1.3), (500, 0.3, 0.9, 12, 1.5),
@@ -754,7 +764,7 @@ def contribution_rows():
         (10000, 1.0, 0.75, 24, 3.0),
     ]
     return [{"contribute": float(c), "contributeFlnalExpRate": e, "contributeIntervalRate": i,
-             "contributeOfflineTime": float(h), "contributeOfflineShouYiRate": y}
+             "contributeOfflineTime": float(h), "contributeOfflineShouYiRate": y * OFFLINE_YIELD}
             for c, e, i, h, y in ranks]
 
 

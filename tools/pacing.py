@@ -36,6 +36,8 @@ def parse_args(argv):
     p.add_argument("-j", "--jobs", type=int, default=6, help="processes at once (shared machine)")
     p.add_argument("--json", help="also write every report here")
     p.add_argument("--from-json", help="judge the reports a --json run wrote, playing nothing")
+    p.add_argument("--doc", help="also write the targets table into this Markdown file, "
+                   "between its <!-- pacing targets --> and <!-- end pacing targets --> lines")
     p.add_argument("--check", action="store_true",
                    help="exit 1 with the list of targets missed")
     return p.parse_args(argv)
@@ -137,6 +139,14 @@ def session_share(lab, from_day, to_day):
     sessions = [w for w in lab.get("sessions", []) if from_day <= w["fromDay"] < to_day]
     total = sum(w["sessions"] for w in sessions)
     return sum(w["withNew"] for w in sessions) / total if total else None
+
+
+def achievement_names():
+    """{id as text: name} from the shipped achievement table."""
+    import csv
+    path = os.path.join(ROOT, "data", "tables", "ChengJiuBiao.csv")
+    with open(path, encoding="utf-8") as f:
+        return {row["chengJiuId"]: row["chengJiuName"] for row in csv.DictReader(f)}
 
 
 class Target:
@@ -268,6 +278,21 @@ def targets(by_run, days):
             add("copper shop vs none: largest speed-up", "≤ 1.5×",
                 f"{worst[0]:.2f}× at {worst[1]} ({worst[2] / DAY:.2f} vs {worst[3] / DAY:.2f} "
                 "days)", worst[0] <= 1.5)
+    if engaged:
+        names = achievement_names()
+        reached = {}
+        for lab in engaged:
+            for m in lab["milestones"]:
+                if m["key"].startswith("achievement "):
+                    reached.setdefault(m["key"].split()[1], []).append(m["seconds"])
+        late = [f"{names.get(a, a)} (day {statistics.median(t) / DAY:.0f})"
+                for a, t in sorted(reached.items(), key=lambda kv: statistics.median(kv[1]))
+                if statistics.median(t) > 120 * DAY]
+        never = [names[a] for a in names if a not in reached]
+        add("engaged: achievements", "within a year, or named as long-term goals",
+            f"{len(reached)} of {len(names)} reached; after day 120: "
+            f"{', '.join(late) or 'none'}; long-term goals (not in a year): "
+            f"{', '.join(never) or 'none'}", None)
     idle = by_run.get("idle")
     if idle:
         gaps = [longest_gap(lab, 30 * DAY) for lab in idle]
@@ -340,8 +365,22 @@ def main(argv):
     return finish(args, by_run, days)
 
 
+def write_doc(path, lines):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    start, end = "<!-- pacing targets -->", "<!-- end pacing targets -->"
+    if start not in text or end not in text:
+        raise SystemExit(f"{path} has no {start} … {end} lines")
+    head, rest = text.split(start, 1)
+    _, tail = rest.split(end, 1)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(head + start + "\n" + "\n".join(lines) + "\n" + end + tail)
+
+
 def finish(args, by_run, days):
     print(report(by_run, days))
+    if args.doc:
+        write_doc(args.doc, table(targets(by_run, days)))
     if args.check:
         misses = missed(targets(by_run, days))
         if misses:

@@ -105,12 +105,16 @@ TEST(OfflineStock, AResumeAfterAPauseStoresTheTimeAway) {
     game.host.advance(600);
     scene.notifyPause(false);
     EXPECT_EQ(stock, before);
-    // Going to the background saves; an hour later the return stores 1800.
+    // Going to the background saves; an hour later the return stores 1800
+    // fights times the rank's offline yield.
     scene.notifyPause(true);
     game.session.saveAndWait();
     game.host.advance(3600);
     scene.notifyPause(false);
-    EXPECT_EQ(stock, before + 1800);
+    const float yield =
+        scene.get<PlayerManager>()
+            .player.playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineShouYiRate;
+    EXPECT_EQ(stock, before + static_cast<int32_t>(yield * 1800));
 }
 
 std::vector<MonsterPtr> Group(int count) {

@@ -68,6 +68,13 @@ TEST(BalanceLab, RunReplayedThroughTheConsoleGivesTheSameRecord) {
     const auto labDir = dir.path() / "lab";
     const auto replayDir = dir.path() / "replay";
     const auto replay = dir.path() / "run.qa";
+    // Copper comes slowly on the first day: both start with some to spend.
+    const auto setUp = dir.path() / "copper.qa";
+    std::ofstream(setUp) << "set /linShiZiYuanData/tongBi 30000\nsave\n";
+    for (const auto& d : {labDir, replayDir}) {
+        const Result made = sim(d, "--seed 3 --script '" + setUp.string() + "'");
+        ASSERT_EQ(made.status, 0) << made.out;
+    }
     const Result lab =
         sim(labDir, "--seed 3 --model " + kAllModels + " --days 1 --schedule 3h/5h --replay '" +
                         replay.string() + "' --report json");
@@ -86,8 +93,9 @@ TEST(BalanceLab, RunReplayedThroughTheConsoleGivesTheSameRecord) {
     EXPECT_TRUE(saved == fileText(replayDir / "myData.kelvora"));
 }
 
-// A bag with plenty of every enhancement stone and divine points to spend:
-// the forge then has reasons to promote and to start a poor piece over.
+// A bag with plenty of every enhancement stone, divine points and silver to
+// spend: the forge then has reasons to promote and to start a poor piece
+// over, and the shop silver above what it keeps back.
 std::string richBag() {
     std::string stacks;
     for (int tier = 1; tier <= 5; ++tier) {
@@ -98,7 +106,8 @@ std::string richBag() {
                   std::to_string(40007 + tier) + R"(,"caiLiaoNumb":1000000.0})";
     }
     return "set /playerCaiLiaoBeiBaoLanData [" + stacks +
-           "]\nset /yongJiuZiYuanData/shenBingDian 20000\nsave\n";
+           "]\nset /yongJiuZiYuanData/shenBingDian 20000\nset /yongJiuZiYuanData/yinBi 300000\n"
+           "save\n";
 }
 
 // Each model of the complete player presses, within a game day, the buttons
@@ -112,14 +121,14 @@ TEST(BalanceLab, CompletePlayerPressesWhatEachModelIsFor) {
         std::vector<std::string> presses;
     } cases[] = {
         {"--seed 3 --days 1 --schedule 3h/5h",
-         false,
+         true,
          {"press TuJian.TuJianShengJi", "press ShangDian.gouMaiShangPin 5020",
           "press ShangDian.gouMaiShangPin 5030", "press ShangDian.gouMaiShangPin 5010",
           "press DaZao.QiangHua"}},
         {"--seed 3 --days 1 --schedule always",
          false,
          {"press Maps.choiceMap 1 1", "press Maps.nextNanDu"}},
-        {"--seed 1 --schedule 3h/5h --days 0.5",
+        {"--seed 2 --schedule 3h/5h --days 0.5",
          true,
          {"press ShangDian.gouMaiShangPin 50302", "press ShangDian.gouMaiShangPin 50305",
           "press DaZao.JinSheng\n", "press DaZao.ChongSu\n"}},
