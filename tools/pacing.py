@@ -225,8 +225,11 @@ def targets(by_run, days):
             spread(calendar, "days", DAY), None)
         for stock in ("copper", "silver", "gold", "divine", "shards", "contribution"):
             rises = [longest_rise(lab, stock) for lab in engaged]
-            add(f"engaged: {stock} stock, longest rise", "≤ 30 days (it has a sink in use)",
-                spread([r * DAY for r in rises], "days", DAY), max(rises) <= 30)
+            # Contribution is a rank, not spent: it rises by design.
+            spent = stock != "contribution"
+            add(f"engaged: {stock} stock, longest rise",
+                "≤ 30 days (it has a sink in use)" if spent else "shown, no sink (a rank)",
+                spread([r * DAY for r in rises], "days", DAY), max(rises) <= 30 if spent else None)
     if engaged and active:
         worst = None
         for m in sorted({m["key"] for lab in active for m in lab["milestones"]}):
