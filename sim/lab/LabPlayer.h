@@ -77,10 +77,9 @@ class PlayerModel {
     virtual void act(LabPlayer& player) = 0;
 };
 
-// "climb+rebirth+gear": the models in that order; "park" plays nothing.
+// "climb+rebirth+gear": the models in that order; "park" plays nothing;
+// "complete" every model a thorough player uses, "complete-codex" all but one.
 // Throws LabError naming an unknown part.
 std::vector<std::unique_ptr<PlayerModel>> makeModels(const std::string& names);
-// What "complete" stands for: every model a thorough player uses.
-extern const std::string kCompleteModels;
 
 }  // namespace kelvora::lab

@@ -6,10 +6,11 @@
 
 namespace kelvora::lab {
 
+namespace {
+
+// Every model a thorough player uses, in the order they act.
 const std::string kCompleteModels =
     "climb+ladder+rebirth+gear+forge+samsara+daily+artifacts+codex+shop+copper";
-
-namespace {
 
 // "complete" stands for its models wherever it is named whole; "complete-codex-shop"
 // for them without those. Any other part is left for the caller to check.
