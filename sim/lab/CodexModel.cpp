@@ -15,7 +15,7 @@ class CodexModel final : public PlayerModel {
         // Ids first: a level-up redraws the page, never the codex itself.
         std::vector<int32_t> ready;
         for (const auto& [id, e] : player.record().playerTuJianData) {
-            if (levelReady(e)) {
+            if (codexLevelReady(e)) {
                 ready.push_back(id);
             }
         }
@@ -27,7 +27,7 @@ class CodexModel final : public PlayerModel {
             player.press("TuJian.ChaKanTuJianXiangQing", {std::to_string(id)});
             for (int i = 0; i < kMaxLevelsPerTick; ++i) {
                 const MonsterData* e = player.record().playerTuJianData.find(id);
-                if (e == nullptr || !levelReady(*e)) {
+                if (e == nullptr || !codexLevelReady(*e)) {
                     break;
                 }
                 const int32_t before = e->shuLianDuLv;
@@ -42,15 +42,15 @@ class CodexModel final : public PlayerModel {
   private:
     static constexpr int kMaxLevelsPerTick = 20;
     Every every_{600};
-
-    // The level-up takes more proficiency than the next level needs, not as much.
-    static bool levelReady(const MonsterData& e) {
-        return e.killCnt > 0 && e.maxShuLianDuLv > static_cast<float>(e.shuLianDuLv) &&
-               e.shuLianDuExp > e.meiJiShuLianDuNeedKillCnt * static_cast<float>(e.shuLianDuLv + 1);
-    }
 };
 
 }  // namespace
+
+bool codexLevelReady(const MonsterData& e) {
+    // The level-up takes more proficiency than the next level needs, not as much.
+    return e.killCnt > 0 && e.maxShuLianDuLv > static_cast<float>(e.shuLianDuLv) &&
+           e.shuLianDuExp > e.meiJiShuLianDuNeedKillCnt * static_cast<float>(e.shuLianDuLv + 1);
+}
 
 std::unique_ptr<PlayerModel> makeCodexModel() {
     return std::make_unique<CodexModel>();

@@ -67,6 +67,25 @@ ZhuangBeiPtr Worn(const LabPlayer& player, int slot) {
     return piece;
 }
 
+// Opens the piece (`where` "slot" or "bag", at `index`) in the forge, enhances
+// it as far as the stones and the cap allow, and promotes it when it can.
+void EnhanceAndPromote(LabPlayer& player, const ZhuangBeiPtr& piece, const char* where, int index) {
+    player.press("Equi.ChaKanZhuangBeiXiangQing", {where, std::to_string(index)});
+    player.press("Equi.ZhuangBeiDaZao");
+    for (int i = 0;
+         i < kMaxEnhancesPerPiece && piece->zhuangBeiQiangHuaLv < DaZao::kQiangHuaShangXian &&
+         Affordable(player, *piece);
+         ++i) {
+        player.press("DaZao.QiangHua");
+    }
+    if (Promotable(player, *piece)) {
+        player.press("DaZao.RefreshJinShengPanel");
+        player.press("DaZao.JinSheng");
+    }
+    player.press("DaZao.Close");
+    player.press("Equi.CloseXiangQing");
+}
+
 // A fully enhanced piece whose fixed attribute rolled more than one standard
 // deviation below what fifteen levels give on average is worth starting over,
 // once the stones to enhance it all again are in the bag.
@@ -143,20 +162,7 @@ class ForgeModel final : public PlayerModel {
             return;
         }
         const ZhuangBeiPtr piece = bag[static_cast<size_t>(best)];
-        player.press("Equi.ChaKanZhuangBeiXiangQing", {"bag", std::to_string(best)});
-        player.press("Equi.ZhuangBeiDaZao");
-        for (int i = 0;
-             i < kMaxEnhancesPerPiece && piece->zhuangBeiQiangHuaLv < DaZao::kQiangHuaShangXian &&
-             Affordable(player, *piece);
-             ++i) {
-            player.press("DaZao.QiangHua");
-        }
-        if (Promotable(player, *piece)) {
-            player.press("DaZao.RefreshJinShengPanel");
-            player.press("DaZao.JinSheng");
-        }
-        player.press("DaZao.Close");
-        player.press("Equi.CloseXiangQing");
+        EnhanceAndPromote(player, piece, "bag", best);
     }
 
     Every every_{60};
@@ -175,20 +181,7 @@ void forgeWorn(LabPlayer& player) {
         if (!enhance && !Promotable(player, *piece)) {
             continue;
         }
-        player.press("Equi.ChaKanZhuangBeiXiangQing", {"slot", std::to_string(slot)});
-        player.press("Equi.ZhuangBeiDaZao");
-        for (int i = 0;
-             i < kMaxEnhancesPerPiece && piece->zhuangBeiQiangHuaLv < DaZao::kQiangHuaShangXian &&
-             Affordable(player, *piece);
-             ++i) {
-            player.press("DaZao.QiangHua");
-        }
-        if (Promotable(player, *piece)) {
-            player.press("DaZao.RefreshJinShengPanel");
-            player.press("DaZao.JinSheng");
-        }
-        player.press("DaZao.Close");
-        player.press("Equi.CloseXiangQing");
+        EnhanceAndPromote(player, piece, "slot", slot);
     }
 }
 

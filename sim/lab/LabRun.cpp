@@ -81,8 +81,7 @@ std::vector<std::string> GoalsInReach(const LabPlayer& player) {
         goals.emplace_back("rebirth");
     }
     for (const auto& [id, e] : record.playerTuJianData) {
-        if (e.killCnt > 0 && e.maxShuLianDuLv > static_cast<float>(e.shuLianDuLv) &&
-            e.shuLianDuExp > e.meiJiShuLianDuNeedKillCnt * static_cast<float>(e.shuLianDuLv + 1)) {
+        if (codexLevelReady(e)) {
             goals.emplace_back("codex");
             break;
         }

@@ -42,5 +42,7 @@ std::unique_ptr<PlayerModel> makeLadderModel();
 // Enhances the worn pieces with the stones in the bag and promotes a fully
 // enhanced legendary with a promotion stone; the gear and forge models share it.
 void forgeWorn(LabPlayer& player);
+// A codex entry whose proficiency buys its next level.
+bool codexLevelReady(const MonsterData& entry);
 
 }  // namespace kelvora::lab
