@@ -253,6 +253,9 @@ int ScriptedRun::selfTest() {
             overlay == nullptr ? nullptr : overlay->property("control").value<QQuickItem*>();
         return control == nullptr ? QString() : control->objectName();
     };
+    // The step's control is the bag's grid, which shows two drawn frames
+    // after the panel: a fast build plays 0.6 s of game time within one.
+    ui::playUntil(bridge, [&] { return !pointedAt().isEmpty(); });
     const QVariantMap tutorial = bridge.tutorial();
     check(tutorial.value("module").toString() == "背包界面教程" &&
               pointedAt() == tutorial.value("anchor").toString() && !pointedAt().isEmpty(),
