@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "GameBridge.h"
-#include "ScriptedRuns.h"
+#include "ScriptedRun.h"
 #include "UiDriver.h"
 #include "combat/Fight.h"
 #include "core/json/PlayerJson.h"
@@ -38,13 +38,6 @@ void settle(int ms = 40) {
     }
 }
 
-void closeTutorial(GameBridge& bridge) {
-    auto& tutorials = bridge.scene()->get<kelvora::TutorialManager>();
-    for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
-        bridge.press("TutorialManager.ShowNextStep");
-    }
-}
-
 // A game on a scripted clock and seed, without a window, driven the way the
 // window's game clock drives it.
 struct ScriptedGame {
@@ -64,7 +57,7 @@ struct ScriptedGame {
         if (bridge.state() != "main") {
             return false;
         }
-        closeTutorial(bridge);
+        ui::closeTutorial(bridge);
         return true;
     }
     // `seconds` of play in ticks of `framesPerTick` frames. The clock moves
@@ -152,7 +145,7 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     }
     // A real start has laid out its glyphs while the login waited.
     ui::awaitGlyphs(run.window);
-    closeTutorial(bridge);
+    ui::closeTutorial(bridge);
     kelvora::Scene& scene = *bridge.scene();
     int drawn = 0;
     QObject::connect(

@@ -1,4 +1,4 @@
-#include "panels/itemsSelfTest.h"
+#include "itemsSelfTest.h"
 
 #include <time.h>
 #include <QDir>
@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "GameBridge.h"
-#include "ScriptedRuns.h"
+#include "MidGame.h"
+#include "ScriptedRun.h"
 #include "UiDriver.h"
 #include "attributes/PlayerAllAttribute.h"
 #include "attributes/SavedPlayer.h"
@@ -68,20 +69,9 @@ bool shoot(Run& run, const QString& dir, const QString& name) {
     return ui::shoot(run.window, dir, name);
 }
 
-bool startToMain(Run& run) {
-    ui::playPastStart(run.bridge);
-    return run.bridge.state() == "main";
-}
-
 std::string tutorialModule(Run& run) {
     const auto* module = run.scene().get<kelvora::TutorialManager>().currentModule();
     return module == nullptr ? std::string() : module->moduleName;
-}
-
-void closeTutorial(Run& run) {
-    for (int i = 0; i < 50 && !tutorialModule(run).empty(); ++i) {
-        run.bridge.press("TutorialManager.ShowNextStep");
-    }
 }
 
 // A label's text as the player reads it: tags gone, line breaks as "\n".
@@ -140,81 +130,6 @@ bool tipShown(Run& run, const QString& text) {
     });
 }
 
-// Every first-opening tutorial of these panels marked seen.
-void seeEveryTutorial(Run& run) {
-    auto& flags = run.player().xinShouJiaoChengData;
-    flags.beiBaoJieMianJiaoCheng = flags.shuXingJieMianJiaoCheng = true;
-    flags.zhuanShengJieMianJiaoCheng = flags.lunHuiJieMianJiaoCheng = true;
-    flags.zhuangBeiXiangQingJieMianJiaoCheng = flags.caiLiaoXiangQingJieMianJiaoCheng = true;
-    flags.daZaoJieMianJiaoCheng = true;
-}
-
-// Levels gained the way victories pay them, then the hero rebuilt as after
-// the next pause between encounters.
-void levelTo(Run& run, float level) {
-    kelvora::PlayerSaveData& p = run.player();
-    while (p.playerData.level < level) {
-        p.playerData.Exp = kelvora::GetUpExp(p);
-        kelvora::LevelUp(p);
-    }
-    kelvora::Scene& scene = run.scene();
-    scene.get<kelvora::Fight>().player->InitZhuXian(scene.get<kelvora::PlayerAllAttribute>());
-}
-
-// A mid-game hero: level 86, a bag of `pieces` of mixed qualities with
-// three worn pieces, stones and common materials, a few artifacts.
-void fillMidGame(Run& run, int pieces) {
-    kelvora::Scene& scene = run.scene();
-    kelvora::PlayerSaveData& p = run.player();
-    // Before the first rebirth: the rebirth and campaign gates still hold.
-    p.zhuanShengData.reincarnationCnt = 0;
-    p.zhuanShengData.lunHuiCnt = 0;
-    levelTo(run, 86);
-    p.yongJiuZiYuanData.equiBageCap = static_cast<float>(std::max(200, pieces + 20));
-    p.yongJiuZiYuanData.zhuangBeiChongSuShi = 3;
-    p.yongJiuZiYuanData.zhuangBeiJinShengShi = 1;
-    p.yongJiuZiYuanData.yinBi = 48200;
-    p.yongJiuZiYuanData.shenBingDian = 1350;
-    p.playerShenMiLiLiangData.gongXianDengJiData.contribute = 3600;
-    kelvora::DiaoLuoZhuangBei generator(scene);
-    // Mostly common pieces with a rarer tail, as drops come.
-    static constexpr int kQualities[] = {0, 1, 1, 2, 0, 2, 3, 1, 2, 4, 1, 3, 0, 2, 5};
-    auto& bag = p.playerZhuangBeiBeiBaoLanData;
-    bag.clear();
-    for (int i = 0; i < pieces; ++i) {
-        const bool unique = i % 29 == 17;
-        bag.push_back(unique ? generator.InitAndGet(5, 6)
-                             : generator.InitAndGet(-1, kQualities[i % std::size(kQualities)]));
-    }
-    auto& worn = p.playerZhuangBeiLanData;
-    worn.clear();
-    for (const int slot : {0, 1, 3}) {
-        for (int tries = 0; tries < 400; ++tries) {
-            kelvora::ZhuangBeiPtr piece = generator.InitAndGet(2, 3);
-            if (static_cast<int>(piece->zhuangBeiLeiXing) == slot) {
-                piece->isChuanDai = true;
-                worn.push_back(piece);
-                break;
-            }
-        }
-    }
-    auto& caiLiao = scene.get<kelvora::CaiLiao>();
-    const int stones[] = {260, 120, 40, 12, 3};
-    for (int k = 0; k < 5; ++k) {
-        caiLiao.CaiLiaoGeneration(40008 + k, stones[k]);
-    }
-    const int common[] = {180, 95, 60, 24, 9, 3, 1};
-    for (int k = 0; k < 7; ++k) {
-        caiLiao.CaiLiaoGeneration(40001 + k, common[k]);
-    }
-    const auto& artifacts = kelvora::GameTables(scene).shenQiExcelData;
-    p.playerShenQiData.clear();
-    for (size_t i = 0; i < std::min<size_t>(3, artifacts.size()); ++i) {
-        p.playerShenQiData.push_back(artifacts[i]);
-        p.playerShenQiData.back().shenQiLv = static_cast<int32_t>(3 + 4 * i);
-    }
-}
-
 // A bag position whose piece's slot has no worn piece, or -1.
 int bagPieceOfFreeSlot(Run& run, bool free) {
     const auto& p = run.player();
@@ -248,7 +163,7 @@ void checkBag(Run& run, Checks& check) {
     check(tutorialModule(run) == "背包界面教程", "the bag's first opening starts its tutorial");
     check.same(shown(run, "tutorialText"), run.bridge.tutorial().value("text").toString(),
                "and the overlay shows its step");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     const QVariantMap bag = view(run, "BeiBao");
     check.same(shown(run, "bagSize"), bag.value("bagSize").toString(), "bag shows its fill count");
     QQuickItem* grid = findItem(run.window, "equipGrid");
@@ -278,7 +193,7 @@ void checkBag(Run& run, Checks& check) {
     run.play(0.6);
     check(tutorialModule(run) == "装备详情界面教程",
           "the detail view's first opening starts its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     const QVariantMap detail = view(run, "Equi");
     check(panelShown(run, "ZhuangBeiXiangQing"), "a bag cell opens the equipment detail");
     check.same(shown(run, "equipMainButton"), detail.value("mainButton").toString(),
@@ -366,7 +281,7 @@ void checkForge(Run& run, Checks& check) {
     run.play(0.6);
     check(panelShown(run, "DaZao"), "打造 opens the forge");
     check(tutorialModule(run) == "打造界面教程", "the forge's first opening starts its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     QVariantMap forge = view(run, "DaZao");
     const QString before = forge.value("qiangHua").toString();
     check.same(shown(run, "headName"), forge.value("name").toString(), "forge shows the piece");
@@ -452,7 +367,7 @@ void checkBagPages(Run& run, Checks& check) {
     run.play(0.6);
     check(tutorialModule(run) == "材料详情界面教程",
           "the material detail's first opening starts its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     check.same(shown(run, "materialCount"), view(run, "CaiLiao").value("count").toString(),
                "the material detail shows the count");
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
@@ -479,7 +394,7 @@ void checkMenu(Run& run, Checks& check) {
     check(findItem(run.window, "rebirthPanel") != nullptr, "at level 100 rebirth opens");
     check(tutorialModule(run) == "转生界面教程",
           "the rebirth panel's first opening starts its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     const QVariantMap rebirth = view(run, "Reincarnation");
     check.same(shown(run, "rebirthNeed"), rebirth.value("needLevelText").toString(),
                "rebirth shows the required level");
@@ -494,7 +409,7 @@ void checkMenu(Run& run, Checks& check) {
     click(run, "menu_LunHui");
     run.play(0.7);
     check(tutorialModule(run) == "轮回界面教程", "samsara's first opening starts its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     check.same(shown(run, "samsaraChance"), view(run, "LunHui").value("lunHuiGaiLv").toString(),
                "samsara shows its success chance");
     check.same(shown(run, "samsaraNow0"),
@@ -539,7 +454,7 @@ void checkAttributes(Run& run, Checks& check) {
     openTab(run, 3);
     check(tutorialModule(run) == "属性界面教程",
           "the attribute panel's first opening starts its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     QVariantMap v = view(run, "PlayerAttributePanel");
     for (const char* key :
          {"attackText", "maxHPText", "criticalDamageText", "yiJieExpZengFuText"}) {
@@ -562,25 +477,12 @@ void checkAttributes(Run& run, Checks& check) {
     run.play(0.7);
 }
 
-bool prepare(Run& run, int pieces) {
-    if (!startToMain(run)) {
-        std::cout << "the game did not reach the main screen\n";
-        return false;
-    }
-    closeTutorial(run);
-    // After other screenshots: back on the fight tab with no panel open.
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
-    run.play(0.7);
-    fillMidGame(run, pieces);
-    return true;
-}
-
 }  // namespace
 
 int selfTest(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window) {
     Run run{app, bridge, window};
     Checks check;
-    if (!prepare(run, 60)) {
+    if (!midgame::startWithBag(bridge, 60)) {
         return 1;
     }
     checkBag(run, check);
@@ -600,12 +502,12 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
                 const QString& dir) {
     QDir().mkpath(dir);
     Run run{app, bridge, window};
-    if (!prepare(run, 60)) {
+    if (!midgame::startWithBag(bridge, 60)) {
         return 1;
     }
     // The self-test sees each tutorial; the pictures show the panels.
-    seeEveryTutorial(run);
-    levelTo(run, 100);
+    midgame::seeItemTutorials(bridge);
+    midgame::levelTo(bridge, 100);
 
     openTab(run, 2);
     shoot(run, dir, "a01-bag-equipment");
@@ -676,162 +578,6 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
     shoot(run, dir, "a13-contribution");
     run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
-    return collectedWarnings().isEmpty() ? 0 : 1;
-}
-
-int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window) {
-    Run run{app, bridge, window};
-    if (!prepare(run, 500)) {
-        return 1;
-    }
-    // A tutorial left up would cover every later step, which no player can
-    // press through, and look for its control on each tick meanwhile.
-    seeEveryTutorial(run);
-    levelTo(run, 100);
-    // Paced in real time like the main screen's record; a press belongs to
-    // its frame.
-    ui::FrameRecorder recorder(bridge, window);
-    const auto frame = [&](const std::function<void()>& before) { recorder.frame(before); };
-    const auto report = [&](const char* what) {
-        const auto f = recorder.figures();
-        std::printf(
-            "%s: %zu frames\n"
-            "  main thread CPU:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
-            "  without drawing:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
-            "  of which game, bridge and presses: p50 %.3f ms  p99 %.3f ms\n"
-            "  wall clock:       p50 %.3f ms  p99 %.3f ms  max %.3f ms (60 Hz: 16.7 ms)\n",
-            what, f.frames, f.cpu50, f.cpu99, f.cpuMax, f.ui50, f.ui99, f.uiMax, f.game50, f.game99,
-            f.wall50, f.wall99, f.wallMax);
-        recorder.clear();
-    };
-
-    // Each opening is measured after a script collection outside the frames
-    // and a few frames to settle, so that it shows its own cost; the
-    // collections are reported on their own.
-    const auto settleBefore = [&] {
-        recorder.collect();
-        for (int i = 0; i < 5; ++i) {
-            frame({});
-        }
-    };
-    // Open the bag (one frame carries the whole refresh), then scroll it
-    // top to bottom and back over six seconds.
-    settleBefore();
-    // The bag's own frames: the first settling frame carries the scripted
-    // setup's changes to the main screen (a hundred levels, 500 pieces).
-    recorder.clear();
-    frame([&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); });
-    for (int i = 0; i < 40; ++i) {
-        frame({});
-    }
-    QQuickItem* grid = findItem(window, "equipGrid");
-    if (grid == nullptr) {
-        std::cout << "the bag grid is not shown\n";
-        return 1;
-    }
-    report("open the 500-piece bag");
-    const double range = grid->property("contentHeight").toDouble() - grid->height();
-    for (int i = 0; i <= 360; ++i) {
-        const double t = i <= 180 ? i / 180.0 : (360 - i) / 180.0;
-        frame([&] { grid->setProperty("contentY", t * range); });
-    }
-    std::printf("bag rows %d, cells made %lld\n", grid->property("count").toInt(),
-                static_cast<long long>(
-                    grid->property("contentItem").value<QQuickItem*>()->childItems().size()));
-    report("scroll the 500-piece bag");
-
-    // Every panel of the group opened and closed, each over 40 frames. A
-    // panel opened from another (the forge from the detail, rebirth from the
-    // menu) has that one opened first, a frame of its own before, as a
-    // player's two presses are.
-    struct Step {
-        std::function<void()> before, open, close;
-    };
-    const std::vector<Step> panels = {
-        {{},
-         [&] {
-             bridge.press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
-         },
-         [&] { bridge.press("Equi.CloseXiangQing"); }},
-        {[&] {
-             bridge.press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
-         },
-         [&] { bridge.press("Equi.ZhuangBeiDaZao"); },
-         [&] {
-             bridge.press("DaZao.Close");
-             bridge.press("Equi.CloseXiangQing");
-         }},
-        {[&] { bridge.press("BeiBao.RefreshCaiLiaoBeiBao"); },
-         [&] { bridge.press("CaiLiao.ChaKanCaiLiaoXiangQing", {"0"}); },
-         [&] {
-             bridge.press("CaiLiao.CloseXiangQing");
-             bridge.press("BeiBao.RefreshZhuangBeiBeiBao");
-         }},
-        {{},
-         [&] { bridge.press("UIQieHuan.SwitchTab", {"3"}); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {{},
-         [&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {[&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); },
-         [&] { bridge.press("OpenLimit.zhuanShengOpen"); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {[&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); }, [&] { bridge.openPanel("LunHui"); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {[&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); },
-         [&] { bridge.openPanel("Contribute"); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {{},
-         [&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        // For comparison: the settings panel of the main screen.
-        {{},
-         [&] { bridge.openPanel("SheZhi"); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-    };
-    static const char* const kNames[] = {
-        "equipment detail", "forge",   "material detail", "attributes", "menu",
-        "rebirth",          "samsara", "contribution",    "bag",        "settings (main screen)"};
-    std::string single;
-    for (size_t p = 0; p < 2 * panels.size(); ++p) {
-        const Step& step = panels[p % panels.size()];
-        if (step.before) {
-            frame(step.before);
-            for (int i = 0; i < 40; ++i) {
-                frame({});
-            }
-        }
-        settleBefore();
-        frame(step.open);
-        const double opened = recorder.lastCpu();
-        const double openedUi = recorder.lastUi();
-        const double openedGame = recorder.lastGame();
-        for (int i = 0; i < 40; ++i) {
-            frame({});
-        }
-        frame(step.close);
-        const double closed = recorder.lastCpu();
-        const double closedUi = recorder.lastUi();
-        const double closedGame = recorder.lastGame();
-        for (int i = 0; i < 40; ++i) {
-            frame({});
-        }
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "  %-22s open %5.1f ms (%5.1f, game %4.1f)  close %5.1f ms (%5.1f, game "
-                      "%4.1f)\n",
-                      kNames[p % panels.size()], opened, openedUi, openedGame, closed, closedUi,
-                      closedGame);
-        single += line;
-    }
-    report("open and close every panel");
-    std::printf(
-        "the frame of the press, main thread CPU (without drawing, of which game and "
-        "bridge):\n%s",
-        single.c_str());
-    const auto gc = recorder.collections();
-    std::printf("script collections between the steps: %zu, median %.1f ms, longest %.1f ms\n",
-                gc.runs, gc.median, gc.longest);
     return collectedWarnings().isEmpty() ? 0 : 1;
 }
 

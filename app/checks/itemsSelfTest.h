@@ -16,7 +16,5 @@ namespace panels_a {
 int selfTest(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window);
 // One PNG per panel over a mid-game save (a bag of 60 mixed pieces).
 int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window, const QString& dir);
-// Frame cost while a 500-piece bag scrolls and every panel opens and closes.
-int measureFrames(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window);
 
 }  // namespace panels_a

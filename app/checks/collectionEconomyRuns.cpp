@@ -1,4 +1,4 @@
-#include "panels/collectionEconomyRuns.h"
+#include "collectionEconomyRuns.h"
 
 #include <QDir>
 #include <QFont>
@@ -19,11 +19,10 @@
 #include <vector>
 
 #include "GameBridge.h"
-#include "ScriptedRuns.h"
-#include "UiDriver.h"
-#ifdef KELVORA_PANELS_B_RUNS
+#include "MidGame.h"
+#include "ScriptedRun.h"
 #include "TlsTestServer.h"
-#endif
+#include "UiDriver.h"
 #include "combat/fuben/FuBenFight.h"
 #include "core/records/PlayerSaveData.h"
 #include "core/save/PlayerManager.h"
@@ -61,13 +60,6 @@ void clearTips(ScriptedRun& run) {
     }
 }
 
-void closeTutorial(ScriptedRun& run) {
-    auto& tutorials = run.bridge.scene()->get<kelvora::TutorialManager>();
-    for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
-        run.bridge.press("TutorialManager.ShowNextStep");
-    }
-}
-
 QVariantMap view(ScriptedRun& run, const QString& name) {
     return run.bridge.panel(name).toMap();
 }
@@ -87,9 +79,6 @@ void closeAll(ScriptedRun& run) {
     play(run, 0.7);
 }
 
-// The checks and their measuring run come with the tests (the gift code
-// is redeemed at their local HTTPS service).
-#ifdef KELVORA_PANELS_B_RUNS
 std::vector<QQuickItem*> shownItems(ScriptedRun& run, const QString& name) {
     return ui::shownItems(run.window, name);
 }
@@ -154,7 +143,7 @@ void codexChecks(ScriptedRun& run, Checks& check) {
 
     open(run, "TuJian");
     check(tutorialOnScreen(run, "图鉴界面教程"), "the codex's first opening shows its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     const QVariantMap v = view(run, "TuJian");
     const QVariantList tabNames = v.value("tuJianQieHuanText").toList();
     check.equal(textOf(run, "codexTab1"), tabNames.value(0).toString(),
@@ -178,7 +167,7 @@ void codexChecks(ScriptedRun& run, Checks& check) {
     clickItem(run, open1);
     play(run, 0.3);
     check(tutorialOnScreen(run, "图鉴详情界面教程"), "the first detail view shows its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     const QVariantMap x = view(run, "TuJian").value("xiangQing").toMap();
     check(shown(run, "codexDetail") != nullptr, "an unlocked entry opens its detail");
     check.equal(textOf(run, "codexDetailName"), x.value("nameText").toString(),
@@ -330,7 +319,7 @@ void artifactChecks(ScriptedRun& run, Checks& check) {
     check(shown(run, "artifactList") != nullptr, "owning an artifact opens the artifact panel");
     check(tutorialOnScreen(run, "神器界面教程"),
           "the artifact panel's first opening shows its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     check.equal(textOf(run, "artifactCount"), view(run, "ShenQi").value("shenQiCntText").toString(),
                 "the owned count is the view's");
     QQuickItem* cell = nullptr;
@@ -343,7 +332,7 @@ void artifactChecks(ScriptedRun& run, Checks& check) {
     play(run, 0.3);
     check(tutorialOnScreen(run, "神器详情界面教程"),
           "the first artifact detail shows its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     check(shown(run, "artifactDetail") != nullptr, "the detail view opens");
     QVariantMap x = view(run, "ShenQi").value("xiangQing").toMap();
     check.equal(textOf(run, "artifactCost0"), x.value("shenQiCaiLiaoText").toList().value(0),
@@ -576,13 +565,13 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
     run.bridge.press("OpenLimit.zhengZhanOpen");
     play(run, 0.7);
     check(tutorialOnScreen(run, "征战界面教程"), "the campaign's first opening shows its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     check(shown(run, "campaignEntry6001") != nullptr, "five rebirths open the campaign");
     click(run, "campaignEntry6001");
     play(run, 0.7);
     check(tutorialOnScreen(run, "每日副本教程"),
           "the daily dungeon's first opening shows its tutorial");
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     const QVariantMap d = view(run, "MeiRiFuBen");
     check.equal(textOf(run, "dungeonName"), d.value("fuBenNameText").toString(),
                 "the daily dungeon shows its name");
@@ -618,94 +607,6 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
     closeAll(run);
 }
 
-void midGame(ScriptedRun& run);  // with the screenshots, below
-
-// Frame cost of opening, scrolling and closing these panels: each button's
-// press counts in the frame it comes in, as on a device.
-void measure(ScriptedRun& run) {
-    ui::FrameRecorder recorder(run.bridge, run.window);
-    // The dearest frame of each step, without drawing and in all.
-    std::map<std::string, std::pair<double, double>> worstOf;
-    std::string where;
-    // The frame of each step's press, without drawing and in all.
-    std::vector<std::pair<std::string, std::pair<double, double>>> pressed;
-    const auto frame = [&](const std::function<void()>& input) {
-        recorder.frame(input);
-        auto& worst = worstOf[where];
-        worst = std::max(worst, std::make_pair(recorder.lastUi(), recorder.lastCpu()));
-        if (input && !where.starts_with("scrolling")) {
-            pressed.emplace_back(where, std::make_pair(recorder.lastUi(), recorder.lastCpu()));
-        }
-    };
-    const auto idle = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            frame({});
-        }
-    };
-    // As in the panel-A measure: a collection and a few frames before each
-    // opening, so that it shows its own cost.
-    const auto settleBefore = [&] {
-        where = "settling";
-        recorder.collect();
-        idle(5);
-    };
-    for (const char* name : {"TuJian", "ChengJiu", "shenQiJieMian", "zhengZhanJieMian",
-                             "MeiRiFuBen", "Sign", "RewardedAdsButton", "LiBao"}) {
-        settleBefore();
-        where = std::string("opening ") + name;
-        frame([&] { run.bridge.openPanel(name); });
-        idle(40);
-        where = std::string("scrolling ") + name;
-        for (const char* list : {"achievementList", "codexGrid"}) {
-            if (QQuickItem* view = shown(run, list)) {
-                for (int i = 0; i < 60; ++i) {
-                    frame([&] { view->setProperty("contentY", i * 20); });
-                }
-            }
-        }
-        where = std::string("closing ") + name;
-        frame([&] { run.bridge.closePanel(name); });
-        idle(40);
-    }
-    settleBefore();
-    where = "opening the shop";
-    frame([&] { run.bridge.press("UIQieHuan.SwitchTab", {"5"}); });
-    idle(30);
-    for (const char* tab : {"ShangDian.ShowYinBiLan", "ShangDian.ShowJinBiLan",
-                            "ShangDian.ShowShenBingDianLan", "ShangDian.ShowTongBiLan"}) {
-        settleBefore();
-        where = std::string("the shop's tab ") + tab;
-        frame([&] { run.bridge.press(tab); });
-        idle(20);
-    }
-    where = "closing the shop";
-    frame([&] { run.bridge.press("UIQieHuan.SwitchTab", {"1"}); });
-    idle(30);
-    const auto f = recorder.figures();
-    std::printf(
-        "panels B: %zu frames paced at 60 Hz\n"
-        "  main thread CPU:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
-        "  without drawing:  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n"
-        "  of which game, bridge and presses: p50 %.3f ms  p99 %.3f ms (60 Hz: 16.7 ms)\n",
-        f.frames, f.cpu50, f.cpu99, f.cpuMax, f.ui50, f.ui99, f.uiMax, f.game50, f.game99);
-    std::vector<std::pair<std::pair<double, double>, std::string>> steps;
-    for (const auto& [step, ms] : worstOf) {
-        steps.emplace_back(ms, step);
-    }
-    std::sort(steps.rbegin(), steps.rend());
-    for (size_t i = 0; i < steps.size(); ++i) {
-        std::printf("  dearest frame without drawing %.3f ms (in all %.3f ms): %s\n",
-                    steps[i].first.first, steps[i].first.second, steps[i].second.c_str());
-    }
-    std::printf("  the frame of the press, without drawing (in all):\n");
-    for (const auto& [step, ms] : pressed) {
-        std::printf("    %-44s %6.3f ms (%6.3f ms)\n", step.c_str(), ms.first, ms.second);
-    }
-    const auto gc = recorder.collections();
-    std::printf("  script collections between the steps: %zu, median %.1f ms, longest %.1f ms\n",
-                gc.runs, gc.median, gc.longest);
-}
-
 kelvora::testing::TestResponse giftService(const kelvora::testing::TestRequest& request) {
     if (request.body.find(R"("gift_code":"GOLD")") != std::string::npos) {
         return {200, R"({"activity_id":"act-A"})"};
@@ -713,36 +614,9 @@ kelvora::testing::TestResponse giftService(const kelvora::testing::TestRequest& 
     return {403, R"({"error":"used"})"};
 }
 
-#endif
-
 }  // namespace
 
-int panelsBMeasure(ScriptedRun& run) {
-#ifndef KELVORA_PANELS_B_RUNS
-    (void)run;
-    std::cerr << "the panel measure comes with the tests (KELVORA_BUILD_TESTS)\n";
-    return 1;
-#else
-    ui::playPastStart(run.bridge);
-    if (run.bridge.state() != "main") {
-        std::cout << "the game did not reach its main screen\n";
-        return 1;
-    }
-    closeTutorial(run);
-    midGame(run);
-    play(run, 1.0);
-    // Every panel opens here for the first time.
-    measure(run);
-    return collectedWarnings().isEmpty() ? 0 : 1;
-#endif
-}
-
 int panelsBSelfTest(ScriptedRun& run) {
-#ifndef KELVORA_PANELS_B_RUNS
-    (void)run;
-    std::cerr << "the panel checks come with the tests (KELVORA_BUILD_TESTS)\n";
-    return 1;
-#else
     Checks check;
     const QString dir = QDir::temp().filePath(
         QString("kelvora-panels-b-%1").arg(QCoreApplication::applicationPid()));
@@ -764,7 +638,7 @@ int panelsBSelfTest(ScriptedRun& run) {
     if (run.bridge.state() != "main") {
         return check.finish();
     }
-    closeTutorial(run);
+    ui::closeTutorial(run.bridge);
     play(run, 1.0);
 
     codexChecks(run, check);
@@ -775,7 +649,6 @@ int panelsBSelfTest(ScriptedRun& run) {
     adChecks(run, check);
     giftChecks(run, check, server);
     dungeonChecks(run, check);
-    measure(run);
 
     const QStringList warnings = collectedWarnings();
     check(warnings.isEmpty(), "no QML warnings");
@@ -784,7 +657,6 @@ int panelsBSelfTest(ScriptedRun& run) {
     }
     QDir(dir).removeRecursively();
     return check.finish();
-#endif
 }
 
 namespace {
@@ -793,60 +665,15 @@ bool shoot(ScriptedRun& run, const QString& dir, const QString& name) {
     return ui::shoot(run.window, dir, name);
 }
 
-// A hero some weeks in: five rebirths, three towers with first victories,
-// codex progress on the first pages, a few artifacts, twelve sign-ins.
-void midGame(ScriptedRun& run) {
-    kelvora::PlayerSaveData& p = record(run);
-    p.zhuanShengData.reincarnationCnt = 6;
-    p.yongJiuZiYuanData.yinBi = 2'480'000;
-    p.yongJiuZiYuanData.jinBi = 20'000;
-    p.yongJiuZiYuanData.shenBingDian = 3'200;
-    p.yongJiuZiYuanData.shenYunSuiPian = 640;
-    p.yongJiuZiYuanData.qianDaoCnt = 12;
-    p.meiRiRenWuData.qianDaoCnt = 1;
-    p.playerFuBenData.yinBiFuBenMaxNanDu = 3;
-    p.playerFuBenData.shenQiFuBenMaxNanDu = 2;
-    if (!p.linShiZiYuanData) {
-        p.linShiZiYuanData = kelvora::LinShiZiYuanData{};
-    }
-    p.linShiZiYuanData->tongBi = 86'000;
-    for (int map = 1; map <= 3; ++map) {
-        p.diTuData.mapJiLu.set(map, 1, 1, true);
-    }
-    int n = 0;
-    for (auto& [id, e] : p.playerTuJianData) {
-        if (e.Id > 1030000) {
-            continue;
-        }
-        // Most of the first two towers met; some ready to level up.
-        if (n % 5 != 4) {
-            e.killCnt = static_cast<float>(20 + 37 * n % 400);
-            e.shuLianDuLv = n % 4;
-            e.shuLianDuExp = e.meiJiShuLianDuNeedKillCnt * static_cast<float>(e.shuLianDuLv + 1) *
-                             (n % 3 == 0 ? 1.2F : 0.45F);
-        }
-        ++n;
-    }
-    // Four artifacts bought in the shop, one of them raised a few levels.
-    for (int i = 0; i < 4; ++i) {
-        p.yongJiuZiYuanData.jinBi += 10'000;
-        run.bridge.press("ShangDian.gouMaiShangPin", {"50204"});
-    }
-    run.bridge.press("ShangDian.CloseHuoDeKuang");
-    if (!p.playerShenQiData.empty()) {
-        p.playerShenQiData.front().shenQiLv = 3;
-    }
-}
-
 }  // namespace
 
 void shootPanelsB(ScriptedRun& run, const QString& dir) {
     QDir().mkpath(dir);
-    midGame(run);
+    midgame::someWeeksIn(run.bridge);
     closeAll(run);
     const auto settle = [&] {
         play(run, 0.8);
-        closeTutorial(run);
+        ui::closeTutorial(run.bridge);
         play(run, 0.2);
     };
 

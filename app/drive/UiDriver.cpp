@@ -19,6 +19,7 @@
 
 #include "GameBridge.h"
 #include "ShownItems.h"
+#include "feedback/tutorial/TutorialManager.h"
 
 namespace ui {
 
@@ -82,6 +83,13 @@ bool playUntil(GameBridge& bridge, const std::function<bool()>& ready) {
 void playPastStart(GameBridge& bridge) {
     for (int i = 0; i < 600 && bridge.state() == "start"; ++i) {
         play(bridge, kFrame);
+    }
+}
+
+void closeTutorial(GameBridge& bridge) {
+    auto& tutorials = bridge.scene()->get<kelvora::TutorialManager>();
+    for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
+        bridge.press("TutorialManager.ShowNextStep");
     }
 }
 

@@ -32,6 +32,9 @@ bool playUntil(GameBridge& bridge, const std::function<bool()>& ready);
 // Frames until the start scene has ended, on the main screen or the error
 // screen; ten seconds of them at most.
 void playPastStart(GameBridge& bridge);
+// Steps through whatever tutorial is shown until none is (fifty steps at
+// most), as the player's next button does.
+void closeTutorial(GameBridge& bridge);
 // Shown items of that name, in scene order.
 std::vector<QQuickItem*> shownItems(QQuickWindow* window, const QString& name);
 QQuickItem* shown(QQuickWindow* window, const QString& name);

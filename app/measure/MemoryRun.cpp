@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "GameBridge.h"
-#include "ScriptedRuns.h"
+#include "ScriptedRun.h"
 #include "attributes/SavedPlayer.h"
 #include "feedback/tutorial/TutorialManager.h"
 

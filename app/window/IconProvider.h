@@ -9,7 +9,7 @@
 
 // Pictures for QML under "image://icons/<path>", where path is what the game
 // names: "icon/2000001", "icon/1004", "Icon/buff/21001", "hero". The SVGs and
-// their index (app/assets/icons, written by app/tools/make_icons.mjs) are
+// their index (app/window/assets/icons, written by app/window/tools/make_icons.mjs) are
 // compiled into the binary as resources under kResourceRoot.
 class IconProvider : public QQuickImageProvider {
   public:

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Synthesizes the game's three short sound clips into app/assets/sounds.
+"""Synthesizes the game's three short sound clips into app/window/assets/sounds.
 
 No recorded or downloaded audio: each clip is a few lines of arithmetic
 (a click, a sword swish, a falling death tone), 22.05 kHz mono 16-bit.
-Run: python3 app/tools/make_sounds.py
+Run: python3 app/window/tools/make_sounds.py
 """
 import math
 import os

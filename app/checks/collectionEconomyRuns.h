@@ -10,10 +10,6 @@ struct ScriptedRun;
 // codes go to a local HTTPS service on 127.0.0.1 started here.
 int panelsBSelfTest(ScriptedRun& run);
 
-// The frame cost of those panels' first openings, scrolls and closings and
-// of the shop's tabs, over a mid-game save. Starts the game itself.
-int panelsBMeasure(ScriptedRun& run);
-
 // PNGs of those panels over a mid-game save, into `dir`. The game must be on
 // its main screen.
 void shootPanelsB(ScriptedRun& run, const QString& dir);

@@ -1,0 +1,149 @@
+#include <QDir>
+#include <algorithm>
+#include <filesystem>
+
+#include "GameBridge.h"
+#include "ScriptedRun.h"
+#include "UiDriver.h"
+#include "WindowChecks.h"
+#include "attributes/SavedPlayer.h"
+#include "buffs/BuffManager.h"
+#include "buffs/StackBuffs.h"
+#include "buffs/TalentBuffs.h"
+#include "collectionEconomyRuns.h"
+#include "combat/Fight.h"
+#include "core/save/PlayerSaveProgress.h"
+#include "economy/offline/CalculateOfflineEarnings.h"
+#include "itemsSelfTest.h"
+
+int screenshots(ScriptedRun& run, const QString& dir) {
+    GameBridge& bridge = run.bridge;
+    QDir().mkpath(dir);
+    while (bridge.state() == "start" && bridge.loadText() != "50%") {
+        ui::play(bridge, ui::kFrame);
+    }
+    ui::shoot(run.window, dir, "01-start");
+    ui::playPastStart(bridge);
+    if (bridge.state() != "main") {
+        ui::shoot(run.window, dir, "00-error");
+        return 1;
+    }
+    kelvora::Scene& scene = *bridge.scene();
+    ui::play(bridge, 1.0);
+    ui::shoot(run.window, dir, "08-tutorial");
+    ui::closeTutorial(bridge);
+
+    // Difficulty 2 on the first floor, caught while both sides are hurt.
+    ui::play(bridge, 20.0);
+    bridge.press("Maps.nextNanDu");
+    auto& fight = scene.get<kelvora::Fight>();
+    const auto midFight = [&fight] {
+        const kelvora::PlayerData& hero = fight.player->playerData;
+        const bool monstersHurt =
+            std::any_of(fight.monsters.begin(), fight.monsters.end(), [](const auto& m) {
+                return m->monsterData.HP > 0 && m->monsterData.HP < m->monsterData.maxHP;
+            });
+        return fight.fighting && fight.monsters.size() >= 2 && monstersHurt &&
+               hero.HP < hero.maxHP * 0.9F && hero.HP > hero.maxHP * 0.3F;
+    };
+    for (int i = 0; i < 3600 && !midFight(); ++i) {
+        ui::play(bridge, ui::kFrame);
+    }
+    ui::play(bridge, ui::kFrame * 6);
+    ui::shoot(run.window, dir, "02-main-fight");
+
+    // Three monster talents on the hero at the start of an easy encounter,
+    // and one stacking buff of its own.
+    bridge.press("Maps.beforeNanDu");
+    for (int i = 0; i < 600 && fight.fighting; ++i) {
+        ui::play(bridge, ui::kFrame);
+    }
+    for (int i = 0; i < 600 && !fight.fighting; ++i) {
+        ui::play(bridge, ui::kFrame);
+    }
+    auto& buffs = scene.get<kelvora::BuffManager>();
+    const kelvora::SceneObjectPtr from = fight.monsters.front();
+    buffs.AddBuff<kelvora::Buff21006>(fight.player, from, from->name(), 0, 1);
+    ui::play(bridge, 1.6);
+    buffs.AddBuff<kelvora::Buff21007>(fight.player, from, from->name(), 0, 1);
+    ui::play(bridge, 0.8);
+    buffs.AddBuff<kelvora::Buff21008>(fight.player, from, from->name(), 0, 1);
+    buffs.AddBuff<kelvora::Buff002>(fight.player, fight.player, fight.player->name(), 0, 3);
+    ui::play(bridge, 0.3);
+    ui::shoot(run.window, dir, "03-buff-row");
+
+    bridge.press("Maps.beforeNanDu");
+    ui::play(bridge, 0.3);
+    ui::shoot(run.window, dir, "04-tip");
+
+    // Three hours away, as a return from the background measures them: the
+    // welcome card, then the stored fights paid out at the next victory.
+    kelvora::SavedPlayer(scene).logoutTime = scene.host().localNow().addSeconds(-3 * 3600 - 420);
+    ui::play(bridge, 1.5);  // the last tip has gone
+    scene.get<kelvora::CalculateOfflineEarnings>().CalOfflineTimeGet();
+    ui::play(bridge, 0.7);
+    ui::shoot(run.window, dir, "05a-welcome-back");
+    bridge.press("CalculateOfflineEarnings.CloseWelcome");
+    bridge.press("Fight.liXianToggle", {"on"});
+    for (int i = 0; i < 3600 && !bridge.panel("LiXianShouYi").toMap().value("visible").toBool();
+         ++i) {
+        ui::play(bridge, ui::kFrame);
+    }
+    ui::play(bridge, 0.7);
+    ui::shoot(run.window, dir, "05-offline-summary");
+    bridge.press("CalculateOfflineEarnings.CloseSummary");
+    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::play(bridge, 0.7);
+
+    bridge.openPanel("SheZhi");
+    bridge.press("Setting.refreshSetting");
+    ui::play(bridge, 0.7);
+    ui::shoot(run.window, dir, "06-settings");
+    bridge.openPanel("GuanYu");
+    ui::play(bridge, 0.7);
+    ui::shoot(run.window, dir, "09-about");
+    bridge.closePanel("GuanYu");
+    // The save-code window: a code to copy, then the same code waiting for
+    // the import to be confirmed.
+    bridge.openPanel("CunDangMa");
+    bridge.press("CunDangMa.DaoChu");
+    ui::play(bridge, 0.7);
+    ui::shoot(run.window, dir, "11-save-code");
+    const QString code = bridge.panel("CunDangMa").toMap().value("code").toString();
+    bridge.press("CunDangMa.DaoRu", {code});
+    ui::play(bridge, 0.7);
+    ui::shoot(run.window, dir, "12-save-code-confirm");
+    bridge.press("CunDangMa.QuXiao");
+    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    // A write that fails (a folder where the temporary file goes) leaves the
+    // notice up until the next write succeeds.
+    {
+        kelvora::PlayerSaveProgress& saver = scene.get<kelvora::PlayerSaveProgress>();
+        const std::filesystem::path blocker = saver.files().temp;
+        std::filesystem::create_directory(blocker);
+        saver.UpdateSaveData();
+        scene.finishBackgroundWork();
+        ui::play(bridge, 0.7);
+        ui::shoot(run.window, dir, "13-save-notice");
+        std::filesystem::remove(blocker);
+        saver.UpdateSaveData();
+        scene.finishBackgroundWork();
+        ui::play(bridge, 0.7);
+    }
+    bridge.openPanel("GeRenXinXi");
+    ui::play(bridge, 0.7);
+    ui::shoot(run.window, dir, "07-profile");
+    // A panel's own tutorial, pointing into the panel.
+    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::click(run.window, "tab2");
+    ui::play(bridge, 0.8);
+    ui::shoot(run.window, dir, "10-tutorial-bag");
+    ui::closeTutorial(bridge);
+    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::play(bridge, 0.7);
+    // The collection, dungeon and shop panels over a mid-game save.
+    shootPanelsB(run, dir);
+    // The bag, forge, attribute and function-menu panels (a*.png).
+    panels_a::screenshots(run.app, bridge, run.window, dir);
+    return collectedWarnings().isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,87 @@
+// kelvora-window-checks: the shipped window under the offscreen checks, the
+// screenshots and the state report of the real-window check.
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlExtensionPlugin>
+#include <memory>
+
+#include "GameWindow.h"
+#include "PacingChecks.h"
+#include "ScriptedRun.h"
+#include "WindowChecks.h"
+#include "WindowReport.h"
+#include "collectionEconomyRuns.h"
+#include "itemsSelfTest.h"
+
+Q_IMPORT_QML_PLUGIN(KelvoraPlugin)
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("kelvora");
+    QGuiApplication::setOrganizationName("kelvora");
+    QGuiApplication::setApplicationVersion(KELVORA_VERSION);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
+    QCommandLineOption tablesOpt("tables", "Read the design tables from DIR.", "DIR",
+                                 KELVORA_TABLES_DIR);
+    QCommandLineOption selfTestOpt("self-test", "Run the window's offscreen checks.");
+    QCommandLineOption errorOpt("expect-error-screen",
+                                "Check that a start which cannot load shows the error screen.");
+    QCommandLineOption panelsAOpt("self-test-panels-a",
+                                  "Run the checks of the bag, forge, attribute and menu panels.");
+    QCommandLineOption panelsBOpt("self-test-panels-b",
+                                  "Run the checks of the collection, dungeon and shop panels.");
+    QCommandLineOption pacingOpt(
+        "self-test-pacing",
+        "Check that a still screen and the background draw nothing and the battery saver keeps the "
+        "game's record.");
+    QCommandLineOption shotsOpt("screenshots", "Render the main screens to PNGs in DIR.", "DIR");
+    QCommandLineOption panelsAShotsOpt(
+        "screenshots-panels-a", "Render the bag, forge, attribute and menu panels to DIR.", "DIR");
+    QCommandLineOption reportOpt(
+        "report-state", "Show the window and write its state and controls' places to FILE.",
+        "FILE");
+    parser.addOptions({dataOpt, tablesOpt, selfTestOpt, errorOpt, panelsAOpt, panelsBOpt, pacingOpt,
+                       shotsOpt, panelsAShotsOpt, reportOpt});
+    parser.process(app);
+
+    // The real-window check plays on the game's own clock, as a player does.
+    const bool shown = parser.isSet(reportOpt);
+    if (!shown) {
+        collectWarnings();
+    }
+    GameWindow game(app, {parser.value(tablesOpt), parser.value(dataOpt), !shown});
+    if (!game.load()) {
+        return 1;
+    }
+    ScriptedRun run{app, game.engine(), game.bridge(), game.window()};
+    if (parser.isSet(selfTestOpt)) {
+        return windowSelfTest(run);
+    }
+    if (parser.isSet(errorOpt)) {
+        return expectErrorScreen(run);
+    }
+    if (parser.isSet(panelsAOpt)) {
+        return panels_a::selfTest(app, run.bridge, run.window);
+    }
+    if (parser.isSet(panelsBOpt)) {
+        return panelsBSelfTest(run);
+    }
+    if (parser.isSet(pacingOpt)) {
+        return pacingSelfTest(run, parser.value(tablesOpt));
+    }
+    if (parser.isSet(shotsOpt)) {
+        return screenshots(run, parser.value(shotsOpt));
+    }
+    if (parser.isSet(panelsAShotsOpt)) {
+        return panels_a::screenshots(app, run.bridge, run.window, parser.value(panelsAShotsOpt));
+    }
+    if (!shown) {
+        parser.showHelp(1);
+    }
+    run.bridge.attach(run.window);
+    const WindowReport report(run.bridge, run.window, parser.value(reportOpt));
+    return QGuiApplication::exec();
+}

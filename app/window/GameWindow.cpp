@@ -1,0 +1,36 @@
+#include "GameWindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <iostream>
+
+#include "IconProvider.h"
+#include "StageArt.h"
+
+GameWindow::GameWindow(QGuiApplication& app, const Options& options)
+    : host_(options.dataDir),
+      bridge_(host_, {options.tablesDir, options.dataDir, [] { QCoreApplication::exit(1); },
+                      !options.unattended}) {
+    engine_.addImportPath(QStringLiteral("qrc:/"));
+    engine_.rootContext()->setContextProperty("game", &bridge_);
+    engine_.rootContext()->setContextProperty("iconCredits", iconCredits());
+    engine_.rootContext()->setContextProperty("artCredits", StageArt::credits());
+    engine_.addImageProvider(QStringLiteral("icons"), new IconProvider);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &bridge_,
+                     [this](Qt::ApplicationState s) { bridge_.notifyApplicationState(s); });
+    // The last save is written before the window goes.
+    QObject::connect(&app, &QGuiApplication::aboutToQuit, &bridge_,
+                     [this] { bridge_.finalSave(); });
+}
+
+bool GameWindow::load() {
+    engine_.load(QUrl(QStringLiteral("qrc:/Kelvora/qml/Main.qml")));
+    if (engine_.rootObjects().isEmpty()) {
+        std::cerr << "the window's QML did not load\n";
+        return false;
+    }
+    window_ = qobject_cast<QQuickWindow*>(engine_.rootObjects().first());
+    return window_ != nullptr;
+}
