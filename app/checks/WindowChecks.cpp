@@ -191,19 +191,9 @@ int windowSelfTest(ScriptedRun& run) {
           "each effect's ring is made once and its motion starts once (" +
               std::to_string(begun.size()) + " effects, " + std::to_string(started) + " started)");
 
-    // The navigation buttons, pressed on the screen.
+    // After a minute of play the next floor is usually open: the refusal
+    // before any victory is scripts/navigation.window's.
     const kelvora::DiTuData& place = kelvora::SavedPlayer(scene).diTuData;
-    click(run, "nav Maps.nextNanDu");
-    check(place.curNanDu == 2 && showsText(window, "选择难度2"),
-          "升难度 moves to difficulty 2 and shows its tip");
-    play(run, 0.6);
-    check(textOf(window, "difficultyText").contains("简单"),
-          "the place label names the new difficulty");
-    click(run, "nav Maps.beforeNanDu");
-    play(run, 0.1);
-    click(run, "nav Maps.beforeNanDu");
-    check(place.curNanDu == 1 && showsText(window, "最低难度"),
-          "降难度 at difficulty 1 stays and shows 最低难度");
     const bool cleared = place.mapJiLu.get(1, 1, 1);
     click(run, "nav Maps.nextProgress");
     check(cleared ? place.curArea == 2 && showsText(window, "前往2层")
@@ -221,26 +211,7 @@ int windowSelfTest(ScriptedRun& run) {
     check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 2,
           "tab 2 mutes the death sound");
     play(run, 0.6);
-    const auto pointedAt = [&] {
-        QQuickItem* overlay = findItem(window, "tutorialOverlay");
-        auto* control =
-            overlay == nullptr ? nullptr : overlay->property("control").value<QQuickItem*>();
-        return control == nullptr ? QString() : control->objectName();
-    };
-    // The step's control is the bag's grid, which shows two drawn frames
-    // after the panel: a fast build plays 0.6 s of game time within one.
-    ui::playUntil(bridge, [&] { return !pointedAt().isEmpty(); });
-    const QVariantMap tutorial = bridge.tutorial();
-    check(tutorial.value("module").toString() == "背包界面教程" &&
-              pointedAt() == tutorial.value("anchor").toString() && !pointedAt().isEmpty(),
-          "the bag's tutorial rings its step's control (" + pointedAt().toStdString() + ")");
-    click(run, "tutorialNext");
-    play(run, 0.2);
-    const int afterNext = bridge.tutorial().value("step").toInt();
-    click(run, "tutorialPrevious");
-    play(run, 0.2);
-    check(afterNext == 1 && bridge.tutorial().value("step").toInt() == 0,
-          "the tutorial's next and previous buttons step forward and back");
+    // Its tutorial and ring: scripts/bag_tutorial.window.
     ui::closeTutorial(bridge);
     click(run, "tab4");
     check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 4,
@@ -309,42 +280,7 @@ int windowSelfTest(ScriptedRun& run) {
           "a new wave fills the last wave's cards (" + std::to_string(cardsBefore.size()) +
               " before, " + std::to_string(fightNames.size()) + " now)");
 
-    // The nickname editor, typed into: lengths count UTF-16 units.
-    bridge.openPanel("GeRenXinXi");
-    play(run, 0.6);
-    click(run, "renameButton");
-    play(run, 0.6);
-    struct NameCase {
-        QString text;
-        bool taken;
-    };
-    const std::vector<NameCase> names = {
-        {QString::fromUtf8("七个字的名字啊"), true},
-        {QString::fromUtf8("八个字的名字啊啊"), false},
-        {QString::fromUtf8("勇者\U0001F525一号二"), true},     // 7 units, 6 characters
-        {QString::fromUtf8("勇者\U0001F525一号二三"), false},  // 8 units, 7 characters
-        {QString(), false},
-    };
-    for (const NameCase& c : names) {
-        const std::string before = kelvora::SavedPlayer(scene).name;
-        if (findItem(window, "nickInput") == nullptr) {
-            click(run, "renameButton");
-            play(run, 0.6);
-        }
-        QQuickItem* input = findItem(window, "nickInput");
-        if (input != nullptr) {
-            input->setProperty("text", c.text);
-        }
-        click(run, "nickConfirm");
-        play(run, 0.3);
-        const std::string now = kelvora::SavedPlayer(scene).name;
-        const bool ok = c.taken
-                            ? now == c.text.toStdString() && textOf(window, "profileName") == c.text
-                            : now == before && showsText(window, "昵称需1-7位");
-        check(input != nullptr && ok, "nickname \"" + c.text.toStdString() + "\" " +
-                                          (c.taken ? "is taken" : "is refused with 昵称需1-7位"));
-        play(run, 0.6);
-    }
+    // The nickname editor: scripts/nickname.window.
     bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     play(run, 0.6);
 

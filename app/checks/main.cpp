@@ -10,6 +10,7 @@
 #include "ScriptedRun.h"
 #include "WindowChecks.h"
 #include "WindowReport.h"
+#include "WindowScript.h"
 #include "collectionEconomyRuns.h"
 #include "itemsSelfTest.h"
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
         "self-test-pacing",
         "Check that a still screen and the background draw nothing and the battery saver keeps the "
         "game's record.");
+    QCommandLineOption scriptOpt("script", "Run the window script FILE (click, shows, text, …).",
+                                 "FILE");
     QCommandLineOption shotsOpt("screenshots", "Render the main screens to PNGs in DIR.", "DIR");
     QCommandLineOption panelsAShotsOpt(
         "screenshots-panels-a", "Render the bag, forge, attribute and menu panels to DIR.", "DIR");
@@ -44,7 +47,7 @@ int main(int argc, char** argv) {
         "report-state", "Show the window and write its state and controls' places to FILE.",
         "FILE");
     parser.addOptions({dataOpt, tablesOpt, selfTestOpt, errorOpt, panelsAOpt, panelsBOpt, pacingOpt,
-                       shotsOpt, panelsAShotsOpt, reportOpt});
+                       scriptOpt, shotsOpt, panelsAShotsOpt, reportOpt});
     parser.process(app);
 
     // The real-window check plays on the game's own clock, as a player does.
@@ -71,6 +74,9 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(pacingOpt)) {
         return pacingSelfTest(run, parser.value(tablesOpt));
+    }
+    if (parser.isSet(scriptOpt)) {
+        return runWindowScript(run, parser.value(scriptOpt));
     }
     if (parser.isSet(shotsOpt)) {
         return screenshots(run, parser.value(shotsOpt));

@@ -1,0 +1,213 @@
+#include "WindowScript.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include "GameBridge.h"
+#include "ScriptedRun.h"
+#include "UiDriver.h"
+#include "attributes/SavedPlayer.h"
+#include "core/json/RecordPointer.h"
+#include "shell/console/ConsoleParser.h"
+
+namespace {
+
+using kelvora::ConsoleCommand;
+
+QString arg(const ConsoleCommand& c, size_t i) {
+    return QString::fromStdString(c.args.at(i));
+}
+
+// The control the tutorial's ring is around, by its object name.
+QString ringed(QQuickWindow* window) {
+    QQuickItem* overlay = ui::shown(window, "tutorialOverlay");
+    auto* control =
+        overlay == nullptr ? nullptr : overlay->property("control").value<QQuickItem*>();
+    return control == nullptr ? QString() : control->objectName();
+}
+
+class Script {
+  public:
+    Script(ScriptedRun& run, std::string file) : run_(run), file_(std::move(file)) {}
+
+    // False when the line cannot run (an unknown verb, a wrong count of words).
+    bool line(const ConsoleCommand& c, int number) {
+        number_ = number;
+        const auto wants = [&](size_t n) {
+            if (c.args.size() != n) {
+                say(c.name + " takes " + std::to_string(n) + " words");
+                return false;
+            }
+            return true;
+        };
+        GameBridge& bridge = run_.bridge;
+        QQuickWindow* window = run_.window;
+        if (c.name == "start") {
+            ui::playPastStart(bridge);
+            check(bridge.state() == "main", "the start scene ends on the main screen");
+        } else if (c.name == "close-tutorial") {
+            ui::closeTutorial(bridge);
+        } else if (c.name == "play") {
+            if (!wants(1)) {
+                return false;
+            }
+            ui::play(bridge, std::stod(c.args[0]));
+        } else if (c.name == "press") {
+            if (c.args.empty()) {
+                say("press takes an action");
+                return false;
+            }
+            QStringList args;
+            for (size_t i = 1; i < c.args.size(); ++i) {
+                args.append(arg(c, i));
+            }
+            check(bridge.press(arg(c, 0), args), "the game takes " + c.args[0]);
+        } else if (c.name == "open") {
+            if (!wants(1)) {
+                return false;
+            }
+            bridge.openPanel(arg(c, 0));
+        } else if (c.name == "click") {
+            if (!wants(1)) {
+                return false;
+            }
+            const QString name = arg(c, 0);
+            until([&] { return ui::shown(window, name) != nullptr; });
+            check(ui::click(window, name), c.args[0] + " is shown and takes the click");
+        } else if (c.name == "type") {
+            if (!wants(2)) {
+                return false;
+            }
+            const QString name = arg(c, 0);
+            until([&] { return ui::shown(window, name) != nullptr; });
+            QQuickItem* input = ui::shown(window, name);
+            check(input != nullptr, c.args[0] + " is shown to type into");
+            if (input != nullptr) {
+                input->setProperty("text", arg(c, 1));
+            }
+        } else if (c.name == "shows") {
+            if (!wants(1)) {
+                return false;
+            }
+            const QString text = arg(c, 0);
+            check(until([&] { return ui::showsText(window, text); }),
+                  "a shown label reads " + c.args[0]);
+        } else if (c.name == "text" || c.name == "contains") {
+            if (!wants(2)) {
+                return false;
+            }
+            const QString name = arg(c, 0);
+            const QString text = arg(c, 1);
+            const bool whole = c.name == "text";
+            const auto reads = [&] {
+                const QString shown = ui::textOf(window, name);
+                return whole ? shown == text : shown.contains(text);
+            };
+            check(until(reads), c.args[0] + (whole ? " reads " : " holds ") + c.args[1] +
+                                    " (it reads " + ui::textOf(window, name).toStdString() + ")");
+        } else if (c.name == "record") {
+            if (!wants(2)) {
+                return false;
+            }
+            const auto found =
+                kelvora::recordAtPointer(kelvora::SavedPlayer(*bridge.scene()), c.args[0]);
+            auto wanted = kelvora::RecordJson::parse(c.args[1], nullptr, false);
+            if (wanted.is_discarded()) {
+                wanted = c.args[1];
+            }
+            check(found && *found == wanted, "the record holds " + wanted.dump() + " at " +
+                                                 c.args[0] + " (it holds " +
+                                                 (found ? found->dump() : "nothing") + ")");
+        } else if (c.name == "tab") {
+            if (!wants(1)) {
+                return false;
+            }
+            check(bridge.currentTab() == std::stoi(c.args[0]), "tab " + c.args[0] + " is shown");
+        } else if (c.name == "tutorial") {
+            if (!wants(1)) {
+                return false;
+            }
+            const QString module = bridge.tutorial().value("module").toString();
+            check(module == arg(c, 0), "the tutorial shown is \"" + c.args[0] + "\" (it is \"" +
+                                           module.toStdString() + "\")");
+        } else if (c.name == "step") {
+            if (!wants(1)) {
+                return false;
+            }
+            check(bridge.tutorial().value("step").toInt() == std::stoi(c.args[0]),
+                  "the tutorial is at step " + c.args[0]);
+        } else if (c.name == "ring") {
+            if (!wants(1)) {
+                return false;
+            }
+            const QString name = arg(c, 0);
+            check(until([&] { return ringed(window) == name; }),
+                  "the tutorial rings " + c.args[0] + " (it rings " + ringed(window).toStdString() +
+                      ")");
+        } else {
+            say("no verb " + c.name);
+            return false;
+        }
+        return true;
+    }
+
+    void say(const std::string& what) const {
+        std::cout << file_ << ':' << number_ << ": " << what << '\n';
+    }
+    int finish() { return checks_.finish(); }
+
+  private:
+    void check(bool ok, const std::string& what) {
+        checks_(ok, file_ + ':' + std::to_string(number_) + ": " + what);
+    }
+    bool until(const std::function<bool()>& ready) { return ui::playUntil(run_.bridge, ready); }
+
+    ScriptedRun& run_;
+    std::string file_;
+    int number_ = 0;
+    ui::Checks checks_;
+};
+
+}  // namespace
+
+int runWindowScript(ScriptedRun& run, const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::cout << "FAIL cannot read " << file.toStdString() << '\n';
+        return 1;
+    }
+    Script script(run, file.section('/', -1).toStdString());
+    int number = 0;
+    while (!in.atEnd()) {
+        const QByteArray text = in.readLine();
+        ++number;
+        std::optional<ConsoleCommand> command;
+        try {
+            command = kelvora::parseConsoleLine(text.trimmed().toStdString());
+        } catch (const kelvora::ConsoleSyntaxError& e) {
+            script.say(e.what());
+            return script.finish() + 1;
+        }
+        bool ran = true;
+        try {
+            ran = !command || script.line(*command, number);
+        } catch (const std::exception& e) {  // a number that is none, a bad pointer
+            script.say(e.what());
+            ran = false;
+        }
+        if (!ran) {
+            return script.finish() + 1;
+        }
+    }
+    // A script that ran with a Qt warning has not passed.
+    const QStringList warnings = collectedWarnings();
+    for (const auto& w : warnings) {
+        std::cout << "  warning: " << w.toStdString() << '\n';
+    }
+    return script.finish() + (warnings.isEmpty() ? 0 : 1);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+struct ScriptedRun;
+
+// `--script FILE`: a window check written as a script of a few verbs, one a
+// line, in the manner of the QA console's (blank lines and `#` comments are
+// skipped, words in double quotes may hold blanks):
+//   start                  play past the start scene; fails unless on the main screen
+//   close-tutorial         step through the tutorial shown, as its next button does
+//   play SECONDS           game frames for that long
+//   press ACTION [ARG…]    a press of the game's action, as a button sends it
+//   open PANEL             the panel opened as its button opens it
+//   click NAME             click the shown control of that object name
+//   type NAME TEXT         the shown input's text set, as typed
+//   shows TEXT             some shown label reads exactly TEXT
+//   text NAME TEXT         the shown control's text is TEXT
+//   contains NAME TEXT     the shown control's text holds TEXT
+//   record POINTER VALUE   the save record holds VALUE (JSON, else a string) there
+//   tab N                  the bottom tab N is the current one
+//   tutorial MODULE        the tutorial of that name is shown ("" for none)
+//   step N                 the shown tutorial is at step N (from 0)
+//   ring NAME              the tutorial's ring is around the control NAME
+// A read waits for what the window does on its own drawn frames (five
+// seconds at most). A failed read is said with its line and the script goes
+// on; a line it cannot run ends it. Returns the failure count.
+int runWindowScript(ScriptedRun& run, const QString& file);
