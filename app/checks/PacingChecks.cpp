@@ -50,11 +50,11 @@ struct ScriptedGame {
           bridge(host, {tables, dir, {}, false}) {}
 
     bool start() {
-        for (int i = 0; i < 600 && bridge.state() == "start"; ++i) {
+        for (int i = 0; i < 600 && bridge.state() == GameBridge::State::Start; ++i) {
             bridge.tick(kFrame);
             host.advance(kFrame);
         }
-        if (bridge.state() != "main") {
+        if (bridge.state() != GameBridge::State::Main) {
             return false;
         }
         ui::closeTutorial(bridge);
@@ -96,7 +96,8 @@ void batterySaverKeepsTheRecord(Checks& check, const QString& tables) {
     QFile::copy(plainDir.filePath("account.ini"), saverDir.filePath("account.ini"));
     ScriptedGame saver(saverDir.path(), tables);
     check(saver.start(), "the second scripted game reaches the main screen");
-    if (plain.bridge.state() != "main" || saver.bridge.state() != "main") {
+    if (plain.bridge.state() != GameBridge::State::Main ||
+        saver.bridge.state() != GameBridge::State::Main) {
         return;
     }
     check(saver.bridge.press("Setting.setShengDian"), "the battery saver switch is an action");
@@ -135,12 +136,13 @@ void batterySaverKeepsTheRecord(Checks& check, const QString& tables) {
 int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     Checks check;
     GameBridge& bridge = run.bridge;
-    for (int i = 0; i < 600 && bridge.state() == "start"; ++i) {
+    for (int i = 0; i < 600 && bridge.state() == GameBridge::State::Start; ++i) {
         bridge.tick(kFrame);
         QCoreApplication::processEvents();
     }
-    check(bridge.state() == "main", "the game clock's ticks reach the main screen");
-    if (bridge.state() != "main") {
+    check(bridge.state() == GameBridge::State::Main,
+          "the game clock's ticks reach the main screen");
+    if (bridge.state() != GameBridge::State::Main) {
         return check.finish() + 1;
     }
     // A real start has laid out its glyphs while the login waited.

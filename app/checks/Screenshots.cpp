@@ -19,12 +19,12 @@
 int screenshots(ScriptedRun& run, const QString& dir) {
     GameBridge& bridge = run.bridge;
     QDir().mkpath(dir);
-    while (bridge.state() == "start" && bridge.loadText() != "50%") {
+    while (bridge.state() == GameBridge::State::Start && bridge.loadText() != "50%") {
         ui::play(bridge, ui::kFrame);
     }
     ui::shoot(run.window, dir, "01-start");
     ui::playPastStart(bridge);
-    if (bridge.state() != "main") {
+    if (bridge.state() != GameBridge::State::Main) {
         ui::shoot(run.window, dir, "00-error");
         return 1;
     }

@@ -61,7 +61,7 @@ bool click(ScriptedRun& run, const QString& name) {
 
 bool startToMain(ScriptedRun& run) {
     ui::playPastStart(run.bridge);
-    return run.bridge.state() == "main";
+    return run.bridge.state() == GameBridge::State::Main;
 }
 
 // The place as the two labels show it, tags and all stripped, one line each.
@@ -105,7 +105,7 @@ int windowSelfTest(ScriptedRun& run) {
     check(startToMain(run), "start scene reaches the main screen");
     check(bridge.loadText() == "100%" && bridge.loginText() == "已登录账号",
           "login status and the full loading bar");
-    if (bridge.state() != "main") {
+    if (bridge.state() != GameBridge::State::Main) {
         return check.finish() + 1;
     }
     kelvora::Scene& scene = *bridge.scene();
@@ -391,7 +391,8 @@ int expectErrorScreen(ScriptedRun& run) {
     QQuickWindow* window = run.window;
     Checks check;
     ui::playPastStart(bridge);
-    check(bridge.state() == "error", "a start that cannot load ends on the error screen");
+    check(bridge.state() == GameBridge::State::Error,
+          "a start that cannot load ends on the error screen");
     check(!bridge.errorText().isEmpty() && textOf(window, "errorText") == bridge.errorText(),
           "the error screen shows the reason: " + bridge.errorText().toStdString());
     check(collectedWarnings().isEmpty(), "no Qt warnings");

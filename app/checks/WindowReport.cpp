@@ -32,7 +32,7 @@ WindowReport::WindowReport(GameBridge& bridge, QQuickWindow* window, QString pat
 
 void WindowReport::write() {
     QJsonObject report;
-    report["state"] = bridge_.state();
+    report["state"] = GameBridge::stateName(bridge_.state());
     report["tab"] = bridge_.currentTab();
     report["written"] = ++written_;
     report["presses"] = bridge_.pressesAnswered();

@@ -49,7 +49,8 @@ class Script {
         QQuickWindow* window = run_.window;
         if (c.name == "start") {
             ui::playPastStart(bridge);
-            check(bridge.state() == "main", "the start scene ends on the main screen");
+            check(bridge.state() == GameBridge::State::Main,
+                  "the start scene ends on the main screen");
         } else if (c.name == "close-tutorial") {
             ui::closeTutorial(bridge);
         } else if (c.name == "play") {

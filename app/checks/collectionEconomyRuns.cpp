@@ -634,8 +634,8 @@ int panelsBSelfTest(ScriptedRun& run) {
     }
     run.bridge.setBuildSettings(settings);
     ui::playPastStart(run.bridge);
-    check(run.bridge.state() == "main", "the game reaches its main screen");
-    if (run.bridge.state() != "main") {
+    check(run.bridge.state() == GameBridge::State::Main, "the game reaches its main screen");
+    if (run.bridge.state() != GameBridge::State::Main) {
         return check.finish();
     }
     ui::closeTutorial(run.bridge);

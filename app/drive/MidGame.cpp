@@ -109,7 +109,7 @@ void withBag(GameBridge& bridge, int pieces) {
 bool startWithBag(GameBridge& bridge, int pieces) {
     Run run{bridge};
     ui::playPastStart(bridge);
-    if (bridge.state() != "main") {
+    if (bridge.state() != GameBridge::State::Main) {
         std::cout << "the game did not reach the main screen\n";
         return false;
     }

@@ -81,7 +81,7 @@ bool playUntil(GameBridge& bridge, const std::function<bool()>& ready) {
 }
 
 void playPastStart(GameBridge& bridge) {
-    for (int i = 0; i < 600 && bridge.state() == "start"; ++i) {
+    for (int i = 0; i < 600 && bridge.state() == GameBridge::State::Start; ++i) {
         play(bridge, kFrame);
     }
 }

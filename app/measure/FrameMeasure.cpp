@@ -14,7 +14,7 @@ int measureFrames(ScriptedRun& run) {
     GameBridge& bridge = run.bridge;
     QQuickWindow* window = run.window;
     ui::playPastStart(bridge);
-    if (bridge.state() != "main") {
+    if (bridge.state() != GameBridge::State::Main) {
         std::cerr << "the game did not start\n";
         return 1;
     }

@@ -31,11 +31,11 @@ long residentKiB() {
 
 int measureMemory(ScriptedRun& run) {
     GameBridge& bridge = run.bridge;
-    for (int i = 0; i < 600 && bridge.state() == "start"; ++i) {
+    for (int i = 0; i < 600 && bridge.state() == GameBridge::State::Start; ++i) {
         bridge.tick(GameBridge::kFrame);
         QCoreApplication::processEvents();
     }
-    if (bridge.state() != "main") {
+    if (bridge.state() != GameBridge::State::Main) {
         std::cerr << "the game did not start\n";
         return 1;
     }

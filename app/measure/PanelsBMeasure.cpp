@@ -106,7 +106,7 @@ void measure(ScriptedRun& run) {
 
 int measurePanelsB(ScriptedRun& run) {
     ui::playPastStart(run.bridge);
-    if (run.bridge.state() != "main") {
+    if (run.bridge.state() != GameBridge::State::Main) {
         std::cout << "the game did not reach its main screen\n";
         return 1;
     }

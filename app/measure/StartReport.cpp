@@ -24,7 +24,7 @@ StartReport::StartReport(GameBridge& bridge, QQuickWindow* window, Clock::time_p
                          Clock::time_point qmlLoaded)
     : bridge_(bridge), launched_(launched), qmlLoaded_(qmlLoaded) {
     connect(window, &QQuickWindow::frameSwapped, this, [this] {
-        if (!done_ && bridge_.state() == "main") {
+        if (!done_ && bridge_.state() == GameBridge::State::Main) {
             done_ = true;
             report();
         }

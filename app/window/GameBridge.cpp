@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QQmlEngine>
 
+#include "IconProvider.h"
 #include "JsonVariant.h"
 #include "attributes/SavedPlayer.h"
 #include "combat/Fight.h"
@@ -108,6 +109,37 @@ const char* effectName(kelvora::PresentationKind kind) {
 
 }  // namespace
 
+namespace {
+
+GameBridge* g_running = nullptr;
+
+}  // namespace
+
+GameBridge* GameBridge::create(QQmlEngine* /*engine*/, QJSEngine* /*script*/) {
+    QJSEngine::setObjectOwnership(g_running, QJSEngine::CppOwnership);
+    return g_running;
+}
+
+QString GameBridge::stateName(State state) {
+    switch (state) {
+        case State::Start:
+            return QStringLiteral("start");
+        case State::Main:
+            return QStringLiteral("main");
+        case State::Error:
+            return QStringLiteral("error");
+    }
+    return {};
+}
+
+QString GameBridge::iconCredits() {
+    return ::iconCredits();
+}
+
+QString GameBridge::artCredits() {
+    return StageArt::credits();
+}
+
 GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
     : QObject(parent),
       host_(host),
@@ -120,6 +152,7 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
       dungeonFloaters_(kFloaterRoles, "uid"),
       effects_({"slot", "present", "uid", "kind", "target", "age"}, "slot"),
       buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
+    g_running = this;
     clock_.start();
     stageFloaters_.setRows(freeFloaterSlots(8, "fighter", kelvora::FloatingTexts::kFighterSize));
     tipFloaters_.setRows(freeFloaterSlots(2, "tip", kelvora::FloatingTexts::kTipSize));
@@ -138,7 +171,11 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
     }
 }
 
-GameBridge::~GameBridge() = default;
+GameBridge::~GameBridge() {
+    if (g_running == this) {
+        g_running = nullptr;
+    }
+}
 
 void GameBridge::attach(QQuickWindow* window) {
     attached_ = true;
@@ -164,16 +201,16 @@ void GameBridge::attach(QQuickWindow* window) {
 }
 
 int GameBridge::tickInterval() const {
-    if (state_ == "start") {
+    if (state_ == State::Start) {
         return kStartTickMs;
     }
     return batterySaver_ ? kSaverTickMs : kTickMs;
 }
 
 void GameBridge::advance(double dt) {
-    if (state_ == "start") {
+    if (state_ == State::Start) {
         startUpStep(dt);
-    } else if (state_ == "main") {
+    } else if (state_ == State::Main) {
         playFrame(dt);
     }
 }
@@ -182,13 +219,13 @@ void GameBridge::tick(double elapsed) {
     if (background_) {
         return;
     }
-    if (state_ == "start") {
+    if (state_ == State::Start) {
         // One loading step a tick, each behind a shown frame of the bar.
         frames_.reset();
         startUpStep(std::min(elapsed, kLongestFrame));
         return;
     }
-    if (state_ != "main") {
+    if (state_ != State::Main) {
         return;
     }
     const int frames = frames_.take(elapsed);
@@ -220,7 +257,7 @@ void GameBridge::startUpStep(double dt) {
         }
         if (startUp_->finished()) {
             scene_ = startUp_->takeMainScene();
-            state_ = "main";
+            state_ = State::Main;
             QElapsedTimer made;
             made.start();
             Q_EMIT stateChanged();  // QML makes the main screen in here
@@ -246,7 +283,7 @@ void GameBridge::startUpStep(double dt) {
 void GameBridge::fail(const QString& message) {
     host_.log(kelvora::LogLevel::Error, "start failed: " + message.toStdString());
     errorText_ = message;
-    state_ = "error";
+    state_ = State::Error;
     scene_.reset();
     Q_EMIT stateChanged();
 }
@@ -792,7 +829,7 @@ double GameBridge::panelScale(const QString& name) const {
 }
 
 void GameBridge::setBuildSettings(const kelvora::BuildSettings& settings) {
-    if (startUp_ && state_ == "start") {
+    if (startUp_ && state_ == State::Start) {
         startUp_->setBuildSettings(settings);
     }
 }

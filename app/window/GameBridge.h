@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QQmlPropertyMap>
@@ -32,7 +33,12 @@
 // tweens, tutorials and sounds. QML calls the same actions as the console.
 class GameBridge : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    // QML reaches the one running game as the singleton Game, typed, so that
+    // the QML compiler compiles the bindings that read it.
+    QML_NAMED_ELEMENT(Game)
+    QML_SINGLETON
+    QML_UNCREATABLE("the window starts the game")
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString loginText READ loginText NOTIFY startChanged)
     Q_PROPERTY(double loadProgress READ loadProgress NOTIFY startChanged)
     Q_PROPERTY(QString loadText READ loadText NOTIFY startChanged)
@@ -64,8 +70,18 @@ class GameBridge : public QObject {
     Q_PROPERTY(QObject* log READ log CONSTANT)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY shownPanelsChanged)
     Q_PROPERTY(bool batterySaver READ batterySaver NOTIFY batterySaverChanged)
+    // The about box's credits of the pictures and of the stage art.
+    Q_PROPERTY(QString iconCredits READ iconCredits CONSTANT)
+    Q_PROPERTY(QString artCredits READ artCredits CONSTANT)
 
   public:
+    // Which screen the window shows: the start scene, the game, or the error
+    // screen of a start that could not load.
+    enum class State { Start, Main, Error };
+    Q_ENUM(State)
+    // The state's name in the window's state report.
+    static QString stateName(State state);
+
     struct Options {
         QString tablesDir;
         QString dataDir;
@@ -76,6 +92,12 @@ class GameBridge : public QObject {
     };
     GameBridge(kelvora::Host& host, Options options, QObject* parent = nullptr);
     ~GameBridge() override;
+    // The singleton's instance: the bridge made last (one a process), kept
+    // by C++, not by the engine.
+    static GameBridge* create(QQmlEngine* engine, QJSEngine* script);
+
+    static QString iconCredits();
+    static QString artCredits();
 
     // One game frame of 1/60 s, as in a window.
     static constexpr double kFrame = 1.0 / 60.0;
@@ -107,7 +129,7 @@ class GameBridge : public QObject {
     // the start scene runs.
     void setBuildSettings(const kelvora::BuildSettings& settings);
 
-    QString state() const { return state_; }
+    State state() const { return state_; }
     QString loginText() const { return loginText_; }
     double loadProgress() const { return loadProgress_; }
     QString loadText() const { return loadText_; }
@@ -136,7 +158,6 @@ class GameBridge : public QObject {
     int effectsShown() const;
     QObject* log() { return &log_; }
     LogModel& logModel() { return log_; }
-    RowsModel& monsterModel() { return monsters_; }
     const RowsModel& stageFloaterModel() const { return stageFloaters_; }
     const RowsModel& tipFloaterModel() const { return tipFloaters_; }
     const RowsModel& effectModel() const { return effects_; }
@@ -215,7 +236,7 @@ class GameBridge : public QObject {
 
     kelvora::Host& host_;
     Options options_;
-    QString state_ = "start";
+    State state_ = State::Start;
     QString loginText_;
     double loadProgress_ = 0;
     QString loadText_;

@@ -2,21 +2,16 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <iostream>
 
 #include "IconProvider.h"
-#include "StageArt.h"
 
 GameWindow::GameWindow(QGuiApplication& app, const Options& options)
     : host_(options.dataDir),
       bridge_(host_, {options.tablesDir, options.dataDir, [] { QCoreApplication::exit(1); },
                       !options.unattended}) {
     engine_.addImportPath(QStringLiteral("qrc:/"));
-    engine_.rootContext()->setContextProperty("game", &bridge_);
-    engine_.rootContext()->setContextProperty("iconCredits", iconCredits());
-    engine_.rootContext()->setContextProperty("artCredits", StageArt::credits());
     engine_.addImageProvider(QStringLiteral("icons"), new IconProvider);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &bridge_,
                      [this](Qt::ApplicationState s) { bridge_.notifyApplicationState(s); });

@@ -26,8 +26,8 @@ Window {
         GlyphWarmer {}
         Loader {
             anchors.fill: parent
-            sourceComponent: game.state === "main" ? mainScreen
-                           : game.state === "error" ? errorScreen : startScreen
+            sourceComponent: Game.state === Game.Main ? mainScreen
+                           : Game.state === Game.Error ? errorScreen : startScreen
         }
 
         Component { id: startScreen; StartScreen {} }

@@ -9,11 +9,11 @@ Item {
     property string title
     property int panelHeight: 560
     default property alias content: body.data
-    readonly property var state_: game.panelState(panelName)
+    readonly property var state_: Game.panelState(panelName)
     // The game's view this panel shows ("TuJian"), read while the panel is
     // shown: its bindings re-evaluate only when the view changed.
     property string viewName
-    readonly property var view_: viewName !== "" ? game.view(viewName) : null
+    readonly property var view_: viewName !== "" ? Game.view(viewName) : null
     readonly property var v: view_ ? view_.data : ({})
     function reload() {
         if (view_)
@@ -72,7 +72,7 @@ Item {
             anchors.rightMargin: 18
             y: 18
             tone: "#6b2a3a"
-            onClicked: game.closePanel(frame.panelName)
+            onClicked: Game.closePanel(frame.panelName)
         }
         Item {
             id: body

@@ -13,14 +13,14 @@ Item {
     // An effect's motion on the fight screen (lunge, flash, shake) plays once,
     // as it begins; its ring below fills a slot kept between effects.
     Connections {
-        target: floatLayer.tips ? null : game
+        target: floatLayer.tips ? null : Game
         function onEffectStarted(kind, target) {
             if (floatLayer.fighters)
                 floatLayer.fighters.playEffect(kind, target)
         }
     }
     Repeater {
-        model: floatLayer.tips ? null : game.effects
+        model: floatLayer.tips ? null : Game.effects
         Item {
             objectName: "effectRing"
             // A slot's ring: hidden while the slot waits for the next effect.
@@ -51,7 +51,7 @@ Item {
     }
 
     Repeater {
-        model: floatLayer.tips ? game.tipFloaters : game.stageFloaters
+        model: floatLayer.tips ? Game.tipFloaters : Game.stageFloaters
         Text {
             objectName: "floatingText"
             // A slot's text: hidden while the slot waits for the next one.
@@ -75,13 +75,13 @@ Item {
             // The fade and the pop in size are cosmetic: the battery saver
             // shows the number plain until it goes, which also keeps each
             // tick to one frame (a layer drawn in a frame asks for another).
-            opacity: game.batterySaver ? 1 : model.alpha
-            scale: game.batterySaver ? 1 : model.scale
+            opacity: Game.batterySaver ? 1 : model.alpha
+            scale: Game.batterySaver ? 1 : model.scale
             // Otherwise a fighter's number is drawn once into a picture that
             // the fade and the scale then move: as text, every step
             // re-rasterised its glyphs at a new scale. The margin holds the
             // outline.
-            layer.enabled: model.present && !game.batterySaver && model.style !== "tip"
+            layer.enabled: model.present && !Game.batterySaver && model.style !== "tip"
             layer.smooth: true
             layer.sourceRect: Qt.rect(-2, -2, width + 4, height + 4)
             Rectangle {

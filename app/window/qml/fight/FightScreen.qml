@@ -4,7 +4,7 @@ import Kelvora
 // The main fight screen. Every text comes from the game's fight view.
 Rectangle {
     id: screen
-    readonly property var f: game.fight
+    readonly property var f: Game.fight
     readonly property bool hasFight: f.curDiDianText !== undefined
 
     gradient: Gradient {
@@ -16,7 +16,7 @@ Rectangle {
     // frame's polish, a layout marks items dirty after the frame began and
     // Qt draws a second, empty frame straight after it.
     Connections {
-        target: game
+        target: Game
         function onPublished() {
             if (!screen.visible) {
                 return
@@ -31,7 +31,7 @@ Rectangle {
         }
     }
     // Cosmetic motion (lunges, flashes, shakes) can be dropped as one.
-    property bool cosmeticEffects: !game.batterySaver
+    property bool cosmeticEffects: !Game.batterySaver
 
     // The tower's backdrop behind the stage (darkened towards the log when
     // it was cut).
@@ -59,16 +59,16 @@ Rectangle {
             Rectangle { anchors.fill: parent; anchors.margins: 4; radius: 10; color: "#2a3558" }
             Image {
                 anchors.fill: parent
-                anchors.margins: game.heroArt !== "" ? 6 : 12
-                source: game.heroArt !== "" ? game.heroArt : "image://icons/hero"
+                anchors.margins: Game.heroArt !== "" ? 6 : 12
+                source: Game.heroArt !== "" ? Game.heroArt : "image://icons/hero"
                 sourceSize: Qt.size(128, 128)
             }
             Image {
                 anchors.fill: parent
-                source: game.heroFrame !== "" ? "image://icons/" + game.heroFrame : ""
+                source: Game.heroFrame !== "" ? "image://icons/" + Game.heroFrame : ""
                 sourceSize: Qt.size(128, 128)
             }
-            MouseArea { objectName: "avatarButton"; anchors.fill: parent; onClicked: game.openPanel("GeRenXinXi") }
+            MouseArea { objectName: "avatarButton"; anchors.fill: parent; onClicked: Game.openPanel("GeRenXinXi") }
         }
         Column {
             id: topLines
@@ -103,7 +103,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 64
             text: "设置"
-            onClicked: { game.openPanel("SheZhi"); game.press("Setting.refreshSetting", []) }
+            onClicked: { Game.openPanel("SheZhi"); Game.press("Setting.refreshSetting", []) }
         }
     }
 
@@ -156,7 +156,7 @@ Rectangle {
         // in the tick. The cache knows a picture by its size and fill mode
         // too, so each is asked for as the cards ask for it.
         Repeater {
-            model: game.monsterArt
+            model: Game.monsterArt
             Image {
                 required property string modelData
                 visible: false
@@ -167,7 +167,7 @@ Rectangle {
             }
         }
         Repeater {
-            model: game.monsterFrames
+            model: Game.monsterFrames
             Image {
                 required property string modelData
                 visible: false
@@ -184,11 +184,11 @@ Rectangle {
             columnSpacing: 8
             Repeater {
                 id: monsterCards
-                model: game.monsters
+                model: Game.monsters
                 FighterCard {
                     objectName: "monsterCard"
                     visible: model.present
-                    big: game.monsterCount <= 4
+                    big: Game.monsterCount <= 4
                     cosmetic: screen.cosmeticEffects
                     name: model.name
                     hpText: model.hpText
@@ -204,7 +204,7 @@ Rectangle {
         }
         Text {
             anchors.centerIn: parent
-            visible: game.monsterCount === 0
+            visible: Game.monsterCount === 0
             text: screen.hasFight ? "寻找怪物中……" : ""
             color: "#8f84a8"; font.pixelSize: 18
         }
@@ -220,10 +220,10 @@ Rectangle {
         name: screen.f.nameText !== undefined ? screen.f.nameText : ""
         hpText: screen.f.playerHPText !== undefined ? screen.f.playerHPText : ""
         iconPath: "hero"
-        artPath: game.heroArt
-        framePath: game.heroFrame
-        fill: game.heroFill
-        trail: game.heroTrail
+        artPath: Game.heroArt
+        framePath: Game.heroFrame
+        fill: Game.heroFill
+        trail: Game.heroTrail
     }
     Rectangle {
         id: statusPlate
@@ -248,7 +248,7 @@ Rectangle {
             spacing: 6
             Repeater {
                 id: buffIcons
-                model: game.buffs
+                model: Game.buffs
                 BuffIcon {
                     iconPath: model.icon
                     frame: model.frame
@@ -273,8 +273,8 @@ Rectangle {
                     width: statusPlate.width - 20
                     label: modelData.label
                     on: screen.f[modelData.key] === true
-                    enabled: game.hasAction(modelData.action)
-                    onToggled: game.press(modelData.action, [on ? "off" : "on"])
+                    enabled: Game.hasAction(modelData.action)
+                    onToggled: Game.press(modelData.action, [on ? "off" : "on"])
                 }
             }
         }

@@ -19,8 +19,8 @@ Row {
             implicitHeight: 42
             fontSize: 16
             text: modelData.label
-            enabled: game.hasAction(modelData.action)
-            onClicked: game.press(modelData.action, [])
+            enabled: Game.hasAction(modelData.action)
+            onClicked: Game.press(modelData.action, [])
         }
     }
 }

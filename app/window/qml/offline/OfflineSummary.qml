@@ -7,7 +7,7 @@ PanelFrame {
     panelName: "LiXianShouYi"
     title: "离线收益"
     panelHeight: 660
-    readonly property var v: game.panels.LiXianShouYi !== undefined ? game.panels.LiXianShouYi : ({})
+    readonly property var v: Game.panels.LiXianShouYi !== undefined ? Game.panels.LiXianShouYi : ({})
     readonly property string text_: v.liXianShouYiText !== undefined ? v.liXianShouYiText : ""
     readonly property var lines: text_.split("\n").filter(function (l) { return l !== "" })
     readonly property var more: v.moreLines !== undefined ? v.moreLines : []
@@ -69,7 +69,7 @@ PanelFrame {
             visible: summary.lines.length === 0
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: game.hasPanel("LiXianShouYi") ? "暂无离线收益" : "离线收益尚未开放"
+            text: Game.hasPanel("LiXianShouYi") ? "暂无离线收益" : "离线收益尚未开放"
             color: "#9a90b0"; font.pixelSize: 18
         }
     }
@@ -80,8 +80,8 @@ PanelFrame {
         implicitWidth: 160
         text: "领取"
         onClicked: {
-            game.press("CalculateOfflineEarnings.CloseSummary", [])
-            game.closePanel("LiXianShouYi")
+            Game.press("CalculateOfflineEarnings.CloseSummary", [])
+            Game.closePanel("LiXianShouYi")
         }
     }
 }

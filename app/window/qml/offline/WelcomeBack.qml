@@ -9,7 +9,7 @@ PanelFrame {
     title: v.title !== undefined ? v.title : ""
     panelHeight: 320
     z: 22
-    readonly property var v: game.panels.HuanYingHuiLai !== undefined ? game.panels.HuanYingHuiLai : ({})
+    readonly property var v: Game.panels.HuanYingHuiLai !== undefined ? Game.panels.HuanYingHuiLai : ({})
     readonly property var lines: v.lines !== undefined ? v.lines : []
     visible: v.visible === true && (state_ !== undefined && state_.shown)
 
@@ -36,6 +36,6 @@ PanelFrame {
         anchors.bottom: parent.bottom
         implicitWidth: 160
         text: "好的"
-        onClicked: game.press("CalculateOfflineEarnings.CloseWelcome", [])
+        onClicked: Game.press("CalculateOfflineEarnings.CloseWelcome", [])
     }
 }

@@ -4,7 +4,7 @@ import Kelvora
 // The nickname dialog; the game checks the length and says why it refuses.
 Item {
     id: dialog
-    readonly property var state_: game.panelState("NickName")
+    readonly property var state_: Game.panelState("NickName")
     visible: state_ !== undefined && state_.shown
     anchors.fill: parent
     z: 30
@@ -40,8 +40,8 @@ Item {
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 20
-                GameButton { text: "取消"; tone: "#4a2a3a"; onClicked: game.closePanel("NickName") }
-                GameButton { objectName: "nickConfirm"; text: "确定"; onClicked: game.renameHero(input.text) }
+                GameButton { text: "取消"; tone: "#4a2a3a"; onClicked: Game.closePanel("NickName") }
+                GameButton { objectName: "nickConfirm"; text: "确定"; onClicked: Game.renameHero(input.text) }
             }
         }
     }

@@ -6,7 +6,7 @@ PanelFrame {
     panelName: "GeRenXinXi"
     title: "个人信息"
     panelHeight: 400
-    readonly property var p: game.panels.GeRenXinXi !== undefined ? game.panels.GeRenXinXi : ({})
+    readonly property var p: Game.panels.GeRenXinXi !== undefined ? Game.panels.GeRenXinXi : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 16
@@ -20,13 +20,13 @@ PanelFrame {
                 asynchronous: true
                 anchors.fill: parent
                 anchors.margins: 18
-                source: game.heroArt !== "" ? game.heroArt : "image://icons/hero"
+                source: Game.heroArt !== "" ? Game.heroArt : "image://icons/hero"
                 sourceSize: Qt.size(128, 128)
             }
             Image {
                 asynchronous: true
                 anchors.fill: parent
-                source: game.heroFrame !== "" ? "image://icons/" + game.heroFrame : ""
+                source: Game.heroFrame !== "" ? "image://icons/" + Game.heroFrame : ""
                 sourceSize: Qt.size(128, 128)
             }
         }
@@ -45,14 +45,14 @@ PanelFrame {
         Text {
             objectName: "profileYueKa"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: game.panels.YueKa !== undefined ? game.panels.YueKa.yueKaText : ""
+            text: Game.panels.YueKa !== undefined ? Game.panels.YueKa.yueKaText : ""
             color: "#f6c453"; font.pixelSize: 17
         }
         GameButton {
             objectName: "renameButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "修改昵称"
-            onClicked: game.openPanel("NickName")
+            onClicked: Game.openPanel("NickName")
         }
     }
 }

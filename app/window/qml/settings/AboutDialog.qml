@@ -46,9 +46,9 @@ PanelFrame {
                 color: "#d9d0e8"; font.pixelSize: 14
                 textFormat: Text.PlainText
                 text: "一款挂机爬塔的角色扮演游戏：英雄自动战斗，一层层登上十座高塔。"
-                      + "\n\n【舞台图片】\n" + (artCredits !== "" ? artCredits : "本次构建没有舞台图片。")
+                      + "\n\n【舞台图片】\n" + (Game.artCredits !== "" ? Game.artCredits : "本次构建没有舞台图片。")
                       + "\n\n【图标】Game Icons 图标集，作者 GameIcons，以 CC BY 3.0 许可发布，已重新上色并加描边。许可原文：\n"
-                      + iconCredits
+                      + Game.iconCredits
                       + "\n\n【音效】由游戏自带的脚本合成，没有录制或下载的音频。"
                       + "\n\n【字体】Noto Sans CJK（SIL Open Font License 1.1）。"
             }

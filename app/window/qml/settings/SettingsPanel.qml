@@ -8,7 +8,7 @@ PanelFrame {
     panelName: "SheZhi"
     title: "设置"
     panelHeight: 580
-    readonly property var s: game.panels.Setting !== undefined ? game.panels.Setting : ({})
+    readonly property var s: Game.panels.Setting !== undefined ? Game.panels.Setting : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 12
@@ -40,7 +40,7 @@ PanelFrame {
                     implicitWidth: 150; implicitHeight: 52; fontSize: 20
                     tone: modelData.tone
                     text: s[modelData.text] !== undefined ? s[modelData.text] : ""
-                    onClicked: game.press(modelData.action, [])
+                    onClicked: Game.press(modelData.action, [])
                 }
             }
         }
@@ -66,14 +66,14 @@ PanelFrame {
                 implicitWidth: 130
                 tone: "#2f3f5a"
                 text: "关于"
-                onClicked: game.openPanel("GuanYu")
+                onClicked: Game.openPanel("GuanYu")
             }
             GameButton {
                 objectName: "logoutButton"
                 implicitWidth: 130
                 tone: "#6a2a2a"
                 text: "退出登录"
-                onClicked: game.logout()
+                onClicked: Game.logout()
             }
         }
         GameButton {
@@ -82,7 +82,7 @@ PanelFrame {
             implicitWidth: 418
             tone: "#2f3f5a"
             text: "导出存档 / 导入存档"
-            onClicked: game.openPanel("CunDangMa")
+            onClicked: Game.openPanel("CunDangMa")
         }
     }
 }

@@ -57,25 +57,25 @@ Rectangle {
         objectName: "loginText"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 700
-        text: game.loginText === "" ? "正在连接…" : game.loginText
-        color: game.loginText === "" ? "#9a90b0" : "#8fe08a"
+        text: Game.loginText === "" ? "正在连接…" : Game.loginText
+        color: Game.loginText === "" ? "#9a90b0" : "#8fe08a"
         font.pixelSize: 22
     }
     ProgressBar {
         id: load
-        visible: game.loginText !== ""
+        visible: Game.loginText !== ""
         width: 400
         height: 18
         anchors.horizontalCenter: parent.horizontalCenter
         y: 760
-        value: game.loadProgress
+        value: Game.loadProgress
     }
     Text {
         objectName: "loadText"
         visible: load.visible
         anchors.horizontalCenter: parent.horizontalCenter
         y: 788
-        text: game.loadText
+        text: Game.loadText
         color: "#f6ead0"
         font.pixelSize: 20
     }

@@ -7,7 +7,7 @@ Item {
     id: overlay
     objectName: "tutorialOverlay"
     property var fightScreen
-    readonly property var t: game.tutorial
+    readonly property var t: Game.tutorial
     visible: t.shown === true
     z: 50
     // The control a step points at: a part of the fight screen, or any shown
@@ -22,7 +22,7 @@ Item {
     // A panel may show the control a frame after the step starts (the bag's
     // pages): each tick looks again while it is not found.
     Connections {
-        target: game
+        target: Game
         enabled: overlay.visible && (!overlay.control || !overlay.control.visible)
         function onPublished() { overlay.locate() }
     }
@@ -61,7 +61,7 @@ Item {
         border.color: "#ffd34d"; border.width: 4
         SequentialAnimation on opacity {
             loops: Animation.Infinite
-            running: overlay.visible && !game.batterySaver
+            running: overlay.visible && !Game.batterySaver
             NumberAnimation { from: 1; to: 0.4; duration: 600 }
             NumberAnimation { from: 0.4; to: 1; duration: 600 }
         }
@@ -104,12 +104,12 @@ Item {
                 objectName: "tutorialPrevious"
                 text: "上一步"; tone: "#2f3f5a"
                 enabled: overlay.t.step > 0
-                onClicked: game.press("TutorialManager.ShowPreviousStep", [])
+                onClicked: Game.press("TutorialManager.ShowPreviousStep", [])
             }
             GameButton {
                 objectName: "tutorialNext"
                 text: overlay.t.step + 1 >= overlay.t.stepCount ? "完成" : "下一步"
-                onClicked: game.press("TutorialManager.ShowNextStep", [])
+                onClicked: Game.press("TutorialManager.ShowNextStep", [])
             }
         }
     }

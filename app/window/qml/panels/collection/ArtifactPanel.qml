@@ -16,7 +16,7 @@ PanelFrame {
     onVisibleChanged: {
         if (visible) {
             detailOpen = false
-            game.press("ShenQi.RefreshPanel", [])
+            Game.press("ShenQi.RefreshPanel", [])
         }
     }
 
@@ -42,7 +42,7 @@ PanelFrame {
         // Bound a frame after the first opening, which then makes its cells
         // apart from the panel's own layout, and kept: a later opening
         // refreshes the cells instead of making them again.
-        model: listLater.ready ? game.list("ShenQi") : null
+        model: listLater.ready ? Game.list("ShenQi") : null
         delegate: Rectangle {
             objectName: "artifactCell"
             readonly property var c: model.cell || ({})
@@ -87,7 +87,7 @@ PanelFrame {
                 fontSize: 16
                 text: "详情"
                 onClicked: {
-                    game.press("ShenQi.ChaKanShenQiXiangQing", [String(c.index)])
+                    Game.press("ShenQi.ChaKanShenQiXiangQing", [String(c.index)])
                     panel.detailOpen = panel.x_.visible === true
                 }
             }
@@ -153,8 +153,8 @@ PanelFrame {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 18
             spacing: 24
-            GameButton { objectName: "artifactUpgrade"; text: "升级"; implicitWidth: 140; tone: "#2f6b3a"; onClicked: game.press("ShenQi.ShenQiShengJi", []) }
-            GameButton { text: "返回"; implicitWidth: 140; onClicked: { panel.detailOpen = false; game.press("ShenQi.RefreshPanel", []) } }
+            GameButton { objectName: "artifactUpgrade"; text: "升级"; implicitWidth: 140; tone: "#2f6b3a"; onClicked: Game.press("ShenQi.ShenQiShengJi", []) }
+            GameButton { text: "返回"; implicitWidth: 140; onClicked: { panel.detailOpen = false; Game.press("ShenQi.RefreshPanel", []) } }
         }
     }
 }

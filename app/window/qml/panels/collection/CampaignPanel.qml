@@ -42,8 +42,8 @@ PanelFrame {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        game.press("MeiRiFuBen.RefreshPanel", [modelData.id])
-                        game.openPanel("MeiRiFuBen")
+                        Game.press("MeiRiFuBen.RefreshPanel", [modelData.id])
+                        Game.openPanel("MeiRiFuBen")
                     }
                 }
             }

@@ -17,7 +17,7 @@ PanelFrame {
     onVisibleChanged: {
         if (visible) {
             detailOpen = false
-            game.pressAll([["TuJian.OnEnable", []], ["TuJian.RefreshTuJianPanel", [String(page)]]])
+            Game.pressAll([["TuJian.OnEnable", []], ["TuJian.RefreshTuJianPanel", [String(page)]]])
         }
     }
 
@@ -38,7 +38,7 @@ PanelFrame {
                 fontSize: 15
                 text: (codex.v.tuJianQieHuanText || [])[index] || ""
                 tone: codex.page === index + 1 ? "#7a5a1e" : "#3a2f58"
-                onClicked: game.press("TuJian.RefreshTuJianPanel", [String(index + 1)])
+                onClicked: Game.press("TuJian.RefreshTuJianPanel", [String(index + 1)])
             }
         }
     }
@@ -54,7 +54,7 @@ PanelFrame {
         cellHeight: 130
         // Bound for good, so its cells are made with the panel; the list's
         // rows wait while the panel is hidden.
-        source: game.list("TuJian." + codex.page)
+        source: Game.list("TuJian." + codex.page)
         delegate: Item {
             id: cell
             objectName: "codexCell"
@@ -120,7 +120,7 @@ PanelFrame {
                     anchors.fill: parent
                     enabled: cell.clickable
                     onClicked: {
-                        game.press("TuJianShuJu.XiangQing", [String(grid.indexOf(cell.row, cell.column))])
+                        Game.press("TuJianShuJu.XiangQing", [String(grid.indexOf(cell.row, cell.column))])
                         codex.detailOpen = codex.x_.visible === true
                     }
                 }
@@ -209,7 +209,7 @@ PanelFrame {
                 text: "升级"
                 implicitWidth: 140
                 tone: "#2f6b3a"
-                onClicked: game.press("TuJian.TuJianShengJi", [])
+                onClicked: Game.press("TuJian.TuJianShengJi", [])
             }
             GameButton {
                 text: "返回"

@@ -7,10 +7,10 @@ import Kelvora
 Rectangle {
     id: screen
     objectName: "dungeonFight"
-    readonly property var st: game.panelState("FuBenFight")
+    readonly property var st: Game.panelState("FuBenFight")
     // The game's view of this panel, read while it is shown: its bindings
     // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: game.view("FuBenFight")
+    readonly property var view_: Game.view("FuBenFight")
     readonly property var v: view_.data
     Binding { target: screen.view_; property: "active"; value: screen.visible }
     function reload() { view_.reload() }
@@ -66,7 +66,7 @@ Rectangle {
                 asynchronous: true
                 anchors.fill: parent
                 anchors.margins: 10
-                source: fighter.picture === "hero" && game.heroArt !== "" ? game.heroArt
+                source: fighter.picture === "hero" && Game.heroArt !== "" ? Game.heroArt
                       : fighter.picture !== "" ? "image://icons/" + fighter.picture : ""
                 sourceSize: Qt.size(128, 128)
             }
@@ -100,7 +100,7 @@ Rectangle {
             anchors.topMargin: 14
             width: 280; height: 18
             fill: labels.fill
-            Behavior on trail { enabled: !game.batterySaver; NumberAnimation { duration: 400 } }
+            Behavior on trail { enabled: !Game.batterySaver; NumberAnimation { duration: 400 } }
             trail: labels.fill
         }
         Text {
@@ -138,7 +138,7 @@ Rectangle {
     // Each number centred on the point of the portrait the game drew for it,
     // rising, growing and fading as the game says.
     Repeater {
-        model: game.dungeonFloaters
+        model: Game.dungeonFloaters
         Text {
             objectName: "dungeonNumber"
             readonly property string uid: model.uid
@@ -175,7 +175,7 @@ Rectangle {
         y: 24
         text: "撤退"
         tone: "#6b2a3a"
-        onClicked: { game.press("FuBenFight.Leave", []); game.closePanel("FuBenFight") }
+        onClicked: { Game.press("FuBenFight.Leave", []); Game.closePanel("FuBenFight") }
     }
 
     // The result of the run.
@@ -211,8 +211,8 @@ Rectangle {
                     implicitWidth: 180
                     text: "离开副本"
                     onClicked: {
-                        game.press("FuBenFight.Leave", [])
-                        game.closePanel("FuBenFight")
+                        Game.press("FuBenFight.Leave", [])
+                        Game.closePanel("FuBenFight")
                     }
                 }
             }

@@ -14,7 +14,7 @@ PanelFrame {
     onVisibleChanged: {
         if (visible) reload()
         if (visible && v.hasAd !== true)
-            game.press("RewardedAdsButton.LoadRewardVideoAd", [])
+            Game.press("RewardedAdsButton.LoadRewardVideoAd", [])
     }
 
     Column {
@@ -42,7 +42,7 @@ PanelFrame {
                 objectName: "adsLoad"
                 implicitWidth: 160
                 text: "加载视频"
-                onClicked: game.press("RewardedAdsButton.LoadRewardVideoAd", [])
+                onClicked: Game.press("RewardedAdsButton.LoadRewardVideoAd", [])
             }
             GameButton {
                 objectName: "adsPlay"
@@ -50,7 +50,7 @@ PanelFrame {
                 tone: "#2f6b3a"
                 enabled: panel.v.canPlay === true
                 text: "播放视频"
-                onClicked: game.press("RewardedAdsButton.PlayRewardVideoAd", [])
+                onClicked: Game.press("RewardedAdsButton.PlayRewardVideoAd", [])
             }
         }
     }

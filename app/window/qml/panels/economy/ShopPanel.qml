@@ -15,7 +15,7 @@ PanelFrame {
     // The press's refresh reads the view: no read of its own before it.
     onVisibleChanged: {
         if (visible)
-            game.press("ShangDian.RefreshPanel", [])
+            Game.press("ShangDian.RefreshPanel", [])
     }
 
     Row {
@@ -32,7 +32,7 @@ PanelFrame {
                 fontSize: 17
                 text: modelData.label
                 tone: shop.lan === modelData.lan ? "#7a5a1e" : "#3a2f58"
-                onClicked: game.press(modelData.action, [])
+                onClicked: Game.press(modelData.action, [])
             }
         }
     }
@@ -91,7 +91,7 @@ PanelFrame {
                     implicitWidth: 136
                     tone: "#6a4020"
                     text: good.shangPinMoneyText || ""
-                    onClicked: game.press("ShangDian.TongBiGouMai", [String(good.x || index + 1)])
+                    onClicked: Game.press("ShangDian.TongBiGouMai", [String(good.x || index + 1)])
                 }
             }
         }
@@ -112,7 +112,7 @@ PanelFrame {
                 fontSize: 17
                 tone: "#4e3470"
                 text: modelData.label
-                onClicked: game.openPanel(modelData.panel)
+                onClicked: Game.openPanel(modelData.panel)
             }
         }
     }
@@ -129,7 +129,7 @@ PanelFrame {
         clip: true
         reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
-        model: shop.visible && shop.lan !== "tongBi" ? game.list(shop.goodsLists[shop.lan]) : null
+        model: shop.visible && shop.lan !== "tongBi" ? Game.list(shop.goodsLists[shop.lan]) : null
         delegate: Rectangle {
             objectName: "goodsCell"
             readonly property var c: model.cell || ({})
@@ -169,7 +169,7 @@ PanelFrame {
                 implicitWidth: 84
                 tone: "#2f6b3a"
                 text: "购买"
-                onClicked: game.press("ShangDian.gouMaiShangPin", [String(c.shangPinId)])
+                onClicked: Game.press("ShangDian.gouMaiShangPin", [String(c.shangPinId)])
             }
         }
     }
@@ -192,7 +192,7 @@ PanelFrame {
         radius: 16
         color: "#241c3a"
         border.color: "#f6d98c"; border.width: 2
-        scale: game.panelState("HuoDeKuang").scale
+        scale: Game.panelState("HuoDeKuang").scale
         MouseArea { anchors.fill: parent }
         Column {
             anchors.centerIn: parent
@@ -209,7 +209,7 @@ PanelFrame {
                 anchors.horizontalCenter: parent.horizontalCenter
                 implicitWidth: 140
                 text: "确定"
-                onClicked: { game.press("ShangDian.CloseHuoDeKuang", []); game.closePanel("HuoDeKuang") }
+                onClicked: { Game.press("ShangDian.CloseHuoDeKuang", []); Game.closePanel("HuoDeKuang") }
             }
         }
     }

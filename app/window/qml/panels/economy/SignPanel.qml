@@ -13,7 +13,7 @@ PanelFrame {
     // The press's refresh reads the view: no read of its own before it.
     onVisibleChanged: {
         if (visible)
-            game.press("Sign.initSign", [])
+            Game.press("Sign.initSign", [])
     }
 
     Grid {
@@ -69,7 +69,7 @@ PanelFrame {
         fontSize: 22
         tone: "#7a5a1e"
         text: "签到"
-        onClicked: game.press("Sign.OnSignClick", [])
+        onClicked: Game.press("Sign.OnSignClick", [])
     }
 
     Rectangle {
@@ -117,7 +117,7 @@ PanelFrame {
             implicitWidth: 140
             objectName: "signDetailClose"
             text: "确定"
-            onClicked: game.press("Sign.CloseXiangXi", [])
+            onClicked: Game.press("Sign.CloseXiangXi", [])
         }
     }
 }

@@ -25,11 +25,11 @@ PanelFrame {
     // Only the page shown: the hidden grid would lay its cells out again for
     // nothing. A page switch is a press, whose reload refreshes that page.
     function reload() {
-        v = BagView.read(game)
-        BagView.refresh(game, shownList)
+        v = BagView.read(Game)
+        BagView.refresh(Game, shownList)
     }
     function act(action, args) {
-        game.press(action, args)
+        Game.press(action, args)
         reload()
     }
 
@@ -41,7 +41,7 @@ PanelFrame {
     LaterOnFirstShow {
         id: listsLater
         panel: bag
-        onArrived: BagView.refresh(game, bag.shownList)
+        onArrived: BagView.refresh(Game, bag.shownList)
     }
     LaterOnFirstShow {
         id: pagesLater
@@ -51,11 +51,11 @@ PanelFrame {
     onVisibleChanged: {
         if (!visible)
             return
-        game.press("BeiBao.Show", [])
+        Game.press("BeiBao.Show", [])
         if (listsLater.ready)
             reload()
         else
-            v = BagView.read(game)
+            v = BagView.read(Game)
     }
     Row {
         id: wornRow
@@ -77,7 +77,7 @@ PanelFrame {
                 pingFenUp: worn.slotView.pingFenUp === true
                 emptyIcon: bag.emptyIcons[index]
                 width: 80; height: 80
-                onClicked: if (!empty) game.press("Equi.ChaKanZhuangBeiXiangQing", ["slot", String(index)])
+                onClicked: if (!empty) Game.press("Equi.ChaKanZhuangBeiXiangQing", ["slot", String(index)])
             }
         }
     }
@@ -154,7 +154,7 @@ PanelFrame {
             anchors.margins: 6
             // Bound for good: a refresh announces only the rows that changed, so a
             // hidden grid costs nothing and the bag opens on its cells.
-            source: BagView.list(game, "BeiBao.ZhuangBei")
+            source: BagView.list(Game, "BeiBao.ZhuangBei")
             delegate: EquipCell {
                 required property int row
                 required property int column
@@ -167,7 +167,7 @@ PanelFrame {
                 required dengJie
                 required pingFenUp
                 visible: present
-                onClicked: game.press("Equi.ChaKanZhuangBeiXiangQing",
+                onClicked: Game.press("Equi.ChaKanZhuangBeiXiangQing",
                                       ["bag", String(equipGrid.indexOf(row, column))])
             }
         }
@@ -177,7 +177,7 @@ PanelFrame {
             visible: bag.materials && bag.pagesShown
             anchors.fill: parent
             anchors.margins: 6
-            source: BagView.list(game, "BeiBao.CaiLiao")
+            source: BagView.list(Game, "BeiBao.CaiLiao")
             delegate: MaterialCell {
                 required property int row
                 required property int column
@@ -186,7 +186,7 @@ PanelFrame {
                 required frame
                 required count
                 visible: present
-                onClicked: game.press("CaiLiao.ChaKanCaiLiaoXiangQing",
+                onClicked: Game.press("CaiLiao.ChaKanCaiLiaoXiangQing",
                                       [String(materialGrid.indexOf(row, column))])
             }
         }

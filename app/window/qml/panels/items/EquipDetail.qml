@@ -14,7 +14,7 @@ PanelFrame {
     onVisibleChanged: if (visible) reload()
 
     function act(action) {
-        game.press(action, [])
+        Game.press(action, [])
         detail.acted()
     }
 

@@ -20,14 +20,14 @@ PanelFrame {
         } else {
             // A confirmation left open must not greet the next piece.
             if (v.chongSuShown === true)
-                game.press("DaZao.HideChongSuPanel", [])
+                Game.press("DaZao.HideChongSuPanel", [])
             if (v.jinShengShown === true)
-                game.press("DaZao.HideJinShengPanel", [])
+                Game.press("DaZao.HideJinShengPanel", [])
         }
     }
 
     function act(action) {
-        game.press(action, [])
+        Game.press(action, [])
         forge.acted()
     }
 

@@ -13,7 +13,7 @@ PanelFrame {
     onVisibleChanged: {
         // The press's refresh reads the view: no read of its own before it.
         if (visible) {
-            game.press("Contribute.RefreshContributePanel", [])
+            Game.press("Contribute.RefreshContributePanel", [])
         }
     }
     Column {

@@ -56,9 +56,9 @@ PanelFrame {
                     anchors.fill: parent
                     onClicked: {
                         if (modelData.press)
-                            game.press(modelData.press, [])
+                            Game.press(modelData.press, [])
                         else
-                            game.openPanel(modelData.open)
+                            Game.openPanel(modelData.open)
                     }
                 }
             }

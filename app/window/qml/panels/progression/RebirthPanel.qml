@@ -13,8 +13,8 @@ PanelFrame {
     onVisibleChanged: {
         if (visible)
             reload()
-        if (!visible && game.panel("Reincarnation").visible === true)
-            game.press("Reincarnation.OnDisable", [])
+        if (!visible && Game.panel("Reincarnation").visible === true)
+            Game.press("Reincarnation.OnDisable", [])
     }
 
     component Line: Row {
@@ -83,7 +83,7 @@ PanelFrame {
             GameButton {
                 objectName: "rebirthReroll"
                 text: "刷新"
-                onClicked: game.press("Reincarnation.RefreshRandomPoint", [])
+                onClicked: Game.press("Reincarnation.RefreshRandomPoint", [])
             }
         }
     }
@@ -125,6 +125,6 @@ PanelFrame {
         text: "转生"
         tone: "#6b4a1a"
         enabled: panel.v.zhuanShengButtonEnabled === true
-        onClicked: game.press("Reincarnation.ZhuanSheng", [])
+        onClicked: Game.press("Reincarnation.ZhuanSheng", [])
     }
 }

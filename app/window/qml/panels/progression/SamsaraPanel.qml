@@ -17,7 +17,7 @@ PanelFrame {
     onVisibleChanged: {
         // The press's refresh reads the view: no read of its own before it.
         if (visible) {
-            game.press("LunHui.RefreshPanel", [])
+            Game.press("LunHui.RefreshPanel", [])
         }
     }
 
@@ -126,10 +126,10 @@ PanelFrame {
         text: "开始轮回"
         tone: "#6b4a1a"
         onClicked: {
-            game.press("LunHui.StartLunHui", [])
+            Game.press("LunHui.StartLunHui", [])
             // A failed attempt spent the materials: show what is left.
-            if (panel.visible && game.panelState("LunHui").shown)
-                game.press("LunHui.RefreshPanel", [])
+            if (panel.visible && Game.panelState("LunHui").shown)
+                Game.press("LunHui.RefreshPanel", [])
         }
     }
 }
