@@ -28,28 +28,23 @@ void onStopSignal(int /*signal*/) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("kelvora");
-    QGuiApplication::setOrganizationName("kelvora");
-    QGuiApplication::setApplicationVersion(KELVORA_VERSION);
+    nameApplication();
 
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
-    QCommandLineOption tablesOpt(
-        "tables",
-        "Read the design tables from DIR (default: share/kelvora/tables beside the program).",
-        "DIR",
-        QString::fromStdString(
-            kelvora::defaultTablesDir(QCoreApplication::applicationDirPath().toStdString())
-                .string()));
+    // Installed, the tables are share/kelvora/tables beside the program.
+    const WindowOptions common(
+        parser, QString::fromStdString(
+                    kelvora::defaultTablesDir(QCoreApplication::applicationDirPath().toStdString())
+                        .string()));
     QCommandLineOption startCheckOpt("start-check",
                                      "Start, draw the fight screen, print one line and quit "
                                      "(for packagers).");
-    parser.addOptions({dataOpt, tablesOpt, startCheckOpt});
+    parser.addOption(startCheckOpt);
     parser.process(app);
 
-    GameWindow game(app, {parser.value(tablesOpt), parser.value(dataOpt)});
+    GameWindow game(app, common.read(parser));
     if (!game.load()) {
         return 1;
     }

@@ -18,15 +18,12 @@ Q_IMPORT_QML_PLUGIN(KelvoraPlugin)
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("kelvora");
-    QGuiApplication::setOrganizationName("kelvora");
-    QGuiApplication::setApplicationVersion(KELVORA_VERSION);
+    nameApplication();
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
-    QCommandLineOption tablesOpt("tables", "Read the design tables from DIR.", "DIR",
-                                 KELVORA_TABLES_DIR);
+    // The source tree's tables: these binaries are never installed.
+    const WindowOptions common(parser, KELVORA_TABLES_DIR);
     QCommandLineOption selfTestOpt("self-test", "Run the window's offscreen checks.");
     QCommandLineOption errorOpt("expect-error-screen",
                                 "Check that a start which cannot load shows the error screen.");
@@ -46,8 +43,8 @@ int main(int argc, char** argv) {
     QCommandLineOption reportOpt(
         "report-state", "Show the window and write its state and controls' places to FILE.",
         "FILE");
-    parser.addOptions({dataOpt, tablesOpt, selfTestOpt, errorOpt, panelsAOpt, panelsBOpt, pacingOpt,
-                       scriptOpt, shotsOpt, panelsAShotsOpt, reportOpt});
+    parser.addOptions({selfTestOpt, errorOpt, panelsAOpt, panelsBOpt, pacingOpt, scriptOpt,
+                       shotsOpt, panelsAShotsOpt, reportOpt});
     parser.process(app);
 
     // The real-window check plays on the game's own clock, as a player does.
@@ -55,7 +52,8 @@ int main(int argc, char** argv) {
     if (!shown) {
         collectWarnings();
     }
-    GameWindow game(app, {parser.value(tablesOpt), parser.value(dataOpt), !shown});
+    const GameWindow::Options options = common.read(parser, !shown);
+    GameWindow game(app, options);
     if (!game.load()) {
         return 1;
     }
@@ -73,7 +71,7 @@ int main(int argc, char** argv) {
         return panelsBSelfTest(run);
     }
     if (parser.isSet(pacingOpt)) {
-        return pacingSelfTest(run, parser.value(tablesOpt));
+        return pacingSelfTest(run, options.tablesDir);
     }
     if (parser.isSet(scriptOpt)) {
         return runWindowScript(run, parser.value(scriptOpt));

@@ -20,15 +20,12 @@ Q_IMPORT_QML_PLUGIN(KelvoraPlugin)
 int main(int argc, char** argv) {
     const auto launched = std::chrono::steady_clock::now();
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("kelvora");
-    QGuiApplication::setOrganizationName("kelvora");
-    QGuiApplication::setApplicationVersion(KELVORA_VERSION);
+    nameApplication();
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    QCommandLineOption dataOpt("data-dir", "Keep the save in DIR.", "DIR");
-    QCommandLineOption tablesOpt("tables", "Read the design tables from DIR.", "DIR",
-                                 KELVORA_TABLES_DIR);
+    // The source tree's tables: these binaries are never installed.
+    const WindowOptions common(parser, KELVORA_TABLES_DIR);
     QCommandLineOption measureOpt("measure-frames",
                                   "Record the frame cost of 60 busy seconds at difficulty 8.");
     QCommandLineOption panelsAOpt(
@@ -45,8 +42,7 @@ int main(int argc, char** argv) {
     QCommandLineOption hideOpt(
         "hide-after", "Hide the window after SECONDS, as the system hides a paused game's.",
         "SECONDS");
-    parser.addOptions(
-        {dataOpt, tablesOpt, measureOpt, panelsAOpt, panelsBOpt, memoryOpt, startOpt, hideOpt});
+    parser.addOptions({measureOpt, panelsAOpt, panelsBOpt, memoryOpt, startOpt, hideOpt});
     parser.process(app);
 
     // The start report and the background play on the game's own clock.
@@ -54,7 +50,7 @@ int main(int argc, char** argv) {
     if (!clocked) {
         collectWarnings();
     }
-    GameWindow game(app, {parser.value(tablesOpt), parser.value(dataOpt), !clocked});
+    GameWindow game(app, common.read(parser, !clocked));
     if (!game.load()) {
         return 1;
     }

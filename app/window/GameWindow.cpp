@@ -1,5 +1,6 @@
 #include "GameWindow.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -28,4 +29,20 @@ bool GameWindow::load() {
     }
     window_ = qobject_cast<QQuickWindow*>(engine_.rootObjects().first());
     return window_ != nullptr;
+}
+
+void nameApplication() {
+    QGuiApplication::setApplicationName("kelvora");
+    QGuiApplication::setOrganizationName("kelvora");
+    QGuiApplication::setApplicationVersion(KELVORA_VERSION);
+}
+
+WindowOptions::WindowOptions(QCommandLineParser& parser, const QString& tablesDefault)
+    : dataDir_("data-dir", "Keep the save in DIR.", "DIR"),
+      tables_("tables", "Read the design tables from DIR.", "DIR", tablesDefault) {
+    parser.addOptions({dataDir_, tables_});
+}
+
+GameWindow::Options WindowOptions::read(const QCommandLineParser& parser, bool unattended) const {
+    return {parser.value(tables_), parser.value(dataDir_), unattended};
 }

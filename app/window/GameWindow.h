@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QCommandLineOption>
 #include <QQmlApplicationEngine>
 #include <QString>
 
 #include "GameBridge.h"
 #include "QtHost.h"
 
+class QCommandLineParser;
 class QGuiApplication;
 class QQuickWindow;
 
@@ -35,4 +37,20 @@ class GameWindow {
     GameBridge bridge_;
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
+};
+
+// The application's names and version, as every binary of the window sets
+// them (the per-user data directory follows them).
+void nameApplication();
+
+// The options every binary of the window takes: --data-dir and --tables,
+// whose default each binary gives.
+class WindowOptions {
+  public:
+    WindowOptions(QCommandLineParser& parser, const QString& tablesDefault);
+    GameWindow::Options read(const QCommandLineParser& parser, bool unattended = false) const;
+
+  private:
+    QCommandLineOption dataDir_;
+    QCommandLineOption tables_;
 };
