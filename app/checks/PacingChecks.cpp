@@ -109,8 +109,8 @@ void batterySaverKeepsTheRecord(Checks& check, const QString& tables) {
     int plainEffects = 0;
     int saverEffects = 0;
     constexpr double kPlay = 180;
-    plain.play(kPlay, 2, [&] { plainEffects += plain.bridge.effectsShown(); });
-    saver.play(kPlay, 3, [&] { saverEffects += saver.bridge.effectsShown(); });
+    plain.play(kPlay, 2, [&] { plainEffects += plain.bridge.floats()->effectsShown(); });
+    saver.play(kPlay, 3, [&] { saverEffects += saver.bridge.floats()->effectsShown(); });
 
     check(plain.record() != startRecord, "three minutes of play changed the record");
     const std::string a = plain.record();

@@ -140,7 +140,7 @@ int windowSelfTest(ScriptedRun& run) {
     // Each floating text has one item, in the layer that shows it (hidden
     // copies in the other layers were made and laid out on every hit), and
     // an item a slot of that layer, reused by the texts that follow.
-    for (int i = 0; i < 120 && bridge.floaterRows().empty(); ++i) {
+    for (int i = 0; i < 120 && bridge.floats()->shownTexts().empty(); ++i) {
         play(run, kFrame);
     }
     const std::function<int(QQuickItem*, const QString&, bool)> made =
@@ -154,8 +154,8 @@ int windowSelfTest(ScriptedRun& run) {
             }
             return n;
         };
-    const int floating = static_cast<int>(bridge.floaterRows().size());
-    const int slots = bridge.stageFloaterModel().count() + bridge.tipFloaterModel().count();
+    const int floating = static_cast<int>(bridge.floats()->shownTexts().size());
+    const int slots = bridge.floats()->textSlots();
     check(floating > 0 && made(window->contentItem(), "floatingText", true) == floating &&
               made(window->contentItem(), "floatingText", false) == slots &&
               made(window->contentItem(), "dungeonNumber", false) == 0,
@@ -166,7 +166,7 @@ int windowSelfTest(ScriptedRun& run) {
     // screen starts once, as it begins.
     int started = 0;
     const auto counting =
-        QObject::connect(&bridge, &GameBridge::effectStarted, [&started] { ++started; });
+        QObject::connect(bridge.floats(), &FloatLayers::effectStarted, [&started] { ++started; });
     std::set<uint64_t> earlier;
     std::set<uint64_t> begun;
     for (const auto& e : scene.get<kelvora::TeXiaoManager>().effects()) {
@@ -184,10 +184,10 @@ int windowSelfTest(ScriptedRun& run) {
         left -= begun.empty() ? 0 : 1;
     }
     QObject::disconnect(counting);
-    const int rings = bridge.effectsShown();
+    const int rings = bridge.floats()->effectsShown();
     check(!begun.empty() && started == static_cast<int>(begun.size()) &&
               made(window->contentItem(), "effectRing", true) == rings &&
-              made(window->contentItem(), "effectRing", false) == bridge.effectModel().count(),
+              made(window->contentItem(), "effectRing", false) == bridge.floats()->effectSlots(),
           "each effect's ring is made once and its motion starts once (" +
               std::to_string(begun.size()) + " effects, " + std::to_string(started) + " started)");
 

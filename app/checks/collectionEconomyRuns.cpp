@@ -55,7 +55,7 @@ kelvora::PlayerSaveData& record(ScriptedRun& run) {
 
 // Lets every tip fade, so the next check sees only new ones.
 void clearTips(ScriptedRun& run) {
-    for (int i = 0; i < 600 && !run.bridge.floaterRows().empty(); ++i) {
+    for (int i = 0; i < 600 && !run.bridge.floats()->shownTexts().empty(); ++i) {
         play(run, kFrame);
     }
 }
@@ -92,7 +92,7 @@ QString plainTextOf(ScriptedRun& run, const QString& name) {
 
 // A floating tip with exactly this text is up.
 bool tipShown(ScriptedRun& run, const QString& text) {
-    const auto& rows = run.bridge.floaterRows();
+    const auto& rows = run.bridge.floats()->shownTexts();
     return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap& row) {
         return row.value("style") == "tip" && row.value("text").toString() == text;
     });

@@ -124,7 +124,7 @@ QVariantMap view(Run& run, const QString& name) {
 
 // A floating tip with this text is on screen.
 bool tipShown(Run& run, const QString& text) {
-    const auto& rows = run.bridge.floaterRows();
+    const auto& rows = run.bridge.floats()->shownTexts();
     return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap& row) {
         return row.value("style") == "tip" && row.value("text").toString() == text;
     });
@@ -262,7 +262,7 @@ void checkBag(Run& run, Checks& check) {
     clickItem(run, gridCell(run, "equipGrid", 0));
     run.play(0.6);
     answer(run, "equipSell");
-    const auto& tips = run.bridge.floaterRows();
+    const auto& tips = run.bridge.floats()->shownTexts();
     const bool soldTip = std::any_of(tips.begin(), tips.end(), [](const QVariantMap& row) {
         return row.value("text").toString().startsWith(QString::fromUtf8("出售获得\n"));
     });

@@ -25,8 +25,6 @@
 
 namespace {
 
-// Canvas units (a 1080-wide design) to the window's 540-wide logical pixels.
-constexpr float kCanvasToWindow = 0.5F;
 // The log is a small-print list: its size tags read smaller than on the canvas.
 constexpr float kLogScale = 0.36F;
 // The pixel sizes of the log's lines and of the place plate's two lines, as
@@ -48,64 +46,6 @@ constexpr int kStartTickMs = 16;
 // While a save written at the pause is still on the worker, its completion
 // is collected this often; then nothing runs.
 constexpr int kDrainMs = 50;
-
-const QStringList kFloaterRoles = {"uid", "text",  "style", "target", "x",       "y",
-                                   "dy",  "scale", "alpha", "red",    "fontSize"};
-// The float layers' texts in slots, whose delegates live on for the next text.
-const QStringList kFloaterSlotRoles = QStringList{"slot", "present"} + kFloaterRoles;
-
-// Free slots to start with, each a copy of `row`: the first numbers, tip
-// and effects of a session fill items made with the main screen rather than
-// making them inside a tick.
-std::vector<QVariantMap> freeSlots(int count, QVariantMap row) {
-    row.insert("present", false);
-    row.insert("uid", QString());
-    std::vector<QVariantMap> rows;
-    for (int i = 0; i < count; ++i) {
-        row.insert("slot", i);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// A floating text's slot holds its style's font and a hidden sample of both
-// scripts: the font and its Chinese fallback load with the main screen, not
-// inside the frame that shows the first text (a tip's cost a third of it).
-std::vector<QVariantMap> freeFloaterSlots(int count, const QString& style, float fontSize) {
-    return freeSlots(count, {{"text", QStringLiteral("0 等级")},
-                             {"style", style},
-                             {"target", QString()},
-                             {"x", 0.0},
-                             {"y", 0.0},
-                             {"dy", 0.0},
-                             {"scale", 1.0},
-                             {"alpha", 0.0},
-                             {"red", false},
-                             {"fontSize", fontSize * kCanvasToWindow}});
-}
-
-const char* styleName(kelvora::FloatStyle style) {
-    switch (style) {
-        case kelvora::FloatStyle::Rect:
-            return "rect";
-        case kelvora::FloatStyle::Fighter:
-            return "fighter";
-        case kelvora::FloatStyle::Tip:
-            break;
-    }
-    return "tip";
-}
-
-const char* effectName(kelvora::PresentationKind kind) {
-    switch (kind) {
-        case kelvora::PresentationKind::DeathEffect:
-            return "death";
-        case kelvora::PresentationKind::VictoryEffect:
-            return "victory";
-        default:
-            return "attack";
-    }
-}
 
 }  // namespace
 
@@ -147,17 +87,9 @@ GameBridge::GameBridge(kelvora::Host& host, Options options, QObject* parent)
       monsters_({"slot", "present", "name", "hpText", "iconPath", "artPath", "framePath", "quality",
                  "fill", "trail", "isDead"},
                 "slot"),
-      stageFloaters_(kFloaterSlotRoles, "slot"),
-      tipFloaters_(kFloaterSlotRoles, "slot"),
-      dungeonFloaters_(kFloaterRoles, "uid"),
-      effects_({"slot", "present", "uid", "kind", "target", "age"}, "slot"),
       buffs_({"key", "icon", "frame", "level", "mask"}, "key") {
     g_running = this;
     clock_.start();
-    stageFloaters_.setRows(freeFloaterSlots(8, "fighter", kelvora::FloatingTexts::kFighterSize));
-    tipFloaters_.setRows(freeFloaterSlots(2, "tip", kelvora::FloatingTexts::kTipSize));
-    effects_.setRows(
-        freeSlots(4, {{"kind", QStringLiteral("attack")}, {"target", QString()}, {"age", 1.0}}));
     sounds_.setAudible(options_.audible);
     try {
         startUp_ = std::make_unique<StartUp>(host_, options_.tablesDir, [this] {
@@ -547,18 +479,6 @@ QStringList GameBridge::monsterFrames() const {
     return urls;
 }
 
-QVariantList GameBridge::floatFonts() {
-    // Bold, as FloatLayer draws them; a rectangle's text sizes with its
-    // rectangle and is not listed.
-    QVariantList fonts;
-    for (const float size :
-         {kelvora::FloatingTexts::kTipSize, kelvora::FloatingTexts::kFighterSize}) {
-        fonts.append(
-            QVariantMap{{"size", static_cast<int>(size * kCanvasToWindow)}, {"bold", true}});
-    }
-    return fonts;
-}
-
 QObject* GameBridge::view(const QString& name) {
     auto& view = views_[name.toStdString()];
     if (!view) {
@@ -615,84 +535,9 @@ void GameBridge::refreshPresentation() {
                            batterySaver_};
     if (!(key == presented_)) {
         presented_ = key;
-        refreshFloaters();
+        floats_.refresh(effects, scene_->time(), batterySaver_);
     }
     refreshPanelsShown();
-}
-
-std::vector<QVariantMap> GameBridge::floaterRows() const {
-    std::vector<QVariantMap> rows;
-    for (const RowsModel* layer : {&stageFloaters_, &tipFloaters_}) {
-        std::vector<QVariantMap> shown;
-        for (const QVariantMap& row : layer->rows()) {
-            if (row.value("present").toBool()) {
-                shown.push_back(row);
-            }
-        }
-        // In the game's order, oldest first, as the slots do not keep it.
-        std::sort(shown.begin(), shown.end(), [](const QVariantMap& a, const QVariantMap& b) {
-            return a.value("uid").toULongLong() < b.value("uid").toULongLong();
-        });
-        rows.insert(rows.end(), shown.begin(), shown.end());
-    }
-    return rows;
-}
-
-void GameBridge::refreshFloaters() {
-    auto& effects = scene_->get<kelvora::TeXiaoManager>();
-    const double now = scene_->time();
-    std::vector<QVariantMap> stage, tips, dungeon;
-    for (const auto& item : effects.floating().items()) {
-        const auto pose = kelvora::FloatingTexts::pose(item, now);
-        auto& rows = item.style == kelvora::FloatStyle::Tip ? tips : stage;
-        rows.push_back({{"uid", QString::number(item.id)},
-                        {"text", QString::fromStdString(item.text)},
-                        {"style", styleName(item.style)},
-                        {"target", QString::fromStdString(item.target)},
-                        {"x", item.x * kCanvasToWindow},
-                        {"y", item.y * kCanvasToWindow},
-                        {"dy", pose.dy * kCanvasToWindow},
-                        {"scale", pose.scale},
-                        {"alpha", pose.alpha},
-                        {"red", item.color.g == 0.0F},
-                        {"fontSize", item.fontSize * kCanvasToWindow}});
-        if (item.style == kelvora::FloatStyle::Rect) {
-            dungeon.push_back(rows.back());
-        }
-    }
-    stageFloaters_.placeRows(std::move(stage), "uid");
-    tipFloaters_.placeRows(std::move(tips), "uid");
-    dungeonFloaters_.setRows(std::move(dungeon));
-    std::vector<QVariantMap> fx;
-    std::vector<std::pair<QString, QString>> started;
-    for (const auto& e : effects.effects()) {
-        // The battery saver shows no attack, death or victory effects; the
-        // ones begun while it was on do not play when it goes off.
-        const bool fresh = e.id > lastEffectStarted_;
-        lastEffectStarted_ = std::max(lastEffectStarted_, e.id);
-        if (batterySaver_) {
-            continue;
-        }
-        const QString kind = effectName(e.kind);
-        const QString target = QString::fromStdString(e.target);
-        fx.push_back({{"uid", QString::number(e.id)},
-                      {"kind", kind},
-                      {"target", target},
-                      {"age", now - e.born}});
-        if (fresh) {
-            started.emplace_back(kind, target);
-        }
-    }
-    effects_.placeRows(std::move(fx), "uid");
-    for (const auto& [kind, target] : started) {
-        Q_EMIT effectStarted(kind, target);
-    }
-}
-
-int GameBridge::effectsShown() const {
-    return static_cast<int>(
-        std::count_if(effects_.rows().begin(), effects_.rows().end(),
-                      [](const QVariantMap& row) { return row.value("present").toBool(); }));
 }
 
 void GameBridge::refreshPanelsShown() {

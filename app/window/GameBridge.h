@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "FloatLayers.h"
 #include "FrameClock.h"
 #include "ListModels.h"
 #include "PanelTweenState.h"
@@ -54,19 +55,12 @@ class GameBridge : public QObject {
     Q_PROPERTY(QStringList monsterArt READ monsterArt CONSTANT)
     // The monster cards' frame pictures, one a quality of the monster table.
     Q_PROPERTY(QStringList monsterFrames READ monsterFrames NOTIFY stateChanged)
-    // The floating texts' fonts ([{size, bold}]), whose sizes the game sets.
-    Q_PROPERTY(QVariantList floatFonts READ floatFonts CONSTANT)
     Q_PROPERTY(QObject* buffs READ buffs CONSTANT)
     Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
     // The monsters in the fight; `monsters` also holds the empty card slots.
     Q_PROPERTY(int monsterCount READ monsterCount NOTIFY monsterCountChanged)
-    // The floating texts by where they show, so that each is made once: the
-    // fighters' numbers under the panels, the tips over them, the dungeon's
-    // numbers on its own screen (also among the first).
-    Q_PROPERTY(QObject* stageFloaters READ stageFloaters CONSTANT)
-    Q_PROPERTY(QObject* tipFloaters READ tipFloaters CONSTANT)
-    Q_PROPERTY(QObject* dungeonFloaters READ dungeonFloaters CONSTANT)
-    Q_PROPERTY(QObject* effects READ effects CONSTANT)
+    // The floating texts and effects, by where they show.
+    Q_PROPERTY(FloatLayers* floats READ floats CONSTANT)
     Q_PROPERTY(QObject* log READ log CONSTANT)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY shownPanelsChanged)
     Q_PROPERTY(bool batterySaver READ batterySaver NOTIFY batterySaverChanged)
@@ -147,23 +141,12 @@ class GameBridge : public QObject {
     QString heroArt() const { return art_.hero(); }
     QStringList monsterArt() const { return art_.monsters(); }
     QStringList monsterFrames() const;
-    static QVariantList floatFonts();
     QObject* buffs() { return &buffs_; }
     QObject* monsters() { return &monsters_; }
-    QObject* stageFloaters() { return &stageFloaters_; }
-    QObject* tipFloaters() { return &tipFloaters_; }
-    QObject* dungeonFloaters() { return &dungeonFloaters_; }
-    QObject* effects() { return &effects_; }
-    // The effects on screen now (the rest of `effects` are free slots).
-    int effectsShown() const;
+    FloatLayers* floats() { return &floats_; }
     QObject* log() { return &log_; }
     LogModel& logModel() { return log_; }
-    const RowsModel& stageFloaterModel() const { return stageFloaters_; }
-    const RowsModel& tipFloaterModel() const { return tipFloaters_; }
-    const RowsModel& effectModel() const { return effects_; }
     int monsterCount() const { return monsterCount_; }
-    // Every floating text up now, numbers and tips: for the window checks.
-    std::vector<QVariantMap> floaterRows() const;
     int currentTab() const;
     kelvora::Scene* scene() { return scene_.get(); }
     const StartUp* startUp() const { return startUp_.get(); }
@@ -205,9 +188,6 @@ class GameBridge : public QObject {
     void batterySaverChanged();
     // A tick or a press has handed over all it changed.
     void published();
-    // An attack, death or victory effect begins: the fight screen plays its
-    // motion once (the effect's ring lives on in a slot of `effects`).
-    void effectStarted(const QString& kind, const QString& target);
 
   private:
     void startUpStep(double dt);
@@ -230,7 +210,6 @@ class GameBridge : public QObject {
     void refreshPanels();
     void refreshViews();
     void refreshPresentation();
-    void refreshFloaters();
     void refreshPanelsShown();
     void setLoad(double progress);
 
@@ -266,11 +245,7 @@ class GameBridge : public QObject {
     int monsterCount_ = 0;
     std::map<std::string, kelvora::HealthBarTarget> monsterTargets_;
     RowsModel monsters_;
-    RowsModel stageFloaters_;
-    RowsModel tipFloaters_;
-    RowsModel dungeonFloaters_;
-    RowsModel effects_;
-    uint64_t lastEffectStarted_ = 0;
+    FloatLayers floats_;
     RowsModel buffs_;
     LogModel log_;
     SoundPlayer sounds_;

@@ -10,7 +10,7 @@ import Kelvora
 Item {
     id: warmer
     objectName: "glyphWarmer"
-    readonly property var parts: GlyphSet.fonts.concat(GlyphSet.partsOf(Game.floatFonts))
+    readonly property var parts: GlyphSet.fonts.concat(GlyphSet.partsOf(Game.floats.fonts))
     property int done: 0
     readonly property bool finished: done >= parts.length
     visible: !finished

@@ -13,14 +13,14 @@ Item {
     // An effect's motion on the fight screen (lunge, flash, shake) plays once,
     // as it begins; its ring below fills a slot kept between effects.
     Connections {
-        target: floatLayer.tips ? null : Game
+        target: floatLayer.tips ? null : Game.floats
         function onEffectStarted(kind, target) {
             if (floatLayer.fighters)
                 floatLayer.fighters.playEffect(kind, target)
         }
     }
     Repeater {
-        model: floatLayer.tips ? null : Game.effects
+        model: floatLayer.tips ? null : Game.floats.effects
         Item {
             objectName: "effectRing"
             // A slot's ring: hidden while the slot waits for the next effect.
@@ -51,7 +51,7 @@ Item {
     }
 
     Repeater {
-        model: floatLayer.tips ? Game.tipFloaters : Game.stageFloaters
+        model: floatLayer.tips ? Game.floats.tips : Game.floats.stage
         Text {
             objectName: "floatingText"
             // A slot's text: hidden while the slot waits for the next one.

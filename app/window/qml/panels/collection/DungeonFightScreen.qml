@@ -138,7 +138,7 @@ Rectangle {
     // Each number centred on the point of the portrait the game drew for it,
     // rising, growing and fading as the game says.
     Repeater {
-        model: Game.dungeonFloaters
+        model: Game.floats.dungeon
         Text {
             objectName: "dungeonNumber"
             readonly property string uid: model.uid
