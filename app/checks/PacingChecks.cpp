@@ -161,13 +161,13 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     settle(kSettled);
     int mostInATick = 0;
     int cardsMade = 0;
-    int lastCards = bridge.monsterCount();
+    int lastCards = bridge.fight()->monsterCount();
     for (int i = 0; i < 240; ++i) {
         drawn = 0;
         bridge.tick(3 * kFrame);
         settle();
         mostInATick = std::max(mostInATick, drawn);
-        const int cards = bridge.monsterCount();
+        const int cards = bridge.fight()->monsterCount();
         cardsMade += std::max(0, cards - lastCards);
         lastCards = cards;
     }

@@ -127,7 +127,7 @@ int windowSelfTest(ScriptedRun& run) {
     check(!fight.curDiDianText.empty() && shownPlace(window) == plainPlace(fight.curDiDianText),
           "place labels show the fight's place");
     const std::vector<std::string> expected = plainLogLines(fight.combatLog());
-    const QStringList shown = bridge.logModel().plainLines();
+    const QStringList shown = bridge.fight()->logModel().plainLines();
     bool same = !expected.empty() && static_cast<size_t>(shown.size()) == expected.size();
     for (size_t i = 0; same && i < expected.size(); ++i) {
         same = shown[static_cast<qsizetype>(i)].toStdString() == expected[i];
@@ -355,7 +355,7 @@ int windowSelfTest(ScriptedRun& run) {
     }
     play(run, 2.0);
     const std::vector<std::string> afterClear = plainLogLines(fight.combatLog());
-    const QStringList shownAfter = bridge.logModel().plainLines();
+    const QStringList shownAfter = bridge.fight()->logModel().plainLines();
     bool follows =
         emptied && longest > 15000 && static_cast<size_t>(shownAfter.size()) == afterClear.size();
     for (size_t i = 0; follows && i < afterClear.size(); ++i) {

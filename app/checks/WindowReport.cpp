@@ -53,8 +53,8 @@ void WindowReport::write() {
     }
     report["shown"] = shown;
     report["moving"] = moving;
-    report["liXianToggle"] = bridge_.fight().value("liXianToggle").toBool();
-    report["name"] = bridge_.fight().value("nameText").toString();
+    report["liXianToggle"] = bridge_.fight()->view().value("liXianToggle").toBool();
+    report["name"] = bridge_.fight()->view().value("nameText").toString();
     QJsonObject views;
     for (const char* name : kViews) {
         QJsonObject flags;

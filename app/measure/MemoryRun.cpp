@@ -77,9 +77,9 @@ int measureMemory(ScriptedRun& run) {
         "(x%.2f), log lines held %d\n",
         kelvora::SavedPlayer(*bridge.scene()).diTuData.curNanDu, minute, hour,
         minute > 0 ? static_cast<double>(hour) / static_cast<double>(minute) : 0.0,
-        bridge.logModel().count());
+        bridge.fight()->logModel().count());
     std::printf("{\"minuteKiB\":%ld,\"hourKiB\":%ld,\"logLines\":%d}\n", minute, hour,
-                bridge.logModel().count());
+                bridge.fight()->logModel().count());
     bridge.finalSave();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "FightView.h"
 #include "FloatLayers.h"
 #include "FrameClock.h"
 #include "ListModels.h"
@@ -45,23 +46,14 @@ class GameBridge : public QObject {
     Q_PROPERTY(QString loadText READ loadText NOTIFY startChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(QObject* panels READ panels CONSTANT)
-    Q_PROPERTY(QVariantMap fight READ fight NOTIFY fightChanged)
+    // The fight screen: texts, bars, cards, buffs and the log.
+    Q_PROPERTY(FightView* fight READ fight CONSTANT)
     Q_PROPERTY(QVariantMap shownPanels READ shownPanels NOTIFY shownPanelsChanged)
     Q_PROPERTY(QVariantMap tutorial READ tutorial NOTIFY tutorialChanged)
-    Q_PROPERTY(double heroFill READ heroFill NOTIFY barsChanged)
-    Q_PROPERTY(double heroTrail READ heroTrail NOTIFY barsChanged)
-    Q_PROPERTY(QString heroFrame READ heroFrame NOTIFY fightChanged)
-    Q_PROPERTY(QString heroArt READ heroArt CONSTANT)
-    Q_PROPERTY(QStringList monsterArt READ monsterArt CONSTANT)
     // The monster cards' frame pictures, one a quality of the monster table.
     Q_PROPERTY(QStringList monsterFrames READ monsterFrames NOTIFY stateChanged)
-    Q_PROPERTY(QObject* buffs READ buffs CONSTANT)
-    Q_PROPERTY(QObject* monsters READ monsters CONSTANT)
-    // The monsters in the fight; `monsters` also holds the empty card slots.
-    Q_PROPERTY(int monsterCount READ monsterCount NOTIFY monsterCountChanged)
     // The floating texts and effects, by where they show.
     Q_PROPERTY(FloatLayers* floats READ floats CONSTANT)
-    Q_PROPERTY(QObject* log READ log CONSTANT)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY shownPanelsChanged)
     Q_PROPERTY(bool batterySaver READ batterySaver NOTIFY batterySaverChanged)
     // The about box's credits of the pictures and of the stage art.
@@ -129,24 +121,14 @@ class GameBridge : public QObject {
     QString loadText() const { return loadText_; }
     QString errorText() const { return errorText_; }
     QObject* panels() { return &panels_; }
-    QVariantMap fight() const { return fight_; }
+    FightView* fight() { return &fight_; }
     QVariantMap shownPanels() const { return shownPanels_; }
     QVariantMap tutorial() const { return tutorial_; }
     // How many presses have been answered on screen: a driver outside the
     // process waits on it instead of on the clock.
     int pressesAnswered() const { return pressesAnswered_; }
-    double heroFill() const { return heroBar_.fill(); }
-    double heroTrail() const { return heroBar_.trailFill(); }
-    QString heroFrame() const { return heroFrame_; }
-    QString heroArt() const { return art_.hero(); }
-    QStringList monsterArt() const { return art_.monsters(); }
     QStringList monsterFrames() const;
-    QObject* buffs() { return &buffs_; }
-    QObject* monsters() { return &monsters_; }
     FloatLayers* floats() { return &floats_; }
-    QObject* log() { return &log_; }
-    LogModel& logModel() { return log_; }
-    int monsterCount() const { return monsterCount_; }
     int currentTab() const;
     kelvora::Scene* scene() { return scene_.get(); }
     const StartUp* startUp() const { return startUp_.get(); }
@@ -180,11 +162,8 @@ class GameBridge : public QObject {
   Q_SIGNALS:
     void stateChanged();
     void startChanged();
-    void fightChanged();
     void shownPanelsChanged();
     void tutorialChanged();
-    void barsChanged();
-    void monsterCountChanged();
     void batterySaverChanged();
     // A tick or a press has handed over all it changed.
     void published();
@@ -204,9 +183,6 @@ class GameBridge : public QObject {
     void followState();
     void drainSaves();
     void followBatterySaver();
-    void refreshFight();
-    void refreshLog(const kelvora::CombatLog& log);
-    void refreshBuffs();
     void refreshPanels();
     void refreshViews();
     void refreshPresentation();
@@ -228,29 +204,17 @@ class GameBridge : public QObject {
     std::map<std::string, std::unique_ptr<SourceListModel>> lists_;
     std::map<std::string, std::unique_ptr<PanelTweenState>> panelStates_;
     std::map<std::string, std::unique_ptr<PanelView>> views_;
-    QVariantMap fight_;
     QVariantMap shownPanels_;
     QVariantMap tutorial_;
     int pressesAnswered_ = 0;
     std::map<std::string, kelvora::PanelAnimation::PanelState> shownRaw_;
     nlohmann::json tutorialRaw_;
     double panelTimer_ = 0;
-    uint64_t logCursor_ = 0;  // the newest log line already in the list
-    size_t logLength_ = 0;    // the log text's length when last read
-    QString heroFrame_;
-    kelvora::XueTiaoHuanChong heroBar_;
-    kelvora::HealthBarTarget heroTarget_;
-    std::map<std::string, kelvora::XueTiaoHuanChong> monsterBars_;
-    size_t monsterSlots_ = 0;
-    int monsterCount_ = 0;
-    std::map<std::string, kelvora::HealthBarTarget> monsterTargets_;
-    RowsModel monsters_;
+    StageArt art_;
+    FightView fight_;
     FloatLayers floats_;
-    RowsModel buffs_;
-    LogModel log_;
     SoundPlayer sounds_;
     QElapsedTimer clock_;
-    StageArt art_;
     QTimer gameTimer_;
     // A hitch past half a second is dropped; real absences are the pause's.
     FrameClock frames_{kFrame, 0.5};
@@ -272,6 +236,4 @@ class GameBridge : public QObject {
         bool operator==(const PresentedKey&) const = default;
     };
     PresentedKey presented_;
-    double heroFillShown_ = -1;
-    double heroTrailShown_ = -1;
 };

@@ -17,7 +17,7 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 8
         clip: true
-        model: Game.log
+        model: Game.fight.log
         // Lines pushed out at the top hand their items to the new ones.
         reuseItems: true
         spacing: 2

@@ -4,7 +4,7 @@ import Kelvora
 // The main fight screen. Every text comes from the game's fight view.
 Rectangle {
     id: screen
-    readonly property var f: Game.fight
+    readonly property var f: Game.fight.view
     readonly property bool hasFight: f.curDiDianText !== undefined
 
     gradient: Gradient {
@@ -59,13 +59,13 @@ Rectangle {
             Rectangle { anchors.fill: parent; anchors.margins: 4; radius: 10; color: "#2a3558" }
             Image {
                 anchors.fill: parent
-                anchors.margins: Game.heroArt !== "" ? 6 : 12
-                source: Game.heroArt !== "" ? Game.heroArt : "image://icons/hero"
+                anchors.margins: Game.fight.heroArt !== "" ? 6 : 12
+                source: Game.fight.heroArt !== "" ? Game.fight.heroArt : "image://icons/hero"
                 sourceSize: Qt.size(128, 128)
             }
             Image {
                 anchors.fill: parent
-                source: Game.heroFrame !== "" ? "image://icons/" + Game.heroFrame : ""
+                source: Game.fight.heroFrame !== "" ? "image://icons/" + Game.fight.heroFrame : ""
                 sourceSize: Qt.size(128, 128)
             }
             MouseArea { objectName: "avatarButton"; anchors.fill: parent; onClicked: Game.openPanel("GeRenXinXi") }
@@ -156,7 +156,7 @@ Rectangle {
         // in the tick. The cache knows a picture by its size and fill mode
         // too, so each is asked for as the cards ask for it.
         Repeater {
-            model: Game.monsterArt
+            model: Game.fight.monsterArt
             Image {
                 required property string modelData
                 visible: false
@@ -184,11 +184,11 @@ Rectangle {
             columnSpacing: 8
             Repeater {
                 id: monsterCards
-                model: Game.monsters
+                model: Game.fight.monsters
                 FighterCard {
                     objectName: "monsterCard"
                     visible: model.present
-                    big: Game.monsterCount <= 4
+                    big: Game.fight.monsterCount <= 4
                     cosmetic: screen.cosmeticEffects
                     name: model.name
                     hpText: model.hpText
@@ -204,7 +204,7 @@ Rectangle {
         }
         Text {
             anchors.centerIn: parent
-            visible: Game.monsterCount === 0
+            visible: Game.fight.monsterCount === 0
             text: screen.hasFight ? "寻找怪物中……" : ""
             color: "#8f84a8"; font.pixelSize: 18
         }
@@ -220,10 +220,10 @@ Rectangle {
         name: screen.f.nameText !== undefined ? screen.f.nameText : ""
         hpText: screen.f.playerHPText !== undefined ? screen.f.playerHPText : ""
         iconPath: "hero"
-        artPath: Game.heroArt
-        framePath: Game.heroFrame
-        fill: Game.heroFill
-        trail: Game.heroTrail
+        artPath: Game.fight.heroArt
+        framePath: Game.fight.heroFrame
+        fill: Game.fight.heroFill
+        trail: Game.fight.heroTrail
     }
     Rectangle {
         id: statusPlate
@@ -248,7 +248,7 @@ Rectangle {
             spacing: 6
             Repeater {
                 id: buffIcons
-                model: Game.buffs
+                model: Game.fight.buffs
                 BuffIcon {
                     iconPath: model.icon
                     frame: model.frame

@@ -20,13 +20,13 @@ PanelFrame {
                 asynchronous: true
                 anchors.fill: parent
                 anchors.margins: 18
-                source: Game.heroArt !== "" ? Game.heroArt : "image://icons/hero"
+                source: Game.fight.heroArt !== "" ? Game.fight.heroArt : "image://icons/hero"
                 sourceSize: Qt.size(128, 128)
             }
             Image {
                 asynchronous: true
                 anchors.fill: parent
-                source: Game.heroFrame !== "" ? "image://icons/" + Game.heroFrame : ""
+                source: Game.fight.heroFrame !== "" ? "image://icons/" + Game.fight.heroFrame : ""
                 sourceSize: Qt.size(128, 128)
             }
         }

@@ -66,7 +66,7 @@ Rectangle {
                 asynchronous: true
                 anchors.fill: parent
                 anchors.margins: 10
-                source: fighter.picture === "hero" && Game.heroArt !== "" ? Game.heroArt
+                source: fighter.picture === "hero" && Game.fight.heroArt !== "" ? Game.fight.heroArt
                       : fighter.picture !== "" ? "image://icons/" + fighter.picture : ""
                 sourceSize: Qt.size(128, 128)
             }
