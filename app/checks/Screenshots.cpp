@@ -85,7 +85,8 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     ui::shoot(run.window, dir, "05a-welcome-back");
     bridge.press("CalculateOfflineEarnings.CloseWelcome");
     bridge.press("Fight.liXianToggle", {"on"});
-    for (int i = 0; i < 3600 && !bridge.panel("LiXianShouYi").toMap().value("visible").toBool();
+    for (int i = 0;
+         i < 3600 && !bridge.panels()->panel("LiXianShouYi").toMap().value("visible").toBool();
          ++i) {
         ui::play(bridge, ui::kFrame);
     }
@@ -109,7 +110,7 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     bridge.press("CunDangMa.DaoChu");
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "11-save-code");
-    const QString code = bridge.panel("CunDangMa").toMap().value("code").toString();
+    const QString code = bridge.panels()->panel("CunDangMa").toMap().value("code").toString();
     bridge.press("CunDangMa.DaoRu", {code});
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "12-save-code-confirm");

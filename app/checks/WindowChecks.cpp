@@ -109,7 +109,7 @@ int windowSelfTest(ScriptedRun& run) {
         return check.finish() + 1;
     }
     kelvora::Scene& scene = *bridge.scene();
-    check(bridge.tutorial().value("shown").toBool() &&
+    check(bridge.panels()->tutorial().value("shown").toBool() &&
               showsText(window, textOf(window, "tutorialText")),
           "the main screen's tutorial shows on the first start");
     ui::closeTutorial(bridge);
@@ -208,18 +208,18 @@ int windowSelfTest(ScriptedRun& run) {
     auto& sound = scene.get<kelvora::SoundManager>();
     // A panel's first opening starts its tutorial, which points into the panel.
     click(run, "tab2");
-    check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 2,
+    check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.panels()->currentTab() == 2,
           "tab 2 mutes the death sound");
     play(run, 0.6);
     // Its tutorial and ring: scripts/bag_tutorial.window.
     ui::closeTutorial(bridge);
     click(run, "tab4");
-    check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 4,
+    check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.panels()->currentTab() == 4,
           "tab 4 keeps it muted");
     play(run, 0.6);
     ui::closeTutorial(bridge);
     click(run, "tab1");
-    check(!sound.sourceMuted(kelvora::AudioSource::Death) && bridge.currentTab() == 1,
+    check(!sound.sourceMuted(kelvora::AudioSource::Death) && bridge.panels()->currentTab() == 1,
           "tab 1 unmutes it");
     play(run, 0.6);
     // What reaches the speaker: deaths are heard on the fight tab only. The
@@ -290,7 +290,7 @@ int windowSelfTest(ScriptedRun& run) {
     const bool allTaken =
         bridge.pressAll({QVariantList{"No.SuchAction", QStringList{}},
                          QVariantList{"Const.PlayOpenAnimation", QStringList{"SheZhi"}}});
-    check(!allTaken && bridge.shownPanels().value("SheZhi").toMap().value("shown").toBool(),
+    check(!allTaken && bridge.panels()->shown().value("SheZhi").toMap().value("shown").toBool(),
           "presses of one input run in order, a refused one reported, the screen refreshed once");
     play(run, 0.6);
     click(run, "aboutButton");
@@ -308,7 +308,7 @@ int windowSelfTest(ScriptedRun& run) {
           "the about box credits the icon set and its licence");
     click(run, "tab1");
     play(run, 0.6);
-    check(!bridge.shownPanels().value("GuanYu").toMap().value("shown").toBool(),
+    check(!bridge.panels()->shown().value("GuanYu").toMap().value("shown").toBool(),
           "leaving the settings closes the about box with them");
 
     // Every QML file of the window loads on its own without a warning.

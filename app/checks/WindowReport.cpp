@@ -33,15 +33,15 @@ WindowReport::WindowReport(GameBridge& bridge, QQuickWindow* window, QString pat
 void WindowReport::write() {
     QJsonObject report;
     report["state"] = GameBridge::stateName(bridge_.state());
-    report["tab"] = bridge_.currentTab();
+    report["tab"] = bridge_.panels()->currentTab();
     report["written"] = ++written_;
     report["presses"] = bridge_.pressesAnswered();
-    const QVariantMap tutorial = bridge_.tutorial();
+    const QVariantMap tutorial = bridge_.panels()->tutorial();
     report["tutorial"] =
         tutorial.value("shown").toBool() ? tutorial.value("module").toString() : QString();
     QJsonArray shown;
     bool moving = false;
-    const QVariantMap panels = bridge_.shownPanels();
+    const QVariantMap panels = bridge_.panels()->shown();
     for (auto it = panels.begin(); it != panels.end(); ++it) {
         const QVariantMap panel = it.value().toMap();
         if (panel.value("shown").toBool()) {
@@ -58,7 +58,7 @@ void WindowReport::write() {
     QJsonObject views;
     for (const char* name : kViews) {
         QJsonObject flags;
-        const QVariantMap view = bridge_.panel(QString::fromLatin1(name)).toMap();
+        const QVariantMap view = bridge_.panels()->panel(QString::fromLatin1(name)).toMap();
         for (auto it = view.begin(); it != view.end(); ++it) {
             if (it.value().typeId() == QMetaType::Bool) {
                 flags[it.key()] = it.value().toBool();

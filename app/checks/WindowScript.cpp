@@ -128,19 +128,20 @@ class Script {
             if (!wants(1)) {
                 return false;
             }
-            check(bridge.currentTab() == std::stoi(c.args[0]), "tab " + c.args[0] + " is shown");
+            check(bridge.panels()->currentTab() == std::stoi(c.args[0]),
+                  "tab " + c.args[0] + " is shown");
         } else if (c.name == "tutorial") {
             if (!wants(1)) {
                 return false;
             }
-            const QString module = bridge.tutorial().value("module").toString();
+            const QString module = bridge.panels()->tutorial().value("module").toString();
             check(module == arg(c, 0), "the tutorial shown is \"" + c.args[0] + "\" (it is \"" +
                                            module.toStdString() + "\")");
         } else if (c.name == "step") {
             if (!wants(1)) {
                 return false;
             }
-            check(bridge.tutorial().value("step").toInt() == std::stoi(c.args[0]),
+            check(bridge.panels()->tutorial().value("step").toInt() == std::stoi(c.args[0]),
                   "the tutorial is at step " + c.args[0]);
         } else if (c.name == "ring") {
             if (!wants(1)) {

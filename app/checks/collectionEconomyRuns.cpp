@@ -61,7 +61,7 @@ void clearTips(ScriptedRun& run) {
 }
 
 QVariantMap view(ScriptedRun& run, const QString& name) {
-    return run.bridge.panel(name).toMap();
+    return run.bridge.panels()->panel(name).toMap();
 }
 
 void open(ScriptedRun& run, const QString& panel) {

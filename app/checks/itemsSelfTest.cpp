@@ -115,11 +115,11 @@ QQuickItem* gridCell(Run& run, const QString& grid, int index) {
 }
 
 bool panelShown(Run& run, const QString& name) {
-    return run.bridge.shownPanels().value(name).toMap().value("shown").toBool();
+    return run.bridge.panels()->shown().value(name).toMap().value("shown").toBool();
 }
 
 QVariantMap view(Run& run, const QString& name) {
-    return run.bridge.panel(name).toMap();
+    return run.bridge.panels()->panel(name).toMap();
 }
 
 // A floating tip with this text is on screen.
@@ -161,7 +161,7 @@ void stonesTo(Run& run, float count) {
 void checkBag(Run& run, Checks& check) {
     openTab(run, 2);
     check(tutorialModule(run) == "背包界面教程", "the bag's first opening starts its tutorial");
-    check.same(shown(run, "tutorialText"), run.bridge.tutorial().value("text").toString(),
+    check.same(shown(run, "tutorialText"), run.bridge.panels()->tutorial().value("text").toString(),
                "and the overlay shows its step");
     ui::closeTutorial(run.bridge);
     const QVariantMap bag = view(run, "BeiBao");

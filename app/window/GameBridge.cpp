@@ -177,6 +177,7 @@ void GameBridge::startUpStep(double dt) {
         }
         if (startUp_->finished()) {
             scene_ = startUp_->takeMainScene();
+            panels_.setScene(scene_.get());
             state_ = State::Main;
             QElapsedTimer made;
             made.start();
@@ -186,14 +187,12 @@ void GameBridge::startUpStep(double dt) {
                 gameTimer_.setInterval(tickInterval());
             }
             fight_.refreshFight(*scene_);
-            refreshPanels();
+            panels_.refresh();
             refreshPresentation();
             // The main screen was made just now, its panels hidden: each reads
             // its view once here, behind the loading bar's last frame, so a
             // panel's first opening lays out only what changed since.
-            for (auto& [name, panelView] : views_) {
-                panelView->reload();
-            }
+            panels_.reloadViews();
         }
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
@@ -204,6 +203,7 @@ void GameBridge::fail(const QString& message) {
     host_.log(kelvora::LogLevel::Error, "start failed: " + message.toStdString());
     errorText_ = message;
     state_ = State::Error;
+    panels_.setScene(nullptr);
     scene_.reset();
     Q_EMIT stateChanged();
 }
@@ -237,7 +237,7 @@ void GameBridge::publish(double dt) {
         panelTimer_ += dt;
         if (panelTimer_ >= kPanelInterval) {
             panelTimer_ = 0;
-            refreshPanels();
+            panels_.refresh();
         }
         refreshPresentation();
     } catch (const std::exception& e) {
@@ -260,47 +260,6 @@ void GameBridge::followBatterySaver() {
     Q_EMIT batterySaverChanged();
 }
 
-void GameBridge::refreshPanels() {
-    // The main screen's own panels; every other panel reads its view through
-    // view(name) while it is shown.
-    static const std::set<std::string> kShown = {"Setting",      "GeRenXinXi", "LiXianShouYi",
-                                                 "SoundManager", "Maps",       "HuanYingHuiLai",
-                                                 "YueKa",        "SaveNotice"};
-    for (const auto& name : kShown) {
-        nlohmann::json view;  // null, and undefined in QML, while the scene has no such panel
-        if (scene_->actions().hasPanel(name)) {
-            try {
-                view = scene_->actions().panel(name);
-            } catch (const std::exception& e) {
-                view = {{"error", e.what()}};
-            }
-        }
-        // One property a panel, made only when the game's view of it changed:
-        // a binding converts only the panel it reads.
-        const QString key = QString::fromStdString(name);
-        nlohmann::json& last = panelsRaw_[name];
-        if (view != last || !panels_.contains(key)) {
-            panels_.insert(key, view.is_null() ? QVariant() : toVariant(view));
-            last = std::move(view);
-        }
-    }
-    refreshViews();
-    for (auto& [name, model] : lists_) {
-        // A list belongs to the panel named before its dot ("TuJian.3"): while
-        // that panel is hidden its rows wait for its next opening.
-        const auto owner = views_.find(name.substr(0, name.find('.')));
-        if (owner == views_.end() || owner->second->active()) {
-            model->refresh();
-        }
-    }
-}
-
-void GameBridge::refreshViews() {
-    for (auto& [name, view] : views_) {
-        view->refresh();
-    }
-}
-
 QStringList GameBridge::monsterFrames() const {
     QStringList urls;
     if (!scene_) {
@@ -313,47 +272,6 @@ QStringList GameBridge::monsterFrames() const {
         }
     }
     return urls;
-}
-
-QObject* GameBridge::view(const QString& name) {
-    auto& view = views_[name.toStdString()];
-    if (!view) {
-        view = std::make_unique<PanelView>([this, panel = name.toStdString()] {
-            return scene_ && scene_->actions().hasPanel(panel) ? scene_->actions().panel(panel)
-                                                               : nlohmann::json::object();
-        });
-        QQmlEngine::setObjectOwnership(view.get(), QQmlEngine::CppOwnership);
-    }
-    return view.get();
-}
-
-QObject* GameBridge::list(const QString& name) {
-    auto& model = lists_[name.toStdString()];
-    if (!model) {
-        model = std::make_unique<SourceListModel>(scene_ ? &scene_->actions() : nullptr,
-                                                  name.toStdString());
-        // Kept by the bridge: QML's collector must not delete it.
-        QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
-    } else {
-        model->refresh();  // it may have waited while its panel was hidden
-    }
-    return model.get();
-}
-
-QObject* GameBridge::panelState(const QString& name) {
-    auto& state = panelStates_[name.toStdString()];
-    if (!state) {
-        state = std::make_unique<PanelTweenState>();
-        QQmlEngine::setObjectOwnership(state.get(), QQmlEngine::CppOwnership);
-        const auto* tweens = scene_ ? scene_->find<kelvora::PanelAnimation>() : nullptr;
-        if (tweens != nullptr) {
-            if (const auto it = tweens->panels().find(name.toStdString());
-                it != tweens->panels().end()) {
-                state->set(it->second.shown, it->second.scale);
-            }
-        }
-    }
-    return state.get();
 }
 
 void GameBridge::refreshPresentation() {
@@ -373,42 +291,7 @@ void GameBridge::refreshPresentation() {
         presented_ = key;
         floats_.refresh(effects, scene_->time(), batterySaver_);
     }
-    refreshPanelsShown();
-}
-
-void GameBridge::refreshPanelsShown() {
-    // Compared as the game holds them: most frames change neither, and the
-    // maps QML reads are made only when one did.
-    const auto& tweens = scene_->get<kelvora::PanelAnimation>().panels();
-    if (tweens != shownRaw_) {
-        shownRaw_ = tweens;
-        QVariantMap shown;
-        for (const auto& [name, s] : tweens) {
-            shown.insert(QString::fromStdString(name),
-                         QVariantMap{{"shown", s.shown}, {"scale", s.scale}});
-            if (const auto it = panelStates_.find(name); it != panelStates_.end()) {
-                it->second->set(s.shown, s.scale);
-            }
-        }
-        if (shown != shownPanels_) {
-            shownPanels_ = shown;
-            Q_EMIT shownPanelsChanged();
-        }
-    }
-    nlohmann::json tutorial = scene_->get<kelvora::TutorialManager>().PanelJson();
-    if (tutorial != tutorialRaw_) {
-        tutorialRaw_ = std::move(tutorial);
-        tutorial_ = toVariant(tutorialRaw_).toMap();
-        Q_EMIT tutorialChanged();
-    }
-}
-
-int GameBridge::currentTab() const {
-    if (!scene_) {
-        return 1;
-    }
-    const auto* tabs = scene_->find<kelvora::UIQieHuan>();
-    return tabs == nullptr ? 1 : tabs->currentTab();
+    panels_.refreshShown();
 }
 
 bool GameBridge::act(const QString& action, const QStringList& args) {
@@ -429,7 +312,7 @@ void GameBridge::showPressed() {
     scene_->get<kelvora::TeXiaoManager>().absorb(scene_->presentation().take());
     followBatterySaver();
     fight_.refreshFight(*scene_);
-    refreshPanels();
+    panels_.refresh();
     refreshPresentation();
     ++pressesAnswered_;
     Q_EMIT published();
@@ -463,17 +346,6 @@ bool GameBridge::pressAll(const QVariantList& presses) {
     return all;
 }
 
-QVariant GameBridge::panel(const QString& name) {
-    if (!scene_ || !hasPanel(name)) {
-        return {};
-    }
-    return toVariant(scene_->actions().panel(name.toStdString()));
-}
-
-bool GameBridge::hasPanel(const QString& name) const {
-    return scene_ && scene_->actions().hasPanel(name.toStdString());
-}
-
 bool GameBridge::hasAction(const QString& action) const {
     return scene_ && scene_->actions().hasAction(action.toStdString());
 }
@@ -484,7 +356,7 @@ bool GameBridge::renameHero(const QString& name) {
     }
     const bool taken = scene_->get<kelvora::NickName>().resetName(name.toStdString());
     scene_->get<kelvora::TeXiaoManager>().absorb(scene_->presentation().take());
-    refreshPanels();
+    panels_.refresh();
     refreshPresentation();
     return taken;
 }
@@ -503,10 +375,6 @@ void GameBridge::openPanel(const QString& name) {
 
 void GameBridge::closePanel(const QString& name) {
     press("Const.PlayCloseAnimation", {name});
-}
-
-double GameBridge::panelScale(const QString& name) const {
-    return scene_ ? scene_->get<kelvora::PanelAnimation>().scale(name.toStdString()) : 1.0;
 }
 
 void GameBridge::setBuildSettings(const kelvora::BuildSettings& settings) {

@@ -19,6 +19,7 @@
 #include "ListModels.h"
 #include "PanelTweenState.h"
 #include "PanelView.h"
+#include "PanelViews.h"
 #include "SoundPlayer.h"
 #include "StageArt.h"
 #include "StartUp.h"
@@ -45,16 +46,14 @@ class GameBridge : public QObject {
     Q_PROPERTY(double loadProgress READ loadProgress NOTIFY startChanged)
     Q_PROPERTY(QString loadText READ loadText NOTIFY startChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(QObject* panels READ panels CONSTANT)
+    // The panels, their views and lists, the tabs and the tutorial.
+    Q_PROPERTY(PanelViews* panels READ panels CONSTANT)
     // The fight screen: texts, bars, cards, buffs and the log.
     Q_PROPERTY(FightView* fight READ fight CONSTANT)
-    Q_PROPERTY(QVariantMap shownPanels READ shownPanels NOTIFY shownPanelsChanged)
-    Q_PROPERTY(QVariantMap tutorial READ tutorial NOTIFY tutorialChanged)
     // The monster cards' frame pictures, one a quality of the monster table.
     Q_PROPERTY(QStringList monsterFrames READ monsterFrames NOTIFY stateChanged)
     // The floating texts and effects, by where they show.
     Q_PROPERTY(FloatLayers* floats READ floats CONSTANT)
-    Q_PROPERTY(int currentTab READ currentTab NOTIFY shownPanelsChanged)
     Q_PROPERTY(bool batterySaver READ batterySaver NOTIFY batterySaverChanged)
     // The about box's credits of the pictures and of the stage art.
     Q_PROPERTY(QString iconCredits READ iconCredits CONSTANT)
@@ -120,16 +119,13 @@ class GameBridge : public QObject {
     double loadProgress() const { return loadProgress_; }
     QString loadText() const { return loadText_; }
     QString errorText() const { return errorText_; }
-    QObject* panels() { return &panels_; }
+    PanelViews* panels() { return &panels_; }
     FightView* fight() { return &fight_; }
-    QVariantMap shownPanels() const { return shownPanels_; }
-    QVariantMap tutorial() const { return tutorial_; }
     // How many presses have been answered on screen: a driver outside the
     // process waits on it instead of on the clock.
     int pressesAnswered() const { return pressesAnswered_; }
     QStringList monsterFrames() const;
     FloatLayers* floats() { return &floats_; }
-    int currentTab() const;
     kelvora::Scene* scene() { return scene_.get(); }
     const StartUp* startUp() const { return startUp_.get(); }
     // Wall milliseconds the window took to make the main screen.
@@ -141,29 +137,16 @@ class GameBridge : public QObject {
     // refreshed once after them (a panel's opening presses its `OnEnable`
     // and its refresh). False if any was refused.
     Q_INVOKABLE bool pressAll(const QVariantList& presses);
-    Q_INVOKABLE QVariant panel(const QString& name);
-    Q_INVOKABLE bool hasPanel(const QString& name) const;
     Q_INVOKABLE bool hasAction(const QString& action) const;
     Q_INVOKABLE bool renameHero(const QString& name);
     // Leaves the store account and the compliance service, saves and quits.
     Q_INVOKABLE void logout();
     Q_INVOKABLE void openPanel(const QString& name);
     Q_INVOKABLE void closePanel(const QString& name);
-    Q_INVOKABLE double panelScale(const QString& name) const;
-    // A long list of the game by name ("BeiBao.ZhuangBei"), as a model that
-    // reads only the rows a view shows. The same object for the same name.
-    Q_INVOKABLE QObject* list(const QString& name);
-    // A panel's shown state and scale (never null; hidden until shown).
-    Q_INVOKABLE QObject* panelState(const QString& name);
-    // A panel's view record by name ("TuJian"), re-read while the panel sets
-    // it active; the same object for the same name.
-    Q_INVOKABLE QObject* view(const QString& name);
 
   Q_SIGNALS:
     void stateChanged();
     void startChanged();
-    void shownPanelsChanged();
-    void tutorialChanged();
     void batterySaverChanged();
     // A tick or a press has handed over all it changed.
     void published();
@@ -183,10 +166,7 @@ class GameBridge : public QObject {
     void followState();
     void drainSaves();
     void followBatterySaver();
-    void refreshPanels();
-    void refreshViews();
     void refreshPresentation();
-    void refreshPanelsShown();
     void setLoad(double progress);
 
     kelvora::Host& host_;
@@ -199,16 +179,8 @@ class GameBridge : public QObject {
     std::unique_ptr<StartUp> startUp_;
     std::unique_ptr<kelvora::Scene> scene_;
 
-    QQmlPropertyMap panels_;
-    std::map<std::string, nlohmann::json> panelsRaw_;  // as last handed to `panels_`
-    std::map<std::string, std::unique_ptr<SourceListModel>> lists_;
-    std::map<std::string, std::unique_ptr<PanelTweenState>> panelStates_;
-    std::map<std::string, std::unique_ptr<PanelView>> views_;
-    QVariantMap shownPanels_;
-    QVariantMap tutorial_;
+    PanelViews panels_;
     int pressesAnswered_ = 0;
-    std::map<std::string, kelvora::PanelAnimation::PanelState> shownRaw_;
-    nlohmann::json tutorialRaw_;
     double panelTimer_ = 0;
     StageArt art_;
     FightView fight_;

@@ -12,6 +12,6 @@ PanelFrame {
         wrapMode: Text.Wrap
         color: "#b9aed0"
         font.pixelSize: 20
-        text: Game.hasPanel(missing.panelName) ? "" : "「" + missing.title + "」界面即将开放"
+        text: Game.panels.has(missing.panelName) ? "" : "「" + missing.title + "」界面即将开放"
     }
 }

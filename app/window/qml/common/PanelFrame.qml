@@ -9,11 +9,11 @@ Item {
     property string title
     property int panelHeight: 560
     default property alias content: body.data
-    readonly property var state_: Game.panelState(panelName)
+    readonly property var state_: Game.panels.state(panelName)
     // The game's view this panel shows ("TuJian"), read while the panel is
     // shown: its bindings re-evaluate only when the view changed.
     property string viewName
-    readonly property var view_: viewName !== "" ? Game.view(viewName) : null
+    readonly property var view_: viewName !== "" ? Game.panels.view(viewName) : null
     readonly property var v: view_ ? view_.data : ({})
     function reload() {
         if (view_)

@@ -6,7 +6,7 @@ import Kelvora
 Rectangle {
     id: notice
     objectName: "saveNotice"
-    readonly property var v: Game.panels.SaveNotice !== undefined ? Game.panels.SaveNotice : ({})
+    readonly property var v: Game.panels.main.SaveNotice !== undefined ? Game.panels.main.SaveNotice : ({})
     readonly property string text_: v.text !== undefined ? v.text : ""
     visible: text_ !== ""
     width: parent.width

@@ -13,7 +13,7 @@ Rectangle {
             model: ["战斗", "背包", "属性", "功能", "商城"]
             Rectangle {
                 objectName: "tab" + (index + 1)
-                readonly property bool current: Game.currentTab === index + 1
+                readonly property bool current: Game.panels.currentTab === index + 1
                 width: 104
                 height: 58
                 radius: 10

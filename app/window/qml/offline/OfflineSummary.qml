@@ -7,7 +7,7 @@ PanelFrame {
     panelName: "LiXianShouYi"
     title: "离线收益"
     panelHeight: 660
-    readonly property var v: Game.panels.LiXianShouYi !== undefined ? Game.panels.LiXianShouYi : ({})
+    readonly property var v: Game.panels.main.LiXianShouYi !== undefined ? Game.panels.main.LiXianShouYi : ({})
     readonly property string text_: v.liXianShouYiText !== undefined ? v.liXianShouYiText : ""
     readonly property var lines: text_.split("\n").filter(function (l) { return l !== "" })
     readonly property var more: v.moreLines !== undefined ? v.moreLines : []
@@ -69,7 +69,7 @@ PanelFrame {
             visible: summary.lines.length === 0
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: Game.hasPanel("LiXianShouYi") ? "暂无离线收益" : "离线收益尚未开放"
+            text: Game.panels.has("LiXianShouYi") ? "暂无离线收益" : "离线收益尚未开放"
             color: "#9a90b0"; font.pixelSize: 18
         }
     }

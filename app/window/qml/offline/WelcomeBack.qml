@@ -9,7 +9,7 @@ PanelFrame {
     title: v.title !== undefined ? v.title : ""
     panelHeight: 320
     z: 22
-    readonly property var v: Game.panels.HuanYingHuiLai !== undefined ? Game.panels.HuanYingHuiLai : ({})
+    readonly property var v: Game.panels.main.HuanYingHuiLai !== undefined ? Game.panels.main.HuanYingHuiLai : ({})
     readonly property var lines: v.lines !== undefined ? v.lines : []
     visible: v.visible === true && (state_ !== undefined && state_.shown)
 

@@ -4,7 +4,7 @@ import Kelvora
 // The nickname dialog; the game checks the length and says why it refuses.
 Item {
     id: dialog
-    readonly property var state_: Game.panelState("NickName")
+    readonly property var state_: Game.panels.state("NickName")
     visible: state_ !== undefined && state_.shown
     anchors.fill: parent
     z: 30

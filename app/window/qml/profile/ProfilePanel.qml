@@ -6,7 +6,7 @@ PanelFrame {
     panelName: "GeRenXinXi"
     title: "个人信息"
     panelHeight: 400
-    readonly property var p: Game.panels.GeRenXinXi !== undefined ? Game.panels.GeRenXinXi : ({})
+    readonly property var p: Game.panels.main.GeRenXinXi !== undefined ? Game.panels.main.GeRenXinXi : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 16
@@ -45,7 +45,7 @@ PanelFrame {
         Text {
             objectName: "profileYueKa"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: Game.panels.YueKa !== undefined ? Game.panels.YueKa.yueKaText : ""
+            text: Game.panels.main.YueKa !== undefined ? Game.panels.main.YueKa.yueKaText : ""
             color: "#f6c453"; font.pixelSize: 17
         }
         GameButton {

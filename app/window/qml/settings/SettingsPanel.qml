@@ -8,7 +8,7 @@ PanelFrame {
     panelName: "SheZhi"
     title: "设置"
     panelHeight: 580
-    readonly property var s: Game.panels.Setting !== undefined ? Game.panels.Setting : ({})
+    readonly property var s: Game.panels.main.Setting !== undefined ? Game.panels.main.Setting : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 12

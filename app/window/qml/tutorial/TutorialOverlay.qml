@@ -7,7 +7,7 @@ Item {
     id: overlay
     objectName: "tutorialOverlay"
     property var fightScreen
-    readonly property var t: Game.tutorial
+    readonly property var t: Game.panels.tutorial
     visible: t.shown === true
     z: 50
     // The control a step points at: a part of the fight screen, or any shown

@@ -42,7 +42,7 @@ PanelFrame {
         // Bound a frame after the first opening, which then makes its cells
         // apart from the panel's own layout, and kept: a later opening
         // refreshes the cells instead of making them again.
-        model: listLater.ready ? Game.list("ShenQi") : null
+        model: listLater.ready ? Game.panels.list("ShenQi") : null
         delegate: Rectangle {
             objectName: "artifactCell"
             readonly property var c: model.cell || ({})

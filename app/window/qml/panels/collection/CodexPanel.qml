@@ -54,7 +54,7 @@ PanelFrame {
         cellHeight: 130
         // Bound for good, so its cells are made with the panel; the list's
         // rows wait while the panel is hidden.
-        source: Game.list("TuJian." + codex.page)
+        source: Game.panels.list("TuJian." + codex.page)
         delegate: Item {
             id: cell
             objectName: "codexCell"

@@ -7,10 +7,10 @@ import Kelvora
 Rectangle {
     id: screen
     objectName: "dungeonFight"
-    readonly property var st: Game.panelState("FuBenFight")
+    readonly property var st: Game.panels.state("FuBenFight")
     // The game's view of this panel, read while it is shown: its bindings
     // re-evaluate only when the view changed, not on every refresh.
-    readonly property var view_: Game.view("FuBenFight")
+    readonly property var view_: Game.panels.view("FuBenFight")
     readonly property var v: view_.data
     Binding { target: screen.view_; property: "active"; value: screen.visible }
     function reload() { view_.reload() }

@@ -129,7 +129,7 @@ PanelFrame {
         clip: true
         reuseItems: true  // scrolled-out cells are refilled, not remade
         spacing: 8
-        model: shop.visible && shop.lan !== "tongBi" ? Game.list(shop.goodsLists[shop.lan]) : null
+        model: shop.visible && shop.lan !== "tongBi" ? Game.panels.list(shop.goodsLists[shop.lan]) : null
         delegate: Rectangle {
             objectName: "goodsCell"
             readonly property var c: model.cell || ({})
@@ -192,7 +192,7 @@ PanelFrame {
         radius: 16
         color: "#241c3a"
         border.color: "#f6d98c"; border.width: 2
-        scale: Game.panelState("HuoDeKuang").scale
+        scale: Game.panels.state("HuoDeKuang").scale
         MouseArea { anchors.fill: parent }
         Column {
             anchors.centerIn: parent

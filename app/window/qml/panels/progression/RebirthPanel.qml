@@ -13,7 +13,7 @@ PanelFrame {
     onVisibleChanged: {
         if (visible)
             reload()
-        if (!visible && Game.panel("Reincarnation").visible === true)
+        if (!visible && Game.panels.panel("Reincarnation").visible === true)
             Game.press("Reincarnation.OnDisable", [])
     }
 

@@ -128,7 +128,7 @@ PanelFrame {
         onClicked: {
             Game.press("LunHui.StartLunHui", [])
             // A failed attempt spent the materials: show what is left.
-            if (panel.visible && Game.panelState("LunHui").shown)
+            if (panel.visible && Game.panels.state("LunHui").shown)
                 Game.press("LunHui.RefreshPanel", [])
         }
     }
