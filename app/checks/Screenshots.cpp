@@ -138,6 +138,8 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     bridge.press("UIQieHuan.CloseOtherUI", {"1"});
     ui::click(run.window, "tab2");
     ui::play(bridge, 0.8);
+    // The ring's control, the bag's grid, shows two drawn frames after the panel.
+    ui::playUntil(bridge, [&] { return !ui::tutorialRing(run.window).isEmpty(); });
     ui::shoot(run.window, dir, "10-tutorial-bag");
     ui::closeTutorial(bridge);
     bridge.press("UIQieHuan.CloseOtherUI", {"1"});

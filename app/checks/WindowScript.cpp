@@ -23,14 +23,6 @@ QString arg(const ConsoleCommand& c, size_t i) {
     return QString::fromStdString(c.args.at(i));
 }
 
-// The control the tutorial's ring is around, by its object name.
-QString ringed(QQuickWindow* window) {
-    QQuickItem* overlay = ui::shown(window, "tutorialOverlay");
-    auto* control =
-        overlay == nullptr ? nullptr : overlay->property("control").value<QQuickItem*>();
-    return control == nullptr ? QString() : control->objectName();
-}
-
 class Script {
   public:
     Script(ScriptedRun& run, std::string file) : run_(run), file_(std::move(file)) {}
@@ -148,9 +140,9 @@ class Script {
                 return false;
             }
             const QString name = arg(c, 0);
-            check(until([&] { return ringed(window) == name; }),
-                  "the tutorial rings " + c.args[0] + " (it rings " + ringed(window).toStdString() +
-                      ")");
+            check(until([&] { return ui::tutorialRing(window) == name; }),
+                  "the tutorial rings " + c.args[0] + " (it rings " +
+                      ui::tutorialRing(window).toStdString() + ")");
         } else {
             say("no verb " + c.name);
             return false;

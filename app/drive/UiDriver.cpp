@@ -93,6 +93,13 @@ void closeTutorial(GameBridge& bridge) {
     }
 }
 
+QString tutorialRing(QQuickWindow* window) {
+    QQuickItem* overlay = shown(window, "tutorialOverlay");
+    auto* control =
+        overlay == nullptr ? nullptr : overlay->property("control").value<QQuickItem*>();
+    return control == nullptr ? QString() : control->objectName();
+}
+
 std::vector<QQuickItem*> shownItems(QQuickWindow* window, const QString& name) {
     std::vector<QQuickItem*> items;
     allItems(window->contentItem(), items);

@@ -35,6 +35,8 @@ void playPastStart(GameBridge& bridge);
 // Steps through whatever tutorial is shown until none is (fifty steps at
 // most), as the player's next button does.
 void closeTutorial(GameBridge& bridge);
+// The object name of the control the tutorial's ring is around, or "".
+QString tutorialRing(QQuickWindow* window);
 // Shown items of that name, in scene order.
 std::vector<QQuickItem*> shownItems(QQuickWindow* window, const QString& name);
 QQuickItem* shown(QQuickWindow* window, const QString& name);
