@@ -11,12 +11,12 @@ StartCheck::StartCheck(GameBridge& bridge, QQuickWindow* window) : bridge_(bridg
     // The fight screen counts once it is on a drawn frame, not when the
     // state changes: a QML error in it would otherwise pass.
     connect(window, &QQuickWindow::frameSwapped, this, [this] {
-        if (bridge_.state() == "main") {
+        if (bridge_.state() == GameBridge::State::Main) {
             finish(0);
         }
     });
     connect(&bridge, &GameBridge::stateChanged, this, [this] {
-        if (bridge_.state() == "error") {
+        if (bridge_.state() == GameBridge::State::Error) {
             finish(1);
         }
     });
