@@ -31,9 +31,9 @@
 #include "fighters/Fighters.h"
 
 // Owns the running game for the window: the start-up (login, loading bar),
-// the scene and its frames, and everything QML reads: panel views by name,
-// the combat log lines, the fighters' bars, floating texts, effects, panel
-// tweens, tutorials and sounds. QML calls the same actions as the console.
+// the scene and its frames on the game clock, the background, the saves, the
+// presses and sounds. What QML reads comes in typed parts: `fight`, `floats`
+// and `panels`. QML calls the same actions as the console.
 class GameBridge : public QObject {
     Q_OBJECT
     // QML reaches the one running game as the singleton Game, typed, so that
