@@ -9,10 +9,10 @@
 namespace kelvora {
 
 void AddItemControllers(Scene& scene) {
-    scene.add<CaiLiao>();
     scene.add<Equi>();
-    scene.add<DaZao>();
+    scene.add<CaiLiao>();
     scene.add<BeiBao>();
+    scene.add<DaZao>();
 }
 
 }  // namespace kelvora

@@ -11,13 +11,13 @@
 namespace kelvora {
 
 void AddProgressionControllers(Scene& scene) {
+    scene.add<TuJian>();
+    scene.add<ChengJiu>();
+    scene.add<ShenQi>();
     scene.add<Reincarnation>();
     scene.add<LunHui>();
     scene.add<OpenLimit>();
     scene.add<Contribute>();
-    scene.add<TuJian>();
-    scene.add<ChengJiu>();
-    scene.add<ShenQi>();
 }
 
 }  // namespace kelvora

@@ -16,23 +16,10 @@
 #include "economy/offline/OfflinePayout.h"
 #include "economy/shop/ShangDian.h"
 #include "economy/sign/Sign.h"
-#include "feedback/effects/PanelAnimation.h"
-#include "feedback/effects/TeXiaoManager.h"
-#include "feedback/panels/PanelSwitching.h"
-#include "feedback/panels/Profile.h"
-#include "feedback/sound/SoundManager.h"
-#include "feedback/tutorial/TutorialManager.h"
+#include "feedback/panels/ShellControllers.h"
 #include "fighters/AllMonsterData.h"
-#include "items/BeiBao.h"
-#include "items/CaiLiao.h"
-#include "items/DaZao.h"
-#include "items/Equi.h"
-#include "progression/ChengJiu.h"
-#include "progression/LunHui.h"
-#include "progression/OpenLimit.h"
-#include "progression/Reincarnation.h"
-#include "progression/ShenQi.h"
-#include "progression/TuJian.h"
+#include "items/Items.h"
+#include "progression/Progression.h"
 #include "shell/panels/PlayerAttributePanel.h"
 #include "shell/savecode/CunDangMa.h"
 #include "shell/start/StartOfPlay.h"
@@ -52,16 +39,7 @@ void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
     scene.add<PlayerSaveProgress>();
 
     // Presentation and shell rules, which the features below call into.
-    scene.add<TeXiaoManager>();
-    scene.add<PanelAnimation>();
-    scene.add<SoundManager>();
-    scene.add<Voice>();
-    scene.add<Setting>();
-    scene.add<TutorialManager>();
-    scene.add<UIQieHuan>();
-    scene.add<CloseZiJieMian>();
-    scene.add<NickName>();
-    scene.add<GeRenXinXi>();
+    addShellControllers(scene);
 
     // Features. Their Start steps read the record the reader installed.
     auto& offline = scene.add<CalculateOfflineEarnings>();
@@ -71,17 +49,8 @@ void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
     scene.add<AllMonsterData>();
     scene.add<BuffManager>();
     scene.add<SkillManager>();
-    scene.add<Equi>();
-    scene.add<CaiLiao>();
-    scene.add<BeiBao>();
-    scene.add<DaZao>();
-    scene.add<TuJian>();
-    scene.add<ChengJiu>();
-    scene.add<ShenQi>();
-    scene.add<Reincarnation>();
-    scene.add<LunHui>();
-    scene.add<OpenLimit>();
-    scene.add<Contribute>();
+    AddItemControllers(scene);
+    AddProgressionControllers(scene);
     scene.add<PlayerAttributePanel>();
     scene.add<ShangDian>();
     scene.add<Sign>();

@@ -17,7 +17,9 @@ struct ShellScene {
     Scene scene{host};
     PlayerSaveData& player;
 
-    ShellScene() : player(scene.add<PlayerManager>().player) { addShellControllers(scene); }
+    ShellScene() : player(scene.add<PlayerManager>().player) {
+        addShellControllers(scene, ShellOptions{.cosmeticSeed = 1});
+    }
 
     // Frames of `dt` scaled seconds until `seconds` have passed.
     void play(double seconds, double dt = 0.02) {

@@ -61,7 +61,8 @@ std::vector<std::string> DefaultClickButtons() {
 }
 
 void addShellControllers(Scene& scene, const ShellOptions& options) {
-    scene.add<TeXiaoManager>(std::make_unique<Pcg32Random>(options.cosmeticSeed));
+    scene.add<TeXiaoManager>(
+        options.cosmeticSeed ? std::make_unique<Pcg32Random>(*options.cosmeticSeed) : nullptr);
     scene.add<PanelAnimation>();
     scene.add<SoundManager>();
     scene.add<Voice>();

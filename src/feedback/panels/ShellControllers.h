@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@ namespace kelvora {
 class Scene;
 
 struct ShellOptions {
-    // Seeds the window's cosmetic random source (where numbers appear).
-    uint64_t cosmeticSeed = 1;
+    // Seeds the window's cosmetic random source (where numbers appear);
+    // none: seeded from the local clock, as the game does.
+    std::optional<uint64_t> cosmeticSeed;
 };
 
 // The authored layout of the main screen.
