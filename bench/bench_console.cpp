@@ -8,7 +8,7 @@
 #include "BenchWorld.h"
 #include "core/json/PlayerJson.h"
 #include "core/save/Snapshot.h"
-#include "save/SaveTestKit.h"
+#include "support/Records.h"
 #include "shell/console/QaConsole.h"
 
 namespace kelvora {
@@ -18,7 +18,7 @@ constexpr const char* kLine = "get /playerData/level /diTuData/curArea /yongJiuZ
 
 void BM_ConsoleGetThreePointers(benchmark::State& state) {
     bench::World world(3);
-    world.player() = snapshotPlayer(savetest::maximalRecord());
+    world.player() = snapshotPlayer(testing::MaximalRecord());
     std::ostringstream out;
     QaConsole console(world.session, out);
     for (auto _ : state) {
@@ -32,7 +32,7 @@ BENCHMARK(BM_ConsoleGetThreePointers)->Unit(benchmark::kMicrosecond);
 
 // The old way, once per pointer: the whole record as JSON.
 void BM_WholeRecordJson(benchmark::State& state) {
-    const PlayerSaveData record = savetest::maximalRecord();
+    const PlayerSaveData record = testing::MaximalRecord();
     for (auto _ : state) {
         benchmark::DoNotOptimize(playerToJson(record));
     }

@@ -14,13 +14,13 @@
 #include "core/save/SaveRequest.h"
 #include "core/save/Snapshot.h"
 // The sample records the save tests use; one definition of "maximal".
-#include "save/SaveTestKit.h"
+#include "support/Records.h"
 
 namespace kelvora {
 namespace {
 
 const PlayerSaveData& maximal() {
-    static const PlayerSaveData record = savetest::maximalRecord();
+    static const PlayerSaveData record = testing::MaximalRecord();
     return record;
 }
 

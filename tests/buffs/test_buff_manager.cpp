@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "BuffTestScene.h"
+#include "support/Scenes.h"
 #include "buffs/BuffManager.h"
 
 namespace kelvora {
 namespace {
 
-using testing::BuffTestScene;
+using testing::BuffScene;
 
 std::vector<std::string> journal;
 
@@ -67,7 +67,7 @@ class BuffManagerTest : public ::testing::Test {
         return found.empty() ? nullptr : found.front();
     }
 
-    BuffTestScene world;
+    BuffScene world;
     SceneObjectPtr hero = std::make_shared<SceneObject>("勇者");
     SceneObjectPtr goblin = std::make_shared<SceneObject>("哥布林1");
     SceneObjectPtr goblin2 = std::make_shared<SceneObject>("哥布林2");
@@ -173,7 +173,7 @@ TEST_F(BuffManagerTest, DurationPassDemotesAndRemoves) {
 }
 
 TEST_F(BuffManagerTest, FixedStepsOfTheSceneDriveTheDurationPass) {
-    BuffTestScene game(0.02);  // the engine's own step
+    BuffScene game(0.02);  // the engine's own step
     game.start();
     game.buffs.AddBuff<Combine>(hero, goblin, "a", 0, 1);
     game.frames(49);  // 4.9 s
@@ -203,7 +203,7 @@ TEST_F(BuffManagerTest, RemoveAllBuffFinishesAtOnceAndDetachesOnTheNextStep) {
 }
 
 TEST_F(BuffManagerTest, ClearedBuffsWaitUntickedForTheNextFixedStep) {
-    BuffTestScene slow(1.0);  // one fixed step per second
+    BuffScene slow(1.0);  // one fixed step per second
     slow.start();
     slow.buffs.AddBuff<Forever>(hero, goblin, "a", 0, 1);
     const auto buff = slow.buffs.FindBuff<Forever>(hero).front();
@@ -260,7 +260,7 @@ TEST_F(BuffManagerTest, ObserversHearOnlyLaterBuffs) {
 }
 
 TEST_F(BuffManagerTest, TicksComeEveryTenthOfASecondOfGameTime) {
-    BuffTestScene game;
+    BuffScene game;
     game.start();
     game.buffs.AddBuff<Combine>(hero, goblin, "a", 0, 1);
     const auto buff = game.buffs.FindBuff<Combine>(hero).front();
@@ -277,7 +277,7 @@ TEST_F(BuffManagerTest, TicksComeEveryTenthOfASecondOfGameTime) {
 }
 
 TEST_F(BuffManagerTest, DestroyedFightersAreNotTickedAndForgottenAtTheCleanUp) {
-    BuffTestScene game;
+    BuffScene game;
     game.start();
     auto doomed = std::make_shared<SceneObject>("哥布林3");
     auto vanished = std::make_shared<SceneObject>("哥布林4");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "BuffTestScene.h"
+#include "support/Scenes.h"
 #include "buffs/MonsterTianFu.h"
 #include "buffs/ShowBuff.h"
 #include "buffs/StackBuffs.h"
@@ -12,9 +12,9 @@
 namespace kelvora {
 namespace {
 
-using testing::BuffTestScene;
-using testing::makeHero;
-using testing::makeMonster;
+using testing::BuffScene;
+using testing::MakeHero;
+using testing::MakeMonster;
 
 const FrameColor kRed{1, 0, 0, 1};
 const FrameColor kGreen{0, 1, 0, 1};
@@ -35,9 +35,9 @@ class ShowBuffTest : public ::testing::Test {
         return paths;
     }
 
-    BuffTestScene world;
-    PlayerPtr hero = makeHero();
-    MonsterPtr monster = makeMonster("哥布林1", {7006, 7008});
+    BuffScene world;
+    PlayerPtr hero = MakeHero();
+    MonsterPtr monster = MakeMonster("哥布林1", {7006, 7008});
 };
 
 TEST_F(ShowBuffTest, FrameColourFollowsTheKind) {
@@ -47,19 +47,19 @@ TEST_F(ShowBuffTest, FrameColourFollowsTheKind) {
 }
 
 TEST_F(ShowBuffTest, TheRowShowsBuffsFoundAtStartThenEachNewOne) {
-    MonsterTianFu(world.buffs, hero, makeMonster("哥布林1", {7001}));
+    MonsterTianFu(world.buffs, hero, MakeMonster("哥布林1", {7001}));
     ShowBuff& row = open();
     EXPECT_EQ(iconPaths(row), (std::vector<std::string>{"Icon/buff/21001"}));
     MonsterTianFu(world.buffs, hero, monster);
     // Another fighter's buffs are not shown.
-    MonsterTianFu(world.buffs, makeHero(), makeMonster("哥布林2", {7009}));
+    MonsterTianFu(world.buffs, MakeHero(), MakeMonster("哥布林2", {7009}));
     EXPECT_EQ(iconPaths(row),
               (std::vector<std::string>{"Icon/buff/21001", "Icon/buff/21006", "Icon/buff/21008"}));
 }
 
 TEST_F(ShowBuffTest, ATimedDebuffShowsARedFrameNoNumberAndAFillingMask) {
     ShowBuff& row = open();
-    MonsterTianFu(world.buffs, hero, makeMonster("哥布林1", {7006}));
+    MonsterTianFu(world.buffs, hero, MakeMonster("哥布林1", {7006}));
     BuffIconView icon = row.Icons().at(0);
     EXPECT_EQ(icon.frame, kRed);
     EXPECT_FALSE(icon.showLevel);
@@ -76,7 +76,7 @@ TEST_F(ShowBuffTest, ATimedDebuffShowsARedFrameNoNumberAndAFillingMask) {
 
 TEST_F(ShowBuffTest, ALastingDebuffShowsNoMaskAndStaysUntilCleared) {
     ShowBuff& row = open();
-    MonsterTianFu(world.buffs, hero, makeMonster("哥布林1", {7008}));
+    MonsterTianFu(world.buffs, hero, MakeMonster("哥布林1", {7008}));
     world.frames(300);
     ASSERT_EQ(row.Icons().size(), 1U);
     EXPECT_FALSE(row.Icons()[0].showMask);

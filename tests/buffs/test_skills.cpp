@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "BuffTestScene.h"
+#include "support/Scenes.h"
 #include "buffs/Skills.h"
 
 namespace kelvora {
 namespace {
 
-using testing::BuffTestScene;
+using testing::BuffScene;
 
 class SkillTest : public ::testing::Test {
   protected:
@@ -25,7 +25,7 @@ class SkillTest : public ::testing::Test {
         return lines;
     }
 
-    BuffTestScene world;
+    BuffScene world;
     SkillManager& skills = world.scene.add<SkillManager>();
     SceneObjectPtr hero = std::make_shared<SceneObject>("勇者");
     FighterList enemies{std::make_shared<SceneObject>("哥布林1"),

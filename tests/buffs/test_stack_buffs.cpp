@@ -3,14 +3,14 @@
 #include <limits>
 #include <memory>
 
-#include "BuffTestScene.h"
+#include "support/Scenes.h"
 #include "buffs/StackBuffs.h"
 
 namespace kelvora {
 namespace {
 
-using testing::BuffTestScene;
-using testing::makeHero;
+using testing::BuffScene;
+using testing::MakeHero;
 
 class StackBuffTest : public ::testing::Test {
   protected:
@@ -26,8 +26,8 @@ class StackBuffTest : public ::testing::Test {
         return found.size() == 1 ? found.front() : nullptr;
     }
 
-    BuffTestScene world;
-    PlayerPtr hero = makeHero();  // 1000 HP, 100 attack
+    BuffScene world;
+    PlayerPtr hero = MakeHero();  // 1000 HP, 100 attack
 };
 
 TEST_F(StackBuffTest, SettingsOfTheFourBuffs) {
@@ -103,7 +103,7 @@ TEST_F(StackBuffTest, BorrowedSwordStacksAttackAndEndsWholeFiveSecondsAfterItsLa
 
 TEST_F(StackBuffTest, BorrowedSwordNeverLowersARebuiltRecord) {
     add<Buff002>(3);
-    PlayerData fresh = makeHero()->playerData;
+    PlayerData fresh = MakeHero()->playerData;
     hero->rebuild(fresh);
     add<Buff002>(1);  // one level on the new record
     EXPECT_EQ(hero->playerData.attack, 110);

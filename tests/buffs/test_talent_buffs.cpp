@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "BuffTestScene.h"
+#include "support/Scenes.h"
 #include "buffs/MonsterTianFu.h"
 #include "buffs/TalentBuffs.h"
 
 namespace kelvora {
 namespace {
 
-using testing::BuffTestScene;
-using testing::makeHero;
-using testing::makeMonster;
+using testing::BuffScene;
+using testing::MakeHero;
+using testing::MakeMonster;
 
 class TalentBuffTest : public ::testing::Test {
   protected:
@@ -23,8 +23,8 @@ class TalentBuffTest : public ::testing::Test {
     void hit(const MonsterPtr& monster) { MonsterTianFu(world.buffs, hero, monster); }
     size_t carried() const { return world.buffs.FindAllBuff(hero).size(); }
 
-    BuffTestScene world;
-    PlayerPtr hero = makeHero();
+    BuffScene world;
+    PlayerPtr hero = MakeHero();
 };
 
 struct Settings {
@@ -53,8 +53,8 @@ TEST_F(TalentBuffTest, EachTalentAttachesItsDebuffWithItsSettings) {
         {7012, "武器损毁", CR::separate, 3, 0, 0, false, "Icon/buff/21012", "降低20%攻击力"},
     };
     for (const Settings& row : table) {
-        const auto someone = makeHero();
-        MonsterTianFu(world.buffs, someone, makeMonster("哥布林1", {row.talent}));
+        const auto someone = MakeHero();
+        MonsterTianFu(world.buffs, someone, MakeMonster("哥布林1", {row.talent}));
         const BuffList buffs = world.buffs.FindAllBuff(someone);
         ASSERT_EQ(buffs.size(), 1U) << row.talent;
         const BuffBase& buff = *buffs.front();
@@ -76,13 +76,13 @@ TEST_F(TalentBuffTest, EachTalentAttachesItsDebuffWithItsSettings) {
 
 TEST_F(TalentBuffTest, TalentsWithoutADebuffApplyNothing) {
     const PlayerData before = hero->playerData;
-    hit(makeMonster("哥布林1", {7004, 7005, 7010, 0, 9999}));
+    hit(MakeMonster("哥布林1", {7004, 7005, 7010, 0, 9999}));
     EXPECT_EQ(carried(), 0U);
     EXPECT_EQ(hero->playerData, before);
 }
 
 TEST_F(TalentBuffTest, TalentsApplyInArrayOrder) {
-    hit(makeMonster("哥布林1", {7012, 7004, 7008}));
+    hit(MakeMonster("哥布林1", {7012, 7004, 7008}));
     const BuffList buffs = world.buffs.FindAllBuff(hero);
     ASSERT_EQ(buffs.size(), 2U);
     EXPECT_EQ(buffs[0]->Name(), "武器损毁");
@@ -104,8 +104,8 @@ TEST_F(TalentBuffTest, StatDebuffsChangeTheHeroRecordOnce) {
         {7012, [](const PlayerData& p) { return p.attack; }, 80},
     };
     for (const Case& c : cases) {
-        const auto someone = makeHero();
-        const auto monster = makeMonster("哥布林1", {c.talent});
+        const auto someone = MakeHero();
+        const auto monster = MakeMonster("哥布林1", {c.talent});
         MonsterTianFu(world.buffs, someone, monster);
         MonsterTianFu(world.buffs, someone, monster);  // level cap 1: no second effect
         EXPECT_FLOAT_EQ(c.read(someone->playerData), c.reduced) << c.talent;
@@ -114,7 +114,7 @@ TEST_F(TalentBuffTest, StatDebuffsChangeTheHeroRecordOnce) {
 }
 
 TEST_F(TalentBuffTest, TimedDebuffsRestoreWhenTheyEndFiveSecondsAfterTheFirstHit) {
-    const auto monster = makeMonster("哥布林1", {7006, 7006, 7007, 7011});
+    const auto monster = MakeMonster("哥布林1", {7006, 7006, 7007, 7011});
     hit(monster);
     world.frames(20);
     hit(monster);  // 2 s later: no refresh, no second doubling
@@ -134,7 +134,7 @@ TEST_F(TalentBuffTest, TimedDebuffsRestoreWhenTheyEndFiveSecondsAfterTheFirstHit
 }
 
 TEST_F(TalentBuffTest, LastingDebuffsStayUntilCleared) {
-    hit(makeMonster("哥布林1", {7008, 7009, 7012}));
+    hit(MakeMonster("哥布林1", {7008, 7009, 7012}));
     world.frames(600);  // a minute
     EXPECT_EQ(carried(), 3U);
     world.buffs.RemoveAllBuff(hero);
@@ -163,10 +163,10 @@ TEST_F(TalentBuffTest, ProvidersAreToldApartByName) {
         {{"a1", "a1"}, 1, 35},
     };
     for (const Case& c : cases) {
-        const auto someone = makeHero();
+        const auto someone = MakeHero();
         for (const std::string& name : c.hits) {
             // A fresh object each time: names decide, not objects.
-            MonsterTianFu(world.buffs, someone, makeMonster(name, {7008}));
+            MonsterTianFu(world.buffs, someone, MakeMonster(name, {7008}));
         }
         EXPECT_EQ(world.buffs.FindAllBuff(someone).size(), c.buffs) << c.hits[0];
         EXPECT_FLOAT_EQ(someone->playerData.Def, c.def) << c.hits[0];
@@ -174,9 +174,9 @@ TEST_F(TalentBuffTest, ProvidersAreToldApartByName) {
 }
 
 TEST_F(TalentBuffTest, RepeatedHitsFindTheirKindAfterBuffsComeAndGo) {
-    const auto a = makeMonster("哥布林1", {7001});
-    const auto b = makeMonster("哥布林2", {7001});
-    const auto c = makeMonster("哥布林3", {7001});
+    const auto a = MakeMonster("哥布林1", {7001});
+    const auto b = MakeMonster("哥布林2", {7001});
+    const auto c = MakeMonster("哥布林3", {7001});
     const auto providers = [&] {
         std::vector<std::string> names;
         for (const BuffPtr& buff : world.buffs.FindAllBuff(hero)) {
@@ -221,10 +221,10 @@ TEST_F(TalentBuffTest, DamageOverTimeTakesATenthPerTickForFiveSeconds) {
         {7003, 3, 1999.7F, 1985},
     };
     for (const Case& c : cases) {
-        BuffTestScene game;
+        BuffScene game;
         game.start();
-        const auto someone = makeHero(2000);
-        const auto monster = makeMonster("哥布林1", {c.talent});
+        const auto someone = MakeHero(2000);
+        const auto monster = MakeMonster("哥布林1", {c.talent});
         MonsterTianFu(game.buffs, someone, monster);
         const auto buff =
             std::dynamic_pointer_cast<DamageOverTimeBuff>(game.buffs.FindAllBuff(someone).front());
@@ -246,9 +246,9 @@ TEST_F(TalentBuffTest, DamageOverTimeTakesATenthPerTickForFiveSeconds) {
 }
 
 TEST_F(TalentBuffTest, DamageOverTimeMayTakeHPBelowZero) {
-    hero = makeHero(2000);
+    hero = MakeHero(2000);
     hero->playerData.HP = 1;
-    hit(makeMonster("哥布林1", {7001}));
+    hit(MakeMonster("哥布林1", {7001}));
     world.frames(1);
     EXPECT_FLOAT_EQ(hero->playerData.HP, -1);
 }
@@ -257,8 +257,8 @@ TEST_F(TalentBuffTest, DamageOverTimeMayTakeHPBelowZero) {
 // detached one fixed step later. Their restoring steps must leave the rebuilt
 // record at its computed values.
 TEST_F(TalentBuffTest, RestoringStepsLeaveARebuiltRecordAlone) {
-    hit(makeMonster("哥布林1", {7006, 7007, 7011, 7008}));
-    PlayerData fresh = makeHero()->playerData;
+    hit(MakeMonster("哥布林1", {7006, 7007, 7011, 7008}));
+    PlayerData fresh = MakeHero()->playerData;
     hero->rebuild(fresh);
     world.buffs.RemoveAllBuff(hero);
     world.frames(1);
@@ -266,7 +266,7 @@ TEST_F(TalentBuffTest, RestoringStepsLeaveARebuiltRecordAlone) {
     EXPECT_EQ(hero->playerData, fresh);
 
     // Without a rebuild the same clearing restores what the buffs took.
-    hit(makeMonster("哥布林1", {7006, 7007, 7011}));
+    hit(MakeMonster("哥布林1", {7006, 7007, 7011}));
     world.buffs.RemoveAllBuff(hero);
     world.frames(1);
     EXPECT_FLOAT_EQ(hero->playerData.attackInterval, 1);
@@ -275,7 +275,7 @@ TEST_F(TalentBuffTest, RestoringStepsLeaveARebuiltRecordAlone) {
 }
 
 TEST_F(TalentBuffTest, ABuffOnADestroyedHeroDoesNothing) {
-    hit(makeMonster("哥布林1", {7001, 7006}));
+    hit(MakeMonster("哥布林1", {7001, 7006}));
     const float hp = hero->playerData.HP;
     hero->destroy();
     world.frames(10);
@@ -283,8 +283,8 @@ TEST_F(TalentBuffTest, ABuffOnADestroyedHeroDoesNothing) {
     world.frames(100);                   // expired, detached, cleaned up
     EXPECT_FLOAT_EQ(hero->playerData.attackInterval, 1);
     // A hero freed entirely: the buffs hold it weakly.
-    auto gone = makeHero();
-    MonsterTianFu(world.buffs, gone, makeMonster("哥布林1", {7006, 7001}));
+    auto gone = MakeHero();
+    MonsterTianFu(world.buffs, gone, MakeMonster("哥布林1", {7006, 7001}));
     const auto buff = std::dynamic_pointer_cast<TalentBuff>(world.buffs.FindAllBuff(gone).front());
     gone.reset();
     world.frames(60);
@@ -292,8 +292,8 @@ TEST_F(TalentBuffTest, ABuffOnADestroyedHeroDoesNothing) {
 }
 
 TEST_F(TalentBuffTest, ANonZeroDirectionSwapsTheBindings) {
-    const auto monster = makeMonster("哥布林1");
-    hero = makeHero(2000);
+    const auto monster = MakeMonster("哥布林1");
+    hero = MakeHero(2000);
     world.buffs.AddBuff<Buff21001>(monster, hero, "勇者", 1, 1);
     const auto buff = world.buffs.FindBuff<Buff21001>(monster).front();
     EXPECT_EQ(buff->BoundPlayer(), hero);
@@ -303,7 +303,7 @@ TEST_F(TalentBuffTest, ANonZeroDirectionSwapsTheBindings) {
 
 TEST_F(TalentBuffTest, AMissingFighterIsRefused) {
     EXPECT_THROW(MonsterTianFu(world.buffs, hero, nullptr), BuffError);
-    EXPECT_THROW(MonsterTianFu(world.buffs, nullptr, makeMonster("x", {7001})), BuffError);
+    EXPECT_THROW(MonsterTianFu(world.buffs, nullptr, MakeMonster("x", {7001})), BuffError);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "CombatTestKit.h"
+#include "support/Scenes.h"
 #include "combat/Damage.h"
 
 namespace kelvora {
 namespace {
 
-using testkit::RecordingRandom;
+using testing::RecordingRandom;
 
 TEST(DefenceReduction, FollowsTheBandsFromTheTop) {
     struct Case {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "CombatTestKit.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {
 
-using testkit::FightScene;
-using testkit::Row;
+using testing::FightScene;
+using testing::MonsterRow;
 
 constexpr const char* kStamp = "08:09:07";
 
@@ -18,11 +18,11 @@ constexpr const char* kStamp = "08:09:07";
 // above a draw of 0.5, 哥布林.
 Tables FirstFloor() {
     Tables t;
-    MonsterData slime = Row(1010001, "史莱姆");
+    MonsterData slime = MonsterRow(1010001, "史莱姆");
     slime.talent = {7006};
-    t.monsterExcelData = {slime, Row(1010002, "哥布林")};
-    t.guaiWuGaiLvExcelData = {testkit::Pick(1, 1010001, 0.5F), testkit::Pick(1, 1010002, 1)};
-    t.cengShuJiaChengExcelData = {testkit::Floor(1)};
+    t.monsterExcelData = {slime, MonsterRow(1010002, "哥布林")};
+    t.guaiWuGaiLvExcelData = {testing::Pick(1, 1010001, 0.5F), testing::Pick(1, 1010002, 1)};
+    t.cengShuJiaChengExcelData = {testing::Floor(1)};
     return t;
 }
 

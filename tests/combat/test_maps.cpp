@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "CombatTestKit.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {
 
-using testkit::FightScene;
+using testing::FightScene;
 
 struct Place {
     int map;

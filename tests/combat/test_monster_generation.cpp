@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "CombatTestKit.h"
+#include "support/Scenes.h"
 #include "core/tables/Loader.h"
 
 namespace kelvora {
 namespace {
 
-using testkit::FightScene;
-using testkit::Row;
+using testing::FightScene;
+using testing::MonsterRow;
 
 MonsterData Attacker(int32_t id) {
-    MonsterData m = Row(id, "石像", 7);
+    MonsterData m = MonsterRow(id, "石像", 7);
     m.attack = 100;
     m.maxHP = 1000;
     m.Def = 30;
@@ -33,8 +33,8 @@ MonsterData Attacker(int32_t id) {
 Tables OneRowPerMap() {
     Tables t;
     t.monsterExcelData = {Attacker(1030001), Attacker(1010001)};
-    t.guaiWuGaiLvExcelData = {testkit::Pick(7, 1010001, 1)};
-    CengShuJiaChengData bonus = testkit::Floor(7);
+    t.guaiWuGaiLvExcelData = {testing::Pick(7, 1010001, 1)};
+    CengShuJiaChengData bonus = testing::Floor(7);
     bonus.attack = 10;
     bonus.maxHP = 100;
     bonus.Def = 3;
@@ -123,11 +123,11 @@ TEST(MonsterGeneration, FirstMapAtDifficultyOneAddsTheFloorBonus) {
 Tables TowerTwo() {
     Tables t;
     t.monsterExcelData = {
-        Row(1020001, "甲", 10, 0),      Row(1020002, "乙", 10, 0),   Row(1020003, "丙", 10, 0),
-        Row(1020004, "首领", 10, 3),    Row(1020005, "精英", 10, 2), Row(1020006, "稀有一", 101, 1),
-        Row(1020007, "稀有二", 102, 1), Row(1020008, "丁", 5, 0),    Row(1020009, "戊", 5, 2),
-        Row(1020010, "己", 5, 3),       Row(1020011, "庚", 7, 2),    Row(1030001, "外塔", 10, 0),
-        Row(1020012, "辛", 11, 0),
+        MonsterRow(1020001, "甲", 10, 0),      MonsterRow(1020002, "乙", 10, 0),   MonsterRow(1020003, "丙", 10, 0),
+        MonsterRow(1020004, "首领", 10, 3),    MonsterRow(1020005, "精英", 10, 2), MonsterRow(1020006, "稀有一", 101, 1),
+        MonsterRow(1020007, "稀有二", 102, 1), MonsterRow(1020008, "丁", 5, 0),    MonsterRow(1020009, "戊", 5, 2),
+        MonsterRow(1020010, "己", 5, 3),       MonsterRow(1020011, "庚", 7, 2),    MonsterRow(1030001, "外塔", 10, 0),
+        MonsterRow(1020012, "辛", 11, 0),
     };
     return t;
 }
@@ -185,11 +185,11 @@ TEST(MonsterGeneration, ADrawAboveTheTotalWeightYieldsTheFallback) {
 
 TEST(MonsterGeneration, FirstMapPicksTheLowestChanceReachedAndSkipsMissingRows) {
     Tables t;
-    t.monsterExcelData = {Row(1010001, "史莱姆"), Row(1010002, "哥布林")};
+    t.monsterExcelData = {MonsterRow(1010001, "史莱姆"), MonsterRow(1010002, "哥布林")};
     // Out of order on purpose; 1019999 has no row.
-    t.guaiWuGaiLvExcelData = {testkit::Pick(1, 1010002, 1), testkit::Pick(1, 1019999, 0.5F),
-                              testkit::Pick(1, 1010001, 0.2F), testkit::Pick(2, 1010002, 0.1F)};
-    t.cengShuJiaChengExcelData = {testkit::Floor(1)};
+    t.guaiWuGaiLvExcelData = {testing::Pick(1, 1010002, 1), testing::Pick(1, 1019999, 0.5F),
+                              testing::Pick(1, 1010001, 0.2F), testing::Pick(2, 1010002, 0.1F)};
+    t.cengShuJiaChengExcelData = {testing::Floor(1)};
     struct Case {
         float r;
         const char* expected;
@@ -209,8 +209,8 @@ TEST(MonsterGeneration, FirstMapPicksTheLowestChanceReachedAndSkipsMissingRows) 
 
 TEST(MonsterGeneration, FirstMapWithoutAFloorBonusRowGivesTheFallbackValues) {
     Tables t;
-    t.monsterExcelData = {Row(1010001, "史莱姆")};
-    t.guaiWuGaiLvExcelData = {testkit::Pick(3, 1010001, 1)};
+    t.monsterExcelData = {MonsterRow(1010001, "史莱姆")};
+    t.guaiWuGaiLvExcelData = {testing::Pick(3, 1010001, 1)};
     FightScene s(t);
     s.random().then(0.5F).then(100);
     const MonsterData m = s.scene().get<AllMonsterData>().GetMonster(1, 3, 1);

@@ -3,14 +3,14 @@
 #include <limits>
 #include <vector>
 
-#include "CombatTestKit.h"
+#include "support/Scenes.h"
 #include "combat/Rewards.h"
 
 namespace kelvora {
 namespace {
 
-using testkit::FightScene;
-using testkit::Row;
+using testing::FightScene;
+using testing::MonsterRow;
 
 std::vector<MonsterPtr> Group(std::vector<float> exps) {
     std::vector<MonsterPtr> group;
@@ -136,7 +136,7 @@ TEST(WinRewards, TheOfflineBranchReplacesTheRewardOnlyWhenItPays) {
 
 TEST(TongJi, CountsKillsAndProficiencyAndSkipsUnknownMonsters) {
     FightScene s(Tables{});
-    s.player().playerTuJianData.add(1010001, Row(1010001, "史莱姆"));
+    s.player().playerTuJianData.add(1010001, MonsterRow(1010001, "史莱姆"));
     auto group = Group({1, 1});
     group[1]->monsterData.Id = 0;  // the fallback monster has no entry
     TongJi(s.scene(), group, 3);

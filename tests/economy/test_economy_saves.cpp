@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "Fixture.h"
+#include "support/Scenes.h"
 #include "core/save/PlayerSaveProgress.h"
 #include "economy/ads/RewardedAds.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
@@ -24,7 +24,7 @@ struct Saves {
           host(dir.path(), std::unique_ptr<Random>(random), At("2026-03-10T12:00:00")),
           scene(host) {
         scene.add<PlayerManager>();
-        scene.provide<const Tables>(testing::EconomyTablesFixture());
+        scene.provide<const Tables>(testing::EconomyTables());
         scene.add<PlayerSaveProgress>();
         shop = &scene.add<ShangDian>();
         sign = &scene.add<Sign>();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Fixture.h"
+#include "support/Scenes.h"
 #include "buffs/BuffManager.h"
 #include "combat/fuben/FuBenFight.h"
 #include "combat/fuben/MeiRiFuBen.h"

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Fixture.h"
+#include "support/Scenes.h"
 #include "TlsTestServer.h"
 #include "economy/giftcode/GiftCodeRequest.h"
 #include "economy/giftcode/HttpTransport.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Fixture.h"
+#include "support/Scenes.h"
 #include "economy/platform/BuildSettings.h"
 #include "engine/Preferences.h"
 #include "shell/login/StartMenu.h"

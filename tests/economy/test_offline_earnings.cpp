@@ -6,7 +6,7 @@
 #include <ctime>
 #include <limits>
 
-#include "Fixture.h"
+#include "support/Scenes.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/offline/OfflinePayout.h"
 #include "engine/LocalTimeZone.h"

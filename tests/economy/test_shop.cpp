@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Fixture.h"
+#include "support/Scenes.h"
 #include "economy/shop/ShangDian.h"
 
 namespace kelvora {

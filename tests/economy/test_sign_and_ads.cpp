@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Fixture.h"
+#include "support/Scenes.h"
 #include "economy/ads/RewardedAds.h"
 #include "economy/ads/SimulatedAdProvider.h"
 #include "economy/platform/BuildSettings.h"

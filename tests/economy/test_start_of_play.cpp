@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Fixture.h"
+#include "support/Scenes.h"
 #include "core/tables/Loader.h"
 #include "economy/DailyRefresh.h"
 #include "economy/EconomyContext.h"

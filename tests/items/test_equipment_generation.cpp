@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ItemsFixture.h"
+#include "support/Scenes.h"
 #include "items/DiaoLuoZhuangBei.h"
 
 namespace kelvora::testing {

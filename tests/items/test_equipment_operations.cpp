@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ItemsFixture.h"
+#include "support/Scenes.h"
 #include "items/ItemText.h"
 #include "items/ZhuangBeiPinFen.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ProgressionFixture.h"
+#include "support/Scenes.h"
 #include "core/tables/Lookups.h"
 #include "progression/ChengJiu.h"
 
@@ -41,8 +41,8 @@ Setup Tower(int map, int nanDu) {
 }
 Setup Rating(float need) {
     return [=](PlayerSaveData& p, bool meet) {
-        p.playerZhuangBeiLanData = {Piece(3, 0, need - 1)};
-        p.playerZhuangBeiBeiBaoLanData = {Piece(3, 0, meet ? need : need - 0.01F)};
+        p.playerZhuangBeiLanData = {ScoredPiece(3, 0, need - 1)};
+        p.playerZhuangBeiBeiBaoLanData = {ScoredPiece(3, 0, meet ? need : need - 0.01F)};
     };
 }
 Setup Rebirths(int64_t n) {
@@ -51,13 +51,13 @@ Setup Rebirths(int64_t n) {
 }
 Setup Quality7(int n) {
     return [n](PlayerSaveData& p, bool meet) {
-        p.playerZhuangBeiLanData = {Piece(3, 6)};
-        p.playerZhuangBeiBeiBaoLanData = {Piece(3, 6)};
+        p.playerZhuangBeiLanData = {ScoredPiece(3, 6)};
+        p.playerZhuangBeiBeiBaoLanData = {ScoredPiece(3, 6)};
         const int count = meet ? n : n - 1;
         for (int i = 0; i < count; ++i) {
             // Worn and bag pieces both count, and so does a quality above 7.
             auto& list = i == 0 ? p.playerZhuangBeiLanData : p.playerZhuangBeiBeiBaoLanData;
-            list.push_back(Piece(3, i % 2 == 0 ? 7 : 8));
+            list.push_back(ScoredPiece(3, i % 2 == 0 ? 7 : 8));
         }
     };
 }
@@ -153,13 +153,13 @@ class AchievementPanelTest : public ProgressionTest {};
 TEST_F(AchievementPanelTest, ThreeFinishInOneRefreshAndEachPaysOnce) {
     tables.chengJiuExcelData = {Row(3001, 1), Row(3025, 2), Row(3019, 6), Row(9999, 7),
                                 Row(3013, 4)};
-    withSaveRunner = true;
+    withSaves = true;
     PlayerSaveData& p = player();
     ASSERT_EQ(p.playerChengJiuData->size(), 5U);  // the new save's list
     const int savesBefore = savesWritten();
     p.zhuanShengData.lunHuiCnt = 1;
     p.zhuanShengData.reincarnationCnt = 1;
-    p.playerZhuangBeiBeiBaoLanData = {Piece(2, 1, 85)};
+    p.playerZhuangBeiBeiBaoLanData = {ScoredPiece(2, 1, 85)};
     p.yongJiuZiYuanData.jinBi = 7;
 
     press("ChengJiu.RefreshChengJiuPanel");

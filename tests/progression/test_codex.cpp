@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProgressionFixture.h"
+#include "support/Scenes.h"
 #include "attributes/BonusSources.h"
 #include "attributes/PlayerAllAttribute.h"
 #include "combat/Maps.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProgressionFixture.h"
+#include "support/Scenes.h"
 #include "progression/OpenLimit.h"
 
 namespace kelvora::testing {

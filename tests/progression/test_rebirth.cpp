@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ProgressionFixture.h"
+#include "support/Scenes.h"
 #include "attributes/PlayerAllAttribute.h"
 #include "items/ZhuangBeiPinFen.h"
 #include "progression/RandomSplit.h"
@@ -55,7 +55,7 @@ class RebirthTest : public ProgressionTest {
     Reincarnation& rebirth() { return scene().get<Reincarnation>(); }
     void scriptCuts(std::initializer_list<int32_t> cuts) {
         for (const int32_t c : cuts) {
-            random_->thenInt(c);
+            random().thenInt(c);
         }
     }
 };
@@ -136,12 +136,12 @@ TEST_F(RebirthTest, BagConversion) {
     p.zhuanShengData.zhuanShengRandomSTR = 1;
     p.yongJiuZiYuanData.yinBi = 5;
     p.playerCaiLiaoBeiBaoLanData = {Stack(40001, 3, 10), Stack(40009, 2, 7.5F)};
-    const ZhuangBeiPtr wornKeep = Piece(6);
-    const ZhuangBeiPtr wornGone = Piece(3);
+    const ZhuangBeiPtr wornKeep = ScoredPiece(6);
+    const ZhuangBeiPtr wornGone = ScoredPiece(3);
     p.playerZhuangBeiLanData = {wornGone, wornKeep};
-    const ZhuangBeiPtr bagKeep = Piece(6);
-    p.playerZhuangBeiBeiBaoLanData = {Piece(0), Piece(1), bagKeep,  Piece(2),
-                                      Piece(3), Piece(4), Piece(5), Piece(0)};
+    const ZhuangBeiPtr bagKeep = ScoredPiece(6);
+    p.playerZhuangBeiBeiBaoLanData = {ScoredPiece(0), ScoredPiece(1), bagKeep,  ScoredPiece(2),
+                                      ScoredPiece(3), ScoredPiece(4), ScoredPiece(5), ScoredPiece(0)};
     const float wornScore =
         GetZhuangBeiPinFen(tables, *wornKeep) + GetZhuangBeiPinFen(tables, *wornGone);
     scriptCuts({10, 20, 30});
@@ -192,7 +192,7 @@ TEST_F(RebirthTest, FiveReRollsThenNothingUntilTheNextRebirth) {
     scriptCuts({1, 2, 3});
     press("Reincarnation.ZhuanSheng");
     EXPECT_EQ(player().zhuanShengData.shengYuShuaXinCiShu, 5);
-    EXPECT_EQ(random_->remaining(), 0U);
+    EXPECT_EQ(random().remaining(), 0U);
 }
 
 TEST_F(RebirthTest, PanelTexts) {

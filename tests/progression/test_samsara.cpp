@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "ProgressionFixture.h"
+#include "support/Scenes.h"
 #include "progression/LunHui.h"
 #include "progression/SaveBackup.h"
 
@@ -45,7 +45,7 @@ TEST_F(SamsaraTest, TheDrawDecidesAndTheMaterialsAreSpentEitherWay) {
         resetScene();
         player().playerCaiLiaoBeiBaoLanData = {Stack(40001, 7)};
         press("LunHui.RefreshPanel");
-        random_->thenFloat(c.r);
+        random().thenFloat(c.r);
         press("LunHui.StartLunHui");
         EXPECT_EQ(tips(), std::vector<std::string>{c.success ? "轮回成功" : "轮回失败"})
             << c.gaiLv << " " << c.r;
@@ -65,7 +65,7 @@ TEST_F(SamsaraTest, AnAttemptKeepsABackupARefusalDoesNot) {
     EXPECT_TRUE(SaveBackup::List(save).empty());
 
     player().playerCaiLiaoBeiBaoLanData = {Stack(40001, 5)};
-    random_->thenFloat(0.5F);
+    random().thenFloat(0.5F);
     press("LunHui.StartLunHui");
     EXPECT_EQ(tips(), std::vector<std::string>{"轮回失败"});
     const std::vector<std::filesystem::path> kept = SaveBackup::List(save);
@@ -92,7 +92,7 @@ TEST_F(SamsaraTest, TooFewMaterialsSpendNothingAndAZeroTierNeverBlocks) {
     EXPECT_EQ(player().playerCaiLiaoBeiBaoLanData, before);
 
     player().playerCaiLiaoBeiBaoLanData.back().caiLiaoNumb = 1;
-    random_->thenFloat(0.3F);
+    random().thenFloat(0.3F);
     press("LunHui.StartLunHui");
     EXPECT_EQ(tips(), std::vector<std::string>{"轮回成功"});
     EXPECT_EQ(bagCount(40001), 0);
@@ -149,7 +149,7 @@ TEST_F(SamsaraTest, AClosingRowWithoutCostOrChanceEndsTheCycle) {
     // A free row that can still succeed is an attempt like any other.
     tables.lunHuiDiaoLuoPinZhiGaiLvExcelData = {Row(0, 0.5F, 0.01F, free), Row(1, 0, 0.02F, free)};
     resetScene();
-    random_->thenFloat(0.2F);
+    random().thenFloat(0.2F);
     press("LunHui.StartLunHui");
     EXPECT_EQ(tips(), std::vector<std::string>{"轮回成功"});
 }

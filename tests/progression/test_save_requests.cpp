@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProgressionFixture.h"
+#include "support/Scenes.h"
 
 namespace kelvora::testing {
 namespace {
@@ -14,7 +14,7 @@ class SaveRequestTest : public ProgressionTest {
         row.needCaiLiao = {1, 0, 0, 0, 0, 0, 0};
         row.gaiLv = 0;
         tables.lunHuiDiaoLuoPinZhiGaiLvExcelData = {row};
-        withSaveRunner = true;
+        withSaves = true;
     }
     // Saves written by one press.
     int savesBy(const std::string& action, const ActionArgs& args = {}) {
@@ -29,11 +29,11 @@ TEST_F(SaveRequestTest, PrestigeAndUpgradesSaveTheCodexLeavesItToThePeriodicSave
     p.zhuanShengData.zhuanShengRandomSTR = 1;
     EXPECT_EQ(savesBy("Reincarnation.ZhuanSheng"), 0) << "refused";
     p.playerData.level = 100;
-    random_->thenInt(1).thenInt(2).thenInt(3);
+    random().thenInt(1).thenInt(2).thenInt(3);
     EXPECT_EQ(savesBy("Reincarnation.ZhuanSheng"), 2) << "the re-roll and the end";
 
     p.playerCaiLiaoBeiBaoLanData = {Stack(40001, 1)};
-    random_->thenFloat(0.5F);
+    random().thenFloat(0.5F);
     EXPECT_EQ(savesBy("LunHui.StartLunHui"), 1) << "a failed attempt saves too";
     EXPECT_EQ(savesBy("LunHui.StartLunHui"), 0) << "no materials left";
 

@@ -22,7 +22,7 @@
 
 #include "engine/ManualHost.h"
 #include "engine/Random.h"
-#include "reliability/ReliabilityKit.h"
+#include "support/Scenes.h"
 #include "support/TempDir.h"
 
 namespace kelvora {
@@ -110,7 +110,7 @@ TEST(CrashSafety, SigkillAtRandomMomentsNeverLosesACompletedSave) {
     testing::TempDir dir;
     Pcg32Random draws(20260101);
 
-    DateTime clock = reliability::kStart;
+    DateTime clock = testing::kStart;
     std::optional<int64_t> lastDone;
     int64_t createTicks = -1;
     int kills = 0, exitedEarly = 0, fromTemp = 0, fromBackup = 0, killedBeforeASave = 0;
@@ -157,14 +157,14 @@ TEST(CrashSafety, SigkillAtRandomMomentsNeverLosesACompletedSave) {
 
         // The next launch, one second after the newest possible save.
         clock = DateTime::fromTicks(std::max(clock.ticks(), lastDone.value_or(0))).addSeconds(1.0);
-        const auto loaded = reliability::loadAsTheGame(dir.path(), clock);
-        ASSERT_FALSE(reliability::mentions(loaded.log, "Failed to deserialize player data."))
+        const auto loaded = testing::LoadAsTheGame(dir.path(), clock);
+        ASSERT_FALSE(testing::mentions(loaded.log, "Failed to deserialize player data."))
             << "after kill " << kills;
-        ASSERT_FALSE(reliability::mentions(loaded.log, "moved aside")) << "after kill " << kills;
-        fromTemp += reliability::mentions(loaded.log, "recovered from the temporary file") ? 1 : 0;
-        fromBackup += reliability::mentions(loaded.log, "recovered from the backup") ? 1 : 0;
+        ASSERT_FALSE(testing::mentions(loaded.log, "moved aside")) << "after kill " << kills;
+        fromTemp += testing::mentions(loaded.log, "recovered from the temporary file") ? 1 : 0;
+        fromBackup += testing::mentions(loaded.log, "recovered from the backup") ? 1 : 0;
         if (lastDone) {
-            ASSERT_FALSE(reliability::mentions(loaded.log, "New save data created"))
+            ASSERT_FALSE(testing::mentions(loaded.log, "New save data created"))
                 << "a blank game replaced the save after kill " << kills;
             ASSERT_GE(loaded.player.logoutTime.ticks(), *lastDone)
                 << "the loaded save is older than the last completed write, kill " << kills;

@@ -15,7 +15,7 @@
 #include "Harness.h"
 #include "core/save/Codec.h"
 #include "core/save/SaveFile.h"
-#include "reliability/ReliabilityKit.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {
@@ -37,7 +37,7 @@ TEST(FuzzCorpora, EveryCommittedInputIsHandled) {
             ASSERT_NE(target, nullptr) << "no harness for " << targetDir.path();
             for (const auto& input : fs::directory_iterator(targetDir.path())) {
                 SCOPED_TRACE(input.path().string());
-                const std::vector<char> bytes = reliability::readBytes(input.path());
+                const std::vector<char> bytes = testing::readBytes(input.path());
                 target(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
                 ++replayed;
             }

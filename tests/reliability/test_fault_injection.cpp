@@ -17,7 +17,7 @@
 #include "core/save/SaveFile.h"
 #include "core/tables/Loader.h"
 #include "engine/ManualHost.h"
-#include "reliability/ReliabilityKit.h"
+#include "support/Scenes.h"
 #include "shell/session/GameSession.h"
 #include "support/TempDir.h"
 
@@ -128,13 +128,13 @@ class FaultInjection : public ::testing::TestWithParam<Case> {
 TEST_P(FaultInjection, LastGoodSaveSurvivesAndTheNextWriteSucceeds) {
     const Case& c = GetParam();
     testing::TempDir dir;
-    ManualHost host(dir.path(), std::make_unique<Pcg32Random>(3), reliability::kStart);
-    GameSession session(host, reliability::shippedTables(), MainSceneOptions{.autoClimb = true});
+    ManualHost host(dir.path(), std::make_unique<Pcg32Random>(3), testing::kStart);
+    GameSession session(host, testing::ShippedTables(), MainSceneOptions{.autoClimb = true});
     session.play(30, 0.5);
     session.saveAndWait();
     const auto& saver = session.scene().get<PlayerSaveProgress>();
     const SaveFiles& files = saver.files();
-    const std::vector<char> good = reliability::readBytes(files.main);
+    const std::vector<char> good = testing::readBytes(files.main);
     const int64_t goodLogout = decodeSaveFile(good).playerSaveDataList.at(0).logoutTime.ticks();
     const int failedBefore = saver.stats().failed;
     const int writtenBefore = saver.stats().written;
@@ -153,13 +153,13 @@ TEST_P(FaultInjection, LastGoodSaveSurvivesAndTheNextWriteSucceeds) {
     EXPECT_TRUE(host.logged(expected)) << "missing log line: " << expected;
     EXPECT_EQ(saver.stats().failed, failedBefore + 1);
     if (c.saveUntouched) {
-        EXPECT_EQ(reliability::readBytes(files.main), good);
+        EXPECT_EQ(testing::readBytes(files.main), good);
     }
     // What a launch right now would play on: never older than the good save.
-    const auto relaunch = reliability::loadAsTheGame(dir.path(), host.localNow().addSeconds(1));
+    const auto relaunch = testing::LoadAsTheGame(dir.path(), host.localNow().addSeconds(1));
     EXPECT_GE(relaunch.player.logoutTime.ticks(), goodLogout);
-    EXPECT_FALSE(reliability::mentions(relaunch.log, "moved aside"));
-    EXPECT_FALSE(reliability::mentions(relaunch.log, "New save data created"));
+    EXPECT_FALSE(testing::mentions(relaunch.log, "moved aside"));
+    EXPECT_FALSE(testing::mentions(relaunch.log, "New save data created"));
 
     // The game plays on and the next request writes.
     const int64_t victoriesBefore = session.counts().victories;
@@ -168,8 +168,8 @@ TEST_P(FaultInjection, LastGoodSaveSurvivesAndTheNextWriteSucceeds) {
     host.clearLog();
     session.saveAndWait();
     EXPECT_GT(saver.stats().written, writtenBefore);
-    EXPECT_FALSE(reliability::mentions(host.logLines(), "Failed to save"));
-    const SystemData after = decodeSaveFile(reliability::readBytes(files.main));
+    EXPECT_FALSE(testing::mentions(host.logLines(), "Failed to save"));
+    const SystemData after = decodeSaveFile(testing::readBytes(files.main));
     EXPECT_EQ(after.playerSaveDataList.at(0).logoutTime, host.localNow());
 }
 

@@ -15,7 +15,7 @@
 #include "core/json/PlayerJson.h"
 #include "core/save/PlayerManager.h"
 #include "core/save/PlayerSaveProgress.h"
-#include "reliability/ReliabilityKit.h"
+#include "support/Scenes.h"
 #include "shell/console/QaConsole.h"
 #include "shell/session/GameSession.h"
 #include "support/TempDir.h"
@@ -46,8 +46,8 @@ save
 
 TEST(LongRun, ThirtyDaysOfPlayStayBoundedAndTheSaveReloadsTheSameState) {
     testing::TempDir dir;
-    ManualHost host(dir.path(), std::make_unique<Pcg32Random>(30), reliability::kStart);
-    GameSession session(host, reliability::shippedTables(), MainSceneOptions{.autoClimb = true});
+    ManualHost host(dir.path(), std::make_unique<Pcg32Random>(30), testing::kStart);
+    GameSession session(host, testing::ShippedTables(), MainSceneOptions{.autoClimb = true});
     std::ostringstream consoleOut;
     size_t maxOwners = 0;
     size_t maxLogLength = 0;
@@ -64,8 +64,8 @@ TEST(LongRun, ThirtyDaysOfPlayStayBoundedAndTheSaveReloadsTheSameState) {
 
         maxOwners = std::max(maxOwners, session.scene().get<BuffManager>().OwnerCount());
         maxLogLength = std::max(maxLogLength, session.scene().get<Fight>().combatLog().length());
-        ASSERT_FALSE(reliability::mentions(host.logLines(), "Failed to save"));
-        ASSERT_FALSE(reliability::mentions(host.logLines(), "Failed to deserialize"));
+        ASSERT_FALSE(testing::mentions(host.logLines(), "Failed to save"));
+        ASSERT_FALSE(testing::mentions(host.logLines(), "Failed to deserialize"));
         host.clearLog();
 
         session.saveAndWait();
@@ -92,7 +92,7 @@ TEST(LongRun, ThirtyDaysOfPlayStayBoundedAndTheSaveReloadsTheSameState) {
         << "automatic climbing never left the first floor";
 
     session.saveAndWait();
-    const auto relaunch = reliability::loadAsTheGame(dir.path(), host.localNow());
+    const auto relaunch = testing::LoadAsTheGame(dir.path(), host.localNow());
     EXPECT_EQ(playerToJson(relaunch.player).dump(), playerToJson(live).dump());
 }
 

@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Preferences.h"
-#include "reliability/ReliabilityKit.h"
+#include "support/Scenes.h"
 #include "support/TempDir.h"
 
 namespace kelvora {

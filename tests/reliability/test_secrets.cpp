@@ -16,7 +16,7 @@
 #include "economy/EconomyScene.h"
 #include "economy/platform/BuildSettings.h"
 #include "economy/platform/StoreAccount.h"
-#include "reliability/ReliabilityKit.h"
+#include "support/Scenes.h"
 #include "shell/MainScene.h"
 #include "shell/login/StartMenu.h"
 #include "support/TempDir.h"
@@ -77,7 +77,7 @@ TEST(Secrets, FakeSecretsReachNoLogPanelSaveOrFile) {
     }
     const auto dataDir = dir.path() / "data";
     std::filesystem::create_directories(dataDir);
-    ManualHost host(dataDir, std::make_unique<Pcg32Random>(11), reliability::kStart,
+    ManualHost host(dataDir, std::make_unique<Pcg32Random>(11), testing::kStart,
                     std::make_unique<FilePreferences>(dataDir / "prefs.json"));
     Exposure seen;
 
@@ -112,7 +112,7 @@ TEST(Secrets, FakeSecretsReachNoLogPanelSaveOrFile) {
         Scene scene(host);
         ProvideBuildSettings(scene, settingsFile);
         scene.provide<const LoggedInAccount>(std::make_shared<const LoggedInAccount>(account));
-        buildMainScene(scene, reliability::shippedTables(), MainSceneOptions{.autoClimb = true});
+        buildMainScene(scene, testing::ShippedTables(), MainSceneOptions{.autoClimb = true});
         scene.start();
         auto play = [&](double seconds) {
             for (double t = 0; t < seconds; t += 0.5) {
@@ -139,10 +139,10 @@ TEST(Secrets, FakeSecretsReachNoLogPanelSaveOrFile) {
         if (!entry.is_regular_file()) {
             continue;
         }
-        const std::vector<char> bytes = reliability::readBytes(entry.path());
+        const std::vector<char> bytes = testing::readBytes(entry.path());
         seen.add(entry.path().string(), std::string(bytes.begin(), bytes.end()));
     }
-    const std::vector<char> save = reliability::readBytes(dataDir / "myData.kelvora");
+    const std::vector<char> save = testing::readBytes(dataDir / "myData.kelvora");
     const std::vector<char> payload = openSavePayload(save);
     seen.add("save payload", std::string(payload.begin(), payload.end()));
 

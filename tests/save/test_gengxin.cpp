@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "core/tables/Lookups.h"
-#include "save/SaveScene.h"
+#include "support/Records.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 // A player of an older build: codex and achievements of smaller tables, with
 // progress and finished flags set.
 PlayerSaveData olderPlayer(int monsters, int achievements) {
-    const auto old = savetest::smallTables(monsters, achievements);
+    const auto old = testing::SaveTables(monsters, achievements);
     PlayerSaveData p;
     p.playerTuJianData = InitAllTuJian(*old);
     for (auto& [id, entry] : p.playerTuJianData) {
@@ -28,16 +29,16 @@ PlayerSaveData olderPlayer(int monsters, int achievements) {
 }
 
 TEST(GengXinUpgrade, MatchingSizesLeaveCodexAndAchievementsUntouched) {
-    const auto tables = savetest::smallTables(6, 4);
+    const auto tables = testing::SaveTables(6, 4);
     PlayerSaveData p = olderPlayer(6, 4);
     const PlayerSaveData before = p;
     upgradePlayer(p, *tables);
-    EXPECT_EQ(savetest::firstDifference(p, before), "");
+    EXPECT_EQ(testing::firstDifference(p, before), "");
     EXPECT_EQ(p.playerTuJianData.find(1000101)->attack, 99);
 }
 
 TEST(GengXinUpgrade, GrownTablesAppendFreshEntriesAndKeepProgress) {
-    const auto tables = savetest::smallTables(8, 33);
+    const auto tables = testing::SaveTables(8, 33);
     PlayerSaveData p = olderPlayer(6, 30);
     upgradePlayer(p, *tables);
 
@@ -64,7 +65,7 @@ TEST(GengXinUpgrade, GrownTablesAppendFreshEntriesAndKeepProgress) {
 }
 
 TEST(GengXinUpgrade, MissingPartsAreFilledAndPresentOnesKept) {
-    const auto tables = savetest::smallTables(3, 2);
+    const auto tables = testing::SaveTables(3, 2);
     PlayerSaveData p = olderPlayer(3, 2);
     p.playerChengJiuData.reset();
     p.linShiZiYuanData.reset();
@@ -87,9 +88,9 @@ TEST(GengXinUpgrade, MissingPartsAreFilledAndPresentOnesKept) {
 }
 
 TEST(GengXinUpgrade, RowsInsertedInTheMiddleAreAddedInTableOrder) {
-    const auto tables = savetest::smallTables(6, 5);
+    const auto tables = testing::SaveTables(6, 5);
     // The player's build lacked the third monster and the second achievement.
-    auto older = savetest::smallTables(6, 5);
+    auto older = testing::SaveTables(6, 5);
     older->monsterExcelData.erase(older->monsterExcelData.begin() + 2);
     older->chengJiuExcelData.erase(older->chengJiuExcelData.begin() + 1);
     PlayerSaveData p;
@@ -118,7 +119,7 @@ TEST(GengXinUpgrade, RowsInsertedInTheMiddleAreAddedInTableOrder) {
 }
 
 TEST(GengXinUpgrade, ReorderedOrDroppedRowsKeepEveryEntry) {
-    auto tables = savetest::smallTables(4, 0);
+    auto tables = testing::SaveTables(4, 0);
     // The newer table moved a known monster behind the old size and dropped
     // none; the older one had three of them.
     std::swap(tables->monsterExcelData[1], tables->monsterExcelData[3]);
@@ -130,23 +131,23 @@ TEST(GengXinUpgrade, ReorderedOrDroppedRowsKeepEveryEntry) {
 
     // A row the table lost: its entry stays, after the table's rows.
     PlayerSaveData q = olderPlayer(4, 0);
-    upgradePlayer(q, *savetest::smallTables(3, 0));
+    upgradePlayer(q, *testing::SaveTables(3, 0));
     ASSERT_EQ(q.playerTuJianData.size(), 4U);
     EXPECT_EQ(q.playerTuJianData.find(1000104)->shuLianDuLv, 2);
 }
 
 TEST(GengXinUpgrade, RunsAtStartAndWritesNothing) {
-    savetest::SaveGame game;
-    game.tables = savetest::smallTables(3, 2);
+    testing::SaveGame game;
+    game.tables = testing::SaveTables(3, 2);
     game.open();
     game.close();
-    const auto written = savetest::readBytes(game.mainFile());
+    const auto written = testing::readBytes(game.mainFile());
 
-    game.tables = savetest::smallTables(5, 3);
+    game.tables = testing::SaveTables(5, 3);
     game.open();
     EXPECT_EQ(game.player().playerTuJianData.size(), 5U);
     EXPECT_EQ(game.player().playerChengJiuData->size(), 3U);
-    EXPECT_EQ(savetest::readBytes(game.mainFile()), written);
+    EXPECT_EQ(testing::readBytes(game.mainFile()), written);
 }
 
 }  // namespace

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "core/save/SaveCode.h"
-#include "save/SaveScene.h"
+#include "support/Records.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {
 
-using savetest::firstDifference;
-using savetest::readBytes;
-using savetest::SaveGame;
+using testing::firstDifference;
+using testing::readBytes;
+using testing::SaveGame;
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> found;
@@ -30,12 +31,12 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir) {
 TEST(SaveCode, ExportAndImportIntoAFreshFolderGiveTheSameRecord) {
     SaveGame from;
     from.open();
-    from.player() = savetest::richRecord();
+    from.player() = testing::RichRecord();
     from.host.advance(60);
     const std::string code = from.saver().ExportSaveCode();
     from.scene->finishBackgroundWork();
     ASSERT_TRUE(code.starts_with(kSaveCodePrefix));
-    EXPECT_EQ(from.player().logoutTime, savetest::kStart.addSeconds(60));
+    EXPECT_EQ(from.player().logoutTime, testing::kStart.addSeconds(60));
     // The export made a fresh write of the same record.
     EXPECT_EQ(firstDifference(from.onDisk().playerSaveDataList[0], from.player()), "");
 
@@ -62,7 +63,7 @@ TEST(SaveCode, ExportAndImportIntoAFreshFolderGiveTheSameRecord) {
     EXPECT_EQ(firstDifference(imported.root.playerSaveDataList[0], from.player()), "");
     to.open();
     EXPECT_EQ(to.player().name, "测试勇者");
-    EXPECT_EQ(to.player().createTime, savetest::kCreated);
+    EXPECT_EQ(to.player().createTime, testing::kCreated);
     EXPECT_FALSE(to.saver().savingStopped());
 }
 
@@ -74,7 +75,7 @@ TEST(SaveCode, ABadCodeIsRefusedWithAReason) {
     const std::string body = good.substr(kSaveCodePrefix.size());
     std::vector<char> newer = readBytes(game.mainFile());
     newer[8] = 2;
-    savetest::resealHeader(newer);
+    testing::resealHeader(newer);
     std::string flipped = good;
     flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
 

@@ -12,12 +12,12 @@
 #include "core/save/Codec.h"
 #include "core/save/SaveFile.h"
 #include "core/save/Snapshot.h"
-#include "save/SaveTestKit.h"
+#include "support/Records.h"
 
 namespace kelvora {
 namespace {
 
-using savetest::firstDifference;
+using testing::firstDifference;
 
 TEST(SaveRecords, FreshRecordHoldsTheGameDefaults) {
     const PlayerSaveData p;
@@ -58,7 +58,7 @@ TEST(SaveRecords, FreshRecordHoldsTheGameDefaults) {
 TEST(SaveCodec, MaximalRecordRoundTripsExactly) {
     SystemData root;
     root.beforeVersion = "0.0.9";
-    root.playerSaveDataList.push_back(savetest::maximalRecord());
+    root.playerSaveDataList.push_back(testing::MaximalRecord());
     auto& p = root.playerSaveDataList.front();
     p.playerData.attack = std::numeric_limits<float>::denorm_min();
     p.playerData.Def = -0.0F;
@@ -74,7 +74,7 @@ TEST(SaveCodec, MaximalRecordRoundTripsExactly) {
 }
 
 TEST(SaveCodec, RichRecordRoundTripsExactly) {
-    const PlayerSaveData p = savetest::richRecord();
+    const PlayerSaveData p = testing::RichRecord();
     const auto back = decodeMsgpack<PlayerSaveData>(encodeMsgpack(p));
     EXPECT_EQ(firstDifference(back, p), "");
     // The comparison itself must see a change deep in the tree.
@@ -85,7 +85,7 @@ TEST(SaveCodec, RichRecordRoundTripsExactly) {
 }
 
 TEST(SaveCodec, SnapshotOwnsItsPieces) {
-    PlayerSaveData live = savetest::richRecord();
+    PlayerSaveData live = testing::RichRecord();
     const PlayerSaveData copy = snapshotPlayer(live);
     live.playerZhuangBeiBeiBaoLanData[0]->zhuangBeiQiangHuaLv = 99;
     live.playerZhuangBeiLanData[0]->zhuangBeiCiTiao.clear();
@@ -249,7 +249,7 @@ TEST(SaveCodec, TheWriterRefusesWhatTheReaderWould) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SystemData root;
-        root.playerSaveDataList.push_back(savetest::richRecord());
+        root.playerSaveDataList.push_back(testing::RichRecord());
         if (c.atTheLimit) {
             c.grow(root.playerSaveDataList[0], 0);
             const SystemData back = decodeSaveFile(encodeSaveFile(root));
@@ -267,11 +267,11 @@ TEST(SaveCodec, TheWriterRefusesWhatTheReaderWould) {
 }
 
 TEST(PlayerJsonView, RoundTripsAndKeepsCodexOrder) {
-    const PlayerSaveData p = savetest::richRecord();
+    const PlayerSaveData p = testing::RichRecord();
     const RecordJson j = playerToJson(p);
     EXPECT_EQ(j["playerTuJianData"].begin().key(), "1000103");
     EXPECT_EQ(j["diTuData"]["mapJiLu"], RecordJson::parse("[[1,1,1],[2,7,3],[20,50,8]]"));
-    EXPECT_EQ(j["createTime"], savetest::kCreated.ticks());
+    EXPECT_EQ(j["createTime"], testing::kCreated.ticks());
     EXPECT_EQ(j["uid"], "union-42");
     EXPECT_EQ(firstDifference(playerFromJson(j), p), "");
     // Through text, as the QA console sends it.

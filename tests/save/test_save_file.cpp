@@ -7,12 +7,12 @@
 #include "core/save/Codec.h"
 #include "core/save/SaveFile.h"
 #include "core/tables/Lookups.h"
-#include "save/SaveTestKit.h"
+#include "support/Records.h"
 
 namespace kelvora {
 namespace {
 
-using savetest::firstDifference;
+using testing::firstDifference;
 
 const std::filesystem::path kFixtures = std::filesystem::path(KELVORA_TEST_DATA) / "saves";
 
@@ -22,11 +22,11 @@ SystemData newGameRoot() {
     root.beforeVersion = "0.1.0";
     root.version = "0.1.0";
     PlayerSaveData p;
-    p.createTime = savetest::kCreated;
-    p.logoutTime = savetest::kCreated;
-    p.meiRiTime = savetest::kCreated;
-    p.playerShenMiLiLiangData.KaLeiData.monthEndTime = savetest::kCreated;
-    const auto tables = savetest::smallTables(6, 4);
+    p.createTime = testing::kCreated;
+    p.logoutTime = testing::kCreated;
+    p.meiRiTime = testing::kCreated;
+    p.playerShenMiLiLiangData.KaLeiData.monthEndTime = testing::kCreated;
+    const auto tables = testing::SaveTables(6, 4);
     p.playerTuJianData = InitAllTuJian(*tables);
     p.playerChengJiuData = InitAllChengJiu(*tables);
     root.playerSaveDataList.push_back(p);
@@ -35,7 +35,7 @@ SystemData newGameRoot() {
 
 SystemData richRoot() {
     SystemData root;
-    root.playerSaveDataList.push_back(savetest::richRecord());
+    root.playerSaveDataList.push_back(testing::RichRecord());
     return root;
 }
 
@@ -69,7 +69,7 @@ TEST(SaveFixtures, FirstFormatStillLoads) {
 TEST(SaveFixtures, DISABLED_WriteFirstFormat) {
     std::filesystem::create_directories(kFixtures);
     for (const Fixture& f : kFirstFormat) {
-        savetest::writeBytes(kFixtures / f.file, encodeSaveFile(f.expected()));
+        testing::writeBytes(kFixtures / f.file, encodeSaveFile(f.expected()));
     }
 }
 
@@ -129,7 +129,7 @@ TEST(SaveContainer, SealedHeadersAreCheckedAfterTheChecksum) {
         SCOPED_TRACE(c.label);
         std::vector<char> bytes = validFile();
         c.edit(bytes);
-        savetest::resealHeader(bytes);
+        testing::resealHeader(bytes);
         try {
             decodeSaveFile(bytes);
             ADD_FAILURE() << "accepted";

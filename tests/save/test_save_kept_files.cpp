@@ -17,15 +17,16 @@
 
 #include "core/save/Codec.h"
 #include "economy/platform/StoreAccount.h"
-#include "save/SaveScene.h"
+#include "support/Records.h"
+#include "support/Scenes.h"
 #include "shell/start/StartOfPlay.h"
 
 namespace kelvora {
 namespace {
 
-using savetest::readBytes;
-using savetest::SaveGame;
-using savetest::writeBytes;
+using testing::readBytes;
+using testing::SaveGame;
+using testing::writeBytes;
 
 // The reader's calls fail for one path with one error while this lives.
 std::string g_failPath;
@@ -64,7 +65,7 @@ class ReadFault {
 // A save of a record with the given level and copper, bigger than 7,000 bytes.
 std::vector<char> saveOf(float level, float copper) {
     SystemData root;
-    PlayerSaveData p = savetest::maximalRecord();
+    PlayerSaveData p = testing::MaximalRecord();
     p.playerData.level = level;
     p.linShiZiYuanData->tongBi = copper;
     root.playerSaveDataList.push_back(p);
@@ -76,7 +77,7 @@ std::vector<char> asNewerFormat(std::vector<char> file, uint32_t format) {
     for (size_t i = 0; i < 4; ++i) {
         file[8 + i] = static_cast<char>(format >> (8 * i));
     }
-    savetest::resealHeader(file);
+    testing::resealHeader(file);
     return file;
 }
 
@@ -216,7 +217,7 @@ TEST(KeptFiles, AFileThatCannotBeMovedOrExaminedStartsWithoutSaving) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ManualHost host(c.dataDir, std::make_unique<ScriptedRandom>(), savetest::kStart);
+        ManualHost host(c.dataDir, std::make_unique<ScriptedRandom>(), testing::kStart);
         std::optional<ReadFault> fault;
         if (c.lookError != 0) {
             writeBytes(c.dataDir / "myData.kelvora", garbage);
@@ -231,7 +232,7 @@ TEST(KeptFiles, AFileThatCannotBeMovedOrExaminedStartsWithoutSaving) {
         EXPECT_TRUE(saver.savingStopped());
         EXPECT_EQ(saver.stopNotice(), "存档文件无法读取也无法移开，已原样保留；本次游戏不会存档");
         EXPECT_TRUE(host.logged("New game played without saving in this run."));
-        EXPECT_EQ(scene.get<PlayerManager>().player.createTime, savetest::kStart);
+        EXPECT_EQ(scene.get<PlayerManager>().player.createTime, testing::kStart);
         saver.UpdateSaveData();
         scene.finishBackgroundWork();
         EXPECT_EQ(saver.stats().refused, 1);

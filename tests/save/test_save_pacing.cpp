@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "core/tables/Loader.h"
-#include "save/SaveScene.h"
+#include "support/Records.h"
+#include "support/Scenes.h"
 #include "shell/session/GameSession.h"
 
 namespace kelvora {
 namespace {
 
-using savetest::SaveGame;
-using savetest::WorkerGate;
+using testing::SaveGame;
+using testing::WorkerGate;
 
 float goldOnDisk(const SaveGame& game) {
     return game.onDisk().playerSaveDataList.at(0).yongJiuZiYuanData.jinBi;
@@ -89,7 +90,7 @@ TEST(SavePacing, ARequestDuringASlowWriteWaitsForItInsteadOfQueueing) {
 // The simulator's long runs: the wall clock never moves, so only the first
 // auto-save and the last save reach the disk, and the last one has it all.
 TEST(SavePacing, TheSessionsLastSaveAndRestartWriteWhatWasFolded) {
-    savetest::TempDir dir;
+    testing::TempDir dir;
     ManualHost host(dir.path(), std::make_unique<Pcg32Random>(3),
                     *DateTime::parse("2026-03-01T08:00:00"));
     GameSession session(host, loadTables(KELVORA_TABLES_DIR));

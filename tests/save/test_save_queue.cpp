@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "save/SaveScene.h"
+#include "support/Records.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {
 
-using savetest::kStart;
-using savetest::SaveGame;
-using savetest::WorkerGate;
+using testing::kStart;
+using testing::SaveGame;
+using testing::WorkerGate;
 
 int linesWith(const ManualHost& host, const std::string& text) {
     int n = 0;
@@ -50,7 +51,7 @@ TEST(SaveStart, FirstStartCreatesWritesAndReadsBackANewSave) {
         EXPECT_FALSE(c.isWanCheng);
     }
     EXPECT_EQ(p.playerData.attack, 20);
-    EXPECT_EQ(savetest::firstDifference(game.player(), p), "");
+    EXPECT_EQ(testing::firstDifference(game.player(), p), "");
 
     const auto lines = game.host.logLines();
     ASSERT_GE(lines.size(), 3U);
@@ -134,7 +135,7 @@ TEST(SaveQueue, RequestDuringARunningSaveIsServedByTheSameRun) {
 TEST(SaveQueue, RefusedSaveWritesNothingAndKeepsLogoutTime) {
     SaveGame game;
     game.open();
-    const auto before = savetest::readBytes(game.mainFile());
+    const auto before = testing::readBytes(game.mainFile());
     game.saver().saveAllowed = [] { return false; };
     game.host.advance(60);
     game.saver().UpdateSaveData();
@@ -143,21 +144,21 @@ TEST(SaveQueue, RefusedSaveWritesNothingAndKeepsLogoutTime) {
     EXPECT_EQ(game.saver().stats().written, 0);
     EXPECT_FALSE(game.saver().isProcessing());
     EXPECT_EQ(game.player().logoutTime, kStart);
-    EXPECT_EQ(savetest::readBytes(game.mainFile()), before);
+    EXPECT_EQ(testing::readBytes(game.mainFile()), before);
 }
 
 TEST(SaveQueue, LeftoverTempFileIsOverwrittenAndThePredecessorKept) {
     SaveGame game;
     game.open();
-    const auto firstSave = savetest::readBytes(game.mainFile());
-    savetest::writeBytes(game.tempFile(), std::vector<char>(100, '\x55'));
+    const auto firstSave = testing::readBytes(game.mainFile());
+    testing::writeBytes(game.tempFile(), std::vector<char>(100, '\x55'));
     game.player().name = "新名字";
     game.saver().UpdateSaveData();
     game.scene->finishBackgroundWork();
     EXPECT_EQ(game.saver().stats().written, 1);
     EXPECT_FALSE(std::filesystem::exists(game.tempFile()));
     EXPECT_EQ(game.onDisk().playerSaveDataList[0].name, "新名字");
-    EXPECT_EQ(savetest::readBytes(game.backupFile()), firstSave);
+    EXPECT_EQ(testing::readBytes(game.backupFile()), firstSave);
 }
 
 TEST(AutoSave, EveryTenSecondsOfScaledTimeAndNeverAtScaleZero) {

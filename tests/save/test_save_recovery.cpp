@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "save/SaveScene.h"
+#include "support/Records.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {
 
-using savetest::readBytes;
-using savetest::SaveGame;
-using savetest::writeBytes;
+using testing::readBytes;
+using testing::SaveGame;
+using testing::writeBytes;
 
 // Saves with the given copper counts, one after another.
 void saveCopper(SaveGame& game, std::initializer_list<float> amounts) {
@@ -92,7 +93,7 @@ TEST(SaveRecovery, UnreadableSaveWithoutAGoodCopyStartsANewGameButStaysOnDisk) {
     EXPECT_TRUE(game.host.logged("not a save file"));
     EXPECT_TRUE(game.host.logged("New save data created and serialized."));
     EXPECT_EQ(readBytes(asideName(game)), foreign);
-    EXPECT_EQ(game.onDisk().playerSaveDataList[0].createTime, savetest::kStart);
+    EXPECT_EQ(game.onDisk().playerSaveDataList[0].createTime, testing::kStart);
     EXPECT_EQ(game.player().playerTuJianData.size(), 6U);
 
     // The same again in the same second keeps both bad files.
@@ -112,7 +113,7 @@ TEST(SaveRecovery, FailedWriteKeepsThePreviousSaveAndLaterRequestsAreServed) {
     const std::filesystem::path temp = game.tempFile();
     std::filesystem::create_directory(temp);  // the temporary file cannot be opened
 
-    savetest::WorkerGate gate(*game.scene);
+    testing::WorkerGate gate(*game.scene);
     game.player().linShiZiYuanData->tongBi = 6;
     game.saver().UpdateSaveData();
     game.player().linShiZiYuanData->tongBi = 7;
@@ -156,13 +157,13 @@ TEST(SaveRecovery, NewSaveThatCannotBeWrittenStillGivesAPlayableRecord) {
     EXPECT_TRUE(game.host.logged("Failed to save data with temp file: "));
     EXPECT_FALSE(game.host.logged("New save data created and serialized."));
     EXPECT_FALSE(std::filesystem::exists(game.mainFile()));
-    EXPECT_EQ(game.player().createTime, savetest::kStart);
+    EXPECT_EQ(game.player().createTime, testing::kStart);
     EXPECT_EQ(game.player().playerTuJianData.size(), 6U);
     // Once the disk takes writes again the game is saved.
     std::filesystem::remove(game.dir.path() / "myData.kelvora.tmp");
     game.saver().UpdateSaveData();
     game.scene->finishBackgroundWork();
-    EXPECT_EQ(game.onDisk().playerSaveDataList[0].createTime, savetest::kStart);
+    EXPECT_EQ(game.onDisk().playerSaveDataList[0].createTime, testing::kStart);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include <climits>
 
 #include "core/upgrade/SavedRanges.h"
-#include "save/SaveScene.h"
+#include "support/Records.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {
@@ -41,7 +42,7 @@ TEST(SavedRanges, OutOfRangeFieldsArePulledBackAndTheRestKept) {
 }
 
 TEST(SavedRanges, ALoadedSaveIsClampedAndLogged) {
-    savetest::SaveGame game;
+    testing::SaveGame game;
     game.open();
     game.player().diTuData.curNanDu = INT_MAX;
     game.player().playerData.level = 12;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
+#include "support/Scenes.h"
 #include "feedback/effects/FloatingTexts.h"
 #include "feedback/effects/HealthBar.h"
 #include "feedback/effects/PanelAnimation.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
+#include "support/Scenes.h"
 #include "feedback/effects/PanelAnimation.h"
 #include "feedback/panels/PanelSwitching.h"
 #include "feedback/panels/Profile.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
+#include "support/Scenes.h"
 #include "core/json/PlayerJson.h"
 #include "feedback/effects/TeXiaoManager.h"
 #include "feedback/sound/SoundManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
+#include "support/Scenes.h"
 #include "feedback/effects/TeXiaoManager.h"
 #include "feedback/tutorial/TutorialManager.h"
 

@@ -1,14 +1,12 @@
 #pragma once
 
-// Shared pieces of the save tests: sample records, small tables, a scratch
-// data directory and a structural comparison that reports the first field
+// Sample save records and what the save tests do with them: a header resealed
+// after an edit, and a structural comparison that reports the first field
 // that differs (pieces compared by content, floats by their bits).
 
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -18,24 +16,12 @@
 
 #include "core/records/PlayerSaveData.h"
 #include "core/save/RecordWalk.h"
-#include "core/tables/Tables.h"
+#include "support/Tables.h"
 #include "support/TempDir.h"
 
-namespace kelvora::savetest {
+namespace kelvora::testing {
 
 inline const DateTime kCreated = DateTime::fromTicks(639'030'000'001'234'567);
-
-using kelvora::testing::TempDir;
-
-inline std::vector<char> readBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::filesystem::path& p, const std::vector<char>& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Recomputes a save file's checksum after a test edited its header: the file
 // a build with another format, or a forger, would write.
@@ -54,51 +40,7 @@ inline void resealHeader(std::vector<char>& file) {
     }
 }
 
-inline MonsterData monsterRow(int32_t id, int32_t pinZhi) {
-    MonsterData m;
-    m.Id = id;
-    m.name = "怪物" + std::to_string(id);
-    m.type = id % 2;
-    m.talent = {7001, 7003};
-    m.level = 3;
-    m.Exp = 40;
-    m.attack = 12.5F;
-    m.HP = 80;
-    m.maxHP = 80;
-    m.attackInterval = 1.2F;
-    m.pinZhi = pinZhi;
-    m.shuLianDuZengFuId = 2001 + id % 9;
-    m.meiJiZengFuValue = 0.01F;
-    m.maxShuLianDuLv = 10;
-    m.waiKuangId = 2000 + pinZhi;
-    m.meiJiShuLianDuNeedKillCnt = 50;
-    m.chuXianCengShu = 1 + id % 100;
-    return m;
-}
-
-inline ChengJiuData achievementRow(int32_t id) {
-    ChengJiuData c;
-    c.chengJiuId = id;
-    c.chengJiuName = "成就" + std::to_string(id);
-    c.chengJiuPinZhi = id % 4;
-    c.wanChengTiaoJian = "击杀" + std::to_string(id) + "只怪物";
-    c.wanChengJiangLi = "金币*" + std::to_string(id);
-    return c;
-}
-
-// Monster and achievement tables of the given sizes; the rest stays empty.
-inline std::shared_ptr<Tables> smallTables(int monsters, int achievements) {
-    auto t = std::make_shared<Tables>();
-    for (int i = 0; i < monsters; ++i) {
-        t->monsterExcelData.push_back(monsterRow(1000101 + i, i % 4));
-    }
-    for (int i = 0; i < achievements; ++i) {
-        t->chengJiuExcelData.push_back(achievementRow(1 + i));
-    }
-    return t;
-}
-
-inline ZhuangBeiPtr piece(int seed, int affixes) {
+inline ZhuangBeiPtr SamplePiece(int seed, int affixes) {
     auto z = std::make_shared<ZhuangBeiData>();
     z->name = "装备" + std::to_string(seed);
     z->pingFen = 100.25F + static_cast<float>(seed);
@@ -124,7 +66,7 @@ inline ZhuangBeiPtr piece(int seed, int affixes) {
 // Every field away from its default, with the values a codec gets wrong:
 // negative zero, a subnormal, the float limits, sub-second ticks, text beyond
 // ASCII, a codex not in id order, the grid's far corner.
-inline PlayerSaveData richRecord() {
+inline PlayerSaveData RichRecord() {
     PlayerSaveData p;
     p.name = "测试勇者";
     p.uid = "union-42";
@@ -144,8 +86,8 @@ inline PlayerSaveData richRecord() {
     p.playerData.HP = std::numeric_limits<float>::lowest();
     p.playerData.criticalDamage = 2.75F;
     p.playerData.INT = 3.0F;
-    p.playerZhuangBeiLanData = {piece(5, 2), piece(10, 0)};
-    p.playerZhuangBeiBeiBaoLanData = {piece(1, 5), piece(2, 1)};
+    p.playerZhuangBeiLanData = {SamplePiece(5, 2), SamplePiece(10, 0)};
+    p.playerZhuangBeiBeiBaoLanData = {SamplePiece(1, 5), SamplePiece(2, 1)};
     CaiLiaoData stone;
     stone.name = "强化石";
     stone.type = 1;
@@ -153,13 +95,13 @@ inline PlayerSaveData richRecord() {
     stone.caiLiaoNumb = 12;
     p.playerCaiLiaoBeiBaoLanData = {stone, CaiLiaoData{}};
     for (const int32_t id : {1000103, 1000101, 1000102}) {
-        MonsterData entry = monsterRow(id, 1);
+        MonsterData entry = CodexMonsterRow(id, 1);
         entry.killCnt = 123;
         entry.shuLianDuLv = 2;
         entry.shuLianDuExp = 23;
         p.playerTuJianData.add(id, entry);
     }
-    p.playerChengJiuData = std::vector<ChengJiuData>{achievementRow(1), achievementRow(2)};
+    p.playerChengJiuData = std::vector<ChengJiuData>{AchievementRow(1), AchievementRow(2)};
     p.playerChengJiuData->front().isWanCheng = true;
     ShenQiData artifact;
     artifact.shenQiId = 6001;
@@ -211,21 +153,21 @@ inline PlayerSaveData richRecord() {
 
 // The largest record the game reaches: a full bag, the codex of every monster,
 // every achievement and artifact, every floor cleared.
-inline PlayerSaveData maximalRecord() {
-    PlayerSaveData p = richRecord();
+inline PlayerSaveData MaximalRecord() {
+    PlayerSaveData p = RichRecord();
     p.playerZhuangBeiBeiBaoLanData.clear();
     for (int i = 0; i < 500; ++i) {
-        p.playerZhuangBeiBeiBaoLanData.push_back(piece(i, 5));
+        p.playerZhuangBeiBeiBaoLanData.push_back(SamplePiece(i, 5));
     }
     p.playerTuJianData.clear();
     for (int i = 0; i < 1600; ++i) {
-        MonsterData entry = monsterRow(1000101 + 10000 * (i / 160) + i % 160, i % 4);
+        MonsterData entry = CodexMonsterRow(1000101 + 10000 * (i / 160) + i % 160, i % 4);
         entry.killCnt = static_cast<float>(i * 37);
         p.playerTuJianData.add(entry.Id, entry);
     }
     p.playerChengJiuData = std::vector<ChengJiuData>{};
     for (int i = 0; i < 33; ++i) {
-        p.playerChengJiuData->push_back(achievementRow(i + 1));
+        p.playerChengJiuData->push_back(AchievementRow(i + 1));
     }
     p.playerShenQiData.clear();
     for (int i = 0; i < 20; ++i) {
@@ -310,4 +252,4 @@ std::string firstDifference(const T& a, const T& b) {
     return detail::diff(a, b, "");
 }
 
-}  // namespace kelvora::savetest
+}  // namespace kelvora::testing
