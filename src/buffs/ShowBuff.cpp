@@ -1,8 +1,11 @@
 #include "buffs/ShowBuff.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
+#include "core/json/ViewJson.h"
 #include "engine/Scene.h"
 
 namespace kelvora {
@@ -123,21 +126,42 @@ std::vector<BuffIconView> ShowBuff::Icons() const {
     return icons;
 }
 
+namespace {
+
+// An icon as the window reads it: the level and the mask only where shown.
+struct ShownIcon {
+    std::string icon;
+    std::array<float, 4> frame{};
+    std::optional<std::string> level;
+    std::optional<float> mask;
+    static constexpr auto fields() {
+        return std::make_tuple(field("icon", &ShownIcon::icon), field("frame", &ShownIcon::frame),
+                               field("level", &ShownIcon::level), field("mask", &ShownIcon::mask));
+    }
+};
+
+struct ShownIcons {
+    std::vector<ShownIcon> icons;
+    static constexpr auto fields() { return std::make_tuple(field("icons", &ShownIcons::icons)); }
+};
+
+}  // namespace
+
 nlohmann::json ShowBuff::PanelJson() const {
-    nlohmann::json icons = nlohmann::json::array();
+    ShownIcons shown;
     for (const auto& item : m_Buffs) {
         const BuffIconView& view = item->View();
-        nlohmann::json icon = {{"icon", view.iconPath},
-                               {"frame", {view.frame.r, view.frame.g, view.frame.b, view.frame.a}}};
+        ShownIcon& icon = shown.icons.emplace_back();
+        icon.icon = view.iconPath;
+        icon.frame = {view.frame.r, view.frame.g, view.frame.b, view.frame.a};
         if (view.showLevel) {
-            icon["level"] = view.levelText;
+            icon.level = view.levelText;
         }
         if (view.showMask) {
-            icon["mask"] = view.maskFill;
+            icon.mask = view.maskFill;
         }
-        icons.push_back(std::move(icon));
     }
-    return {{"icons", std::move(icons)}};
+    return viewToJson(shown);
 }
 
 }  // namespace kelvora

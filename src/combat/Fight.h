@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "combat/CombatLog.h"
 #include "engine/Controller.h"
 #include "fighters/Fighters.h"
@@ -24,6 +26,12 @@ struct FightMonsterView {
     HealthBarTarget hpBar;
     bool isDead = false;
     bool operator==(const FightMonsterView&) const = default;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("name", &FightMonsterView::name), field("hpText", &FightMonsterView::hpText),
+            field("icon", &FightMonsterView::iconPath), field("hpBar", &FightMonsterView::hpBar),
+            field("isDead", &FightMonsterView::isDead));
+    }
 };
 
 // The fight panel's texts as its labels last showed them (the labels are
@@ -45,9 +53,22 @@ struct FightView {
     bool fighting = false;
     std::vector<FightMonsterView> monsters;
     bool operator==(const FightView&) const = default;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("curDiDianText", &FightView::curDiDianText),
+            field("nameText", &FightView::nameText), field("levelMsg", &FightView::levelMsg),
+            field("yinBiText", &FightView::yinBiText), field("jinBiText", &FightView::jinBiText),
+            field("shenBingDianText", &FightView::shenBingDianText),
+            field("playerHPText", &FightView::playerHPText),
+            field("playerHPSlider", &FightView::playerHPSlider),
+            field("playerExpText", &FightView::playerExpText),
+            field("playerExpSlider", &FightView::playerExpSlider),
+            field("fightText", &FightView::fightText),
+            field("liXianToggle", &FightView::liXianToggle),
+            field("ziDongFightToggle", &FightView::ziDongFightToggle),
+            field("fighting", &FightView::fighting), field("monsters", &FightView::monsters));
+    }
 };
-
-nlohmann::json ToJson(const FightView& view);
 
 // The main-line fight: the hero against a generated group on the current
 // place, in logic steps of 0.05 s of game time; after a victory or a defeat

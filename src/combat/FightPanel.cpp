@@ -4,15 +4,12 @@
 #include "combat/Fight.h"
 #include "combat/Maps.h"
 #include "combat/Rewards.h"
+#include "core/json/ViewJson.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
 
 namespace kelvora {
 namespace {
-
-nlohmann::json BarJson(const HealthBarTarget& bar) {
-    return {{"cur", bar.cur}, {"max", bar.max}, {"seconds", bar.seconds}};
-}
 
 bool ToggleArg(const ActionArgs& args) {
     const std::string& text = ActionRegistry::argString(args, 0);
@@ -80,32 +77,6 @@ FightView Fight::view() const {
     return v;
 }
 
-nlohmann::json ToJson(const FightView& view) {
-    nlohmann::json monsters = nlohmann::json::array();
-    for (const FightMonsterView& m : view.monsters) {
-        monsters.push_back({{"name", m.name},
-                            {"hpText", m.hpText},
-                            {"icon", m.iconPath},
-                            {"hpBar", BarJson(m.hpBar)},
-                            {"isDead", m.isDead}});
-    }
-    return {{"curDiDianText", view.curDiDianText},
-            {"nameText", view.nameText},
-            {"levelMsg", view.levelMsg},
-            {"yinBiText", view.yinBiText},
-            {"jinBiText", view.jinBiText},
-            {"shenBingDianText", view.shenBingDianText},
-            {"playerHPText", view.playerHPText},
-            {"playerHPSlider", BarJson(view.playerHPSlider)},
-            {"playerExpText", view.playerExpText},
-            {"playerExpSlider", view.playerExpSlider},
-            {"fightText", view.fightText},
-            {"liXianToggle", view.liXianToggle},
-            {"ziDongFightToggle", view.ziDongFightToggle},
-            {"fighting", view.fighting},
-            {"monsters", monsters}};
-}
-
 void Fight::RegisterActions() {
     ActionRegistry& actions = scene().actions();
     actions.add("Fight.ClearMonsters", [this](const ActionArgs&) { ClearMonsters(); });
@@ -117,7 +88,7 @@ void Fight::RegisterActions() {
         liXianToggle = ToggleArg(args);
         scene().host().preferences().setInt(kLiXianTogglePreference, liXianToggle ? 1 : 0);
     });
-    actions.addPanel("Fight", [this] { return ToJson(view()); });
+    actions.addPanel("Fight", [this] { return viewToJson(view()); });
 }
 
 }  // namespace kelvora

@@ -4,6 +4,7 @@
 
 #include "attributes/SavedPlayer.h"
 #include "combat/Fight.h"
+#include "core/json/ViewJson.h"
 #include "core/save/SaveRequest.h"
 #include "engine/Scene.h"
 
@@ -179,14 +180,30 @@ void Maps::ZiDongChuangGuan(bool win) {
     }
 }
 
+namespace {
+
+struct PlacePanel {
+    int32_t curMap = 0;
+    int32_t curArea = 0;
+    int32_t curNanDu = 0;
+    std::string mapName;
+    std::string nanDuName;
+    std::string place;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("curMap", &PlacePanel::curMap), field("curArea", &PlacePanel::curArea),
+            field("curNanDu", &PlacePanel::curNanDu), field("mapName", &PlacePanel::mapName),
+            field("nanDuName", &PlacePanel::nanDuName), field("place", &PlacePanel::place));
+    }
+};
+
+}  // namespace
+
 nlohmann::json Maps::PanelJson() const {
     const DiTuData& place = SavedPlayer(scene()).diTuData;
-    return {{"curMap", place.curMap},
-            {"curArea", place.curArea},
-            {"curNanDu", place.curNanDu},
-            {"mapName", MapName(place.curMap)},
-            {"nanDuName", NanDuName(place.curNanDu)},
-            {"place", MapAreaDifficulty(place.curMap, place.curArea, place.curNanDu)}};
+    return viewToJson(PlacePanel{place.curMap, place.curArea, place.curNanDu, MapName(place.curMap),
+                                 NanDuName(place.curNanDu),
+                                 MapAreaDifficulty(place.curMap, place.curArea, place.curNanDu)});
 }
 
 void Maps::tip(std::string text) {

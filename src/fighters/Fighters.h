@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Fields.h"
 #include "core/records/Collections.h"
 #include "core/records/PlayerData.h"
 #include "engine/SceneObject.h"
@@ -20,6 +21,11 @@ struct HealthBarTarget {
     float max = 0;
     float seconds = 0;
     bool operator==(const HealthBarTarget&) const = default;
+    static constexpr auto fields() {
+        return std::make_tuple(field("cur", &HealthBarTarget::cur),
+                               field("max", &HealthBarTarget::max),
+                               field("seconds", &HealthBarTarget::seconds));
+    }
 };
 
 // A fighter's "HP<separator>maxHP" label, made when it is read: the fight

@@ -1,6 +1,7 @@
 #include "items/BeiBao.h"
 
 #include "attributes/BonusSources.h"
+#include "core/json/ViewJson.h"
 #include "engine/Scene.h"
 #include "feedback/FeatureContext.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -60,12 +61,12 @@ BeiBao::BeiBao(Scene& scene)
     // The pages as bound at their last refresh, as the list shows them.
     actions.addList("BeiBao.ZhuangBei",
                     {[this] { return zhuangBeiScroll_.totalCount(); },
-                     [this](int32_t i) { return nlohmann::json(zhuangBeiScroll_.row(i).toJson()); },
-                     ActionRegistry::columnsOf(ZhuangBeiShuJuView{}.toJson())});
+                     [this](int32_t i) { return viewToJson(zhuangBeiScroll_.row(i)); },
+                     ActionRegistry::columnsOf(viewToJson(ZhuangBeiShuJuView{}))});
     actions.addList("BeiBao.CaiLiao",
                     {[this] { return caiLiaoScroll_.totalCount(); },
-                     [this](int32_t i) { return nlohmann::json(caiLiaoScroll_.row(i).toJson()); },
-                     ActionRegistry::columnsOf(CaiLiaoShuJuView{}.toJson())});
+                     [this](int32_t i) { return viewToJson(caiLiaoScroll_.row(i)); },
+                     ActionRegistry::columnsOf(viewToJson(CaiLiaoShuJuView{}))});
 }
 
 void BeiBao::Show() {
@@ -137,15 +138,15 @@ void BeiBao::closeSubPanels() {
 }
 
 nlohmann::json BeiBao::PanelJson() const {
-    nlohmann::json out = view_.toJson();
+    nlohmann::json out = viewToJson(view_);
     nlohmann::json rows = nlohmann::json::array();
     if (view_.page == "CaiLiao") {
         for (int32_t i = 0; i < caiLiaoScroll_.totalCount(); ++i) {
-            rows.push_back(caiLiaoScroll_.row(i).toJson());
+            rows.push_back(viewToJson(caiLiaoScroll_.row(i)));
         }
     } else {
         for (int32_t i = 0; i < zhuangBeiScroll_.totalCount(); ++i) {
-            rows.push_back(zhuangBeiScroll_.row(i).toJson());
+            rows.push_back(viewToJson(zhuangBeiScroll_.row(i)));
         }
     }
     out["rows"] = rows;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Controller.h"
 #include "items/ItemViews.h"
 #include "items/PackageScroll.h"

@@ -1,5 +1,6 @@
 #include "items/CaiLiao.h"
 
+#include "core/json/ViewJson.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
 #include "feedback/FeatureContext.h"
@@ -90,7 +91,7 @@ CaiLiao::CaiLiao(Scene& scene) : Controller(scene) {
         ChaKanCaiLiaoXiangQing(index, bag[static_cast<size_t>(index)]);
     });
     actions.add("CaiLiao.CloseXiangQing", [this](const ActionArgs&) { CloseXiangQing(); });
-    actions.addPanel("CaiLiao", [this] { return xiangQing_.toJson(); });
+    actions.addPanel("CaiLiao", [this] { return viewToJson(xiangQing_); });
 }
 
 void CaiLiao::add(int32_t id, float cnt) {

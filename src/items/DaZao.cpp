@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/json/ViewJson.h"
 #include "engine/Scene.h"
 #include "feedback/FeatureContext.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -65,7 +66,7 @@ DaZao::DaZao(Scene& scene) : Controller(scene) {
     actions.add("DaZao.HideJinShengPanel", [this](const ActionArgs&) { HideJinShengPanel(); });
     actions.add("DaZao.JinSheng", [this](const ActionArgs&) { JinSheng(); });
     actions.add("DaZao.Close", [this](const ActionArgs&) { Close(); });
-    actions.addPanel("DaZao", [this] { return view_.toJson(); });
+    actions.addPanel("DaZao", [this] { return viewToJson(view_); });
 }
 
 void DaZao::Show() {

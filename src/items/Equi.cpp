@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/json/ViewJson.h"
 #include "engine/Scene.h"
 #include "feedback/FeatureContext.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -68,7 +69,7 @@ Equi::Equi(Scene& scene) : Controller(scene) {
     actions.add("Equi.EquiGeneration", [this](const ActionArgs& args) {
         EquiGeneration(ActionRegistry::argInt(args, 0));
     });
-    actions.addPanel("Equi", [this] { return xiangQing_.toJson(); });
+    actions.addPanel("Equi", [this] { return viewToJson(xiangQing_); });
 }
 
 void Equi::Start() {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "core/Fields.h"
 
 namespace kelvora {
 
 // Panel texts of the items subsystem as plain records; the app draws them,
-// the console prints their JSON.
+// the console prints their JSON (through their field lists).
 
 // One equipment cell of the bag list or of a worn slot.
 struct ZhuangBeiShuJuView {
@@ -21,7 +21,15 @@ struct ZhuangBeiShuJuView {
     bool qiangHuaShown = false;
     std::string dengJie;
     bool pingFenUp = false;
-    nlohmann::json toJson() const;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("index", &ZhuangBeiShuJuView::index), field("empty", &ZhuangBeiShuJuView::empty),
+            field("icon", &ZhuangBeiShuJuView::icon), field("frame", &ZhuangBeiShuJuView::frame),
+            field("qiangHua", &ZhuangBeiShuJuView::qiangHua),
+            field("qiangHuaShown", &ZhuangBeiShuJuView::qiangHuaShown),
+            field("dengJie", &ZhuangBeiShuJuView::dengJie),
+            field("pingFenUp", &ZhuangBeiShuJuView::pingFenUp));
+    }
 };
 
 // The equipment detail view.
@@ -41,7 +49,23 @@ struct ZhuangBeiXiangQingView {
     std::string mainButton;        // "穿上", "替换" or "卸下"
     std::string mainButtonAction;  // the action the main button presses
     bool sellShown = false;
-    nlohmann::json toJson() const;
+    static constexpr auto fields() {
+        return std::make_tuple(field("open", &ZhuangBeiXiangQingView::open),
+                               field("icon", &ZhuangBeiXiangQingView::icon),
+                               field("frame", &ZhuangBeiXiangQingView::frame),
+                               field("qiangHua", &ZhuangBeiXiangQingView::qiangHua),
+                               field("qiangHuaShown", &ZhuangBeiXiangQingView::qiangHuaShown),
+                               field("name", &ZhuangBeiXiangQingView::name),
+                               field("dengJie", &ZhuangBeiXiangQingView::dengJie),
+                               field("pinZhi", &ZhuangBeiXiangQingView::pinZhi),
+                               field("pingFen", &ZhuangBeiXiangQingView::pingFen),
+                               field("jianJie", &ZhuangBeiXiangQingView::jianJie),
+                               field("guDingShuXing", &ZhuangBeiXiangQingView::guDingShuXing),
+                               field("ciTiao", &ZhuangBeiXiangQingView::ciTiao),
+                               field("mainButton", &ZhuangBeiXiangQingView::mainButton),
+                               field("mainButtonAction", &ZhuangBeiXiangQingView::mainButtonAction),
+                               field("sellShown", &ZhuangBeiXiangQingView::sellShown));
+    }
 };
 
 // One material cell of the bag list.
@@ -50,7 +74,11 @@ struct CaiLiaoShuJuView {
     std::string icon;
     std::string frame;
     std::string count;
-    nlohmann::json toJson() const;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("index", &CaiLiaoShuJuView::index), field("icon", &CaiLiaoShuJuView::icon),
+            field("frame", &CaiLiaoShuJuView::frame), field("count", &CaiLiaoShuJuView::count));
+    }
 };
 
 // The material detail view; its sell button does nothing.
@@ -63,13 +91,25 @@ struct CaiLiaoXiangQingView {
     std::string count;
     std::string money;
     std::string jianJie;
-    nlohmann::json toJson() const;
+    static constexpr auto fields() {
+        return std::make_tuple(field("open", &CaiLiaoXiangQingView::open),
+                               field("icon", &CaiLiaoXiangQingView::icon),
+                               field("frame", &CaiLiaoXiangQingView::frame),
+                               field("name", &CaiLiaoXiangQingView::name),
+                               field("pinZhi", &CaiLiaoXiangQingView::pinZhi),
+                               field("count", &CaiLiaoXiangQingView::count),
+                               field("money", &CaiLiaoXiangQingView::money),
+                               field("jianJie", &CaiLiaoXiangQingView::jianJie));
+    }
 };
 
 struct CaiLiaoSlotView {
     bool shown = false;
     std::string count;
-    nlohmann::json toJson() const;
+    static constexpr auto fields() {
+        return std::make_tuple(field("shown", &CaiLiaoSlotView::shown),
+                               field("count", &CaiLiaoSlotView::count));
+    }
 };
 
 // The forge panel with its confirmations.
@@ -92,7 +132,22 @@ struct DaZaoView {
     std::string chongSuStock;
     bool jinShengShown = false;
     std::string jinShengStock;
-    nlohmann::json toJson() const;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("open", &DaZaoView::open), field("hasPiece", &DaZaoView::hasPiece),
+            field("icon", &DaZaoView::icon), field("frame", &DaZaoView::frame),
+            field("qiangHua", &DaZaoView::qiangHua),
+            field("qiangHuaShown", &DaZaoView::qiangHuaShown), field("name", &DaZaoView::name),
+            field("dengJie", &DaZaoView::dengJie), field("pinZhi", &DaZaoView::pinZhi),
+            field("pingFen", &DaZaoView::pingFen),
+            field("guDingShuXing", &DaZaoView::guDingShuXing), field("ciTiao", &DaZaoView::ciTiao),
+            field("caiLiaoSlots", &DaZaoView::caiLiaoSlots),
+            field("okButton", &DaZaoView::okButton),
+            field("chongSuShown", &DaZaoView::chongSuShown),
+            field("chongSuStock", &DaZaoView::chongSuStock),
+            field("jinShengShown", &DaZaoView::jinShengShown),
+            field("jinShengStock", &DaZaoView::jinShengStock));
+    }
 };
 
 // The worn-equipment bonus summary of the bag.
@@ -109,7 +164,18 @@ struct ZhuangBeiJiaChengView {
     std::string AGI;
     std::string CON;
     std::string INT;
-    nlohmann::json toJson() const;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("maxHP", &ZhuangBeiJiaChengView::maxHP),
+            field("attack", &ZhuangBeiJiaChengView::attack),
+            field("pDef", &ZhuangBeiJiaChengView::pDef), field("Def", &ZhuangBeiJiaChengView::Def),
+            field("criticalRate", &ZhuangBeiJiaChengView::criticalRate),
+            field("criticalDamage", &ZhuangBeiJiaChengView::criticalDamage),
+            field("hitRate", &ZhuangBeiJiaChengView::hitRate),
+            field("dodgeRate", &ZhuangBeiJiaChengView::dodgeRate),
+            field("STR", &ZhuangBeiJiaChengView::STR), field("AGI", &ZhuangBeiJiaChengView::AGI),
+            field("CON", &ZhuangBeiJiaChengView::CON), field("INT", &ZhuangBeiJiaChengView::INT));
+    }
 };
 
 // The bag panel: the page shown, its fill count, the five worn slots (by
@@ -119,7 +185,12 @@ struct BeiBaoView {
     std::string bagSize;
     std::array<ZhuangBeiShuJuView, 5> zhuangBeiLan;
     ZhuangBeiJiaChengView jiaCheng;
-    nlohmann::json toJson() const;
+    static constexpr auto fields() {
+        return std::make_tuple(field("page", &BeiBaoView::page),
+                               field("bagSize", &BeiBaoView::bagSize),
+                               field("zhuangBeiLan", &BeiBaoView::zhuangBeiLan),
+                               field("jiaCheng", &BeiBaoView::jiaCheng));
+    }
 };
 
 }  // namespace kelvora

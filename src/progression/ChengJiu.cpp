@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <array>
 
+#include "core/json/ViewJson.h"
 #include "engine/Scene.h"
 #include "progression/ProgressionContext.h"
 
@@ -93,19 +94,6 @@ int32_t CountUnlocked(const PlayerSaveData& p, int32_t pinZhi) {
 
 }  // namespace
 
-nlohmann::json ToJson(const ChengJiuShuJu& c) {
-    return {{"index", c.index},
-            {"chengJiuNameText", c.chengJiuNameText},
-            {"wanChengTiaoJianText", c.wanChengTiaoJianText},
-            {"wanChengJiangLiText", c.wanChengJiangLiText},
-            {"yiWanChengTuPian", c.yiWanChengTuPian},
-            {"pinZhiColor", c.pinZhiColor}};
-}
-
-nlohmann::json ToJson(const ChengJiuPanelView& v) {
-    return {{"visible", v.visible}, {"chengJiuCntText", v.chengJiuCntText}};
-}
-
 std::string ChengJiuPackageScroll::PinZhiText(int32_t chengJiuPinZhi) {
     switch (chengJiuPinZhi) {
         case 1:
@@ -150,12 +138,12 @@ void ChengJiuPackageScroll::InitChengJiu(const Tables& tables, const PlayerSaveD
 ChengJiu::ChengJiu(Scene& scene) : Controller(scene) {
     scene.actions().add("ChengJiu.RefreshChengJiuPanel",
                         [this](const ActionArgs&) { RefreshChengJiuPanel(); });
-    scene.actions().addPanel("ChengJiu", [this] { return ToJson(view_); });
+    scene.actions().addPanel("ChengJiu", [this] { return viewToJson(view_); });
     // The list as filled at the last refresh, for the window's recycling view.
     scene.actions().addList(
         "ChengJiu",
         {[this] { return static_cast<int32_t>(list_.cells().size()); },
-         [this](int32_t i) { return ToJson(list_.cells().at(static_cast<size_t>(i))); }});
+         [this](int32_t i) { return viewToJson(list_.cells().at(static_cast<size_t>(i))); }});
 }
 
 void ChengJiu::RefreshChengJiuPanel() {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "core/records/Collections.h"
 #include "core/records/PlayerSaveData.h"
 #include "core/tables/Tables.h"
@@ -24,16 +26,25 @@ struct ChengJiuShuJu {
     bool yiWanChengTuPian = false;
     // The colour of the name and the background; empty leaves them as authored.
     std::string pinZhiColor;
+    static constexpr auto fields() {
+        return std::make_tuple(field("index", &ChengJiuShuJu::index),
+                               field("chengJiuNameText", &ChengJiuShuJu::chengJiuNameText),
+                               field("wanChengTiaoJianText", &ChengJiuShuJu::wanChengTiaoJianText),
+                               field("wanChengJiangLiText", &ChengJiuShuJu::wanChengJiangLiText),
+                               field("yiWanChengTuPian", &ChengJiuShuJu::yiWanChengTuPian),
+                               field("pinZhiColor", &ChengJiuShuJu::pinZhiColor));
+    }
 };
 
 struct ChengJiuPanelView {
     bool visible = false;
     std::string chengJiuCntText;
     // The cells are the list's ("ChengJiu").
+    static constexpr auto fields() {
+        return std::make_tuple(field("visible", &ChengJiuPanelView::visible),
+                               field("chengJiuCntText", &ChengJiuPanelView::chengJiuCntText));
+    }
 };
-
-nlohmann::json ToJson(const ChengJiuShuJu& cell);
-nlohmann::json ToJson(const ChengJiuPanelView& view);
 
 // The list source of the achievement list: one cell per table row, marked
 // finished from the player's entry at the same position.

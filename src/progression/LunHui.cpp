@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/json/ViewJson.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -57,28 +58,19 @@ size_t LunHuiLimit(const std::vector<LunHuiDiaoLuoPinZhiGaiLvData>& rows) {
     return rows.size();
 }
 
-}  // namespace
-
-nlohmann::json ToJson(const LunHuiPanelView& v) {
-    nlohmann::json slots = nlohmann::json::array();
-    for (const LunHuiCaiLiaoSlot& slot : v.caiLiaoGos) {
-        slots.push_back({{"visible", slot.visible}, {"countText", slot.countText}});
-    }
-    // The quality each distribution label belongs to, as the bag names it.
+// The view, and the quality each distribution label belongs to, as the bag
+// names it.
+nlohmann::json PanelJsonOf(const LunHuiPanelView& v) {
+    nlohmann::json out = viewToJson(v);
     nlohmann::json names = nlohmann::json::array();
     for (size_t i = 0; i < v.dangQianLunHuiText.size(); ++i) {
         names.push_back(PinZhiText(static_cast<float>(i)));
     }
-    return {{"visible", v.visible},
-            {"parentVisible", v.parentVisible},
-            {"pinZhiText", names},
-            {"dangQianLunHuiText", v.dangQianLunHuiText},
-            {"xiaCiLunHuiText", v.xiaCiLunHuiText},
-            {"dangQianLunHuiDuTeText", v.dangQianLunHuiDuTeText},
-            {"xiaCiLunHuiDuTeText", v.xiaCiLunHuiDuTeText},
-            {"lunHuiGaiLv", v.lunHuiGaiLv},
-            {"caiLiaoGos", slots}};
+    out["pinZhiText"] = std::move(names);
+    return out;
 }
+
+}  // namespace
 
 LunHui::LunHui(Scene& scene) : Controller(scene) {
     view_.dangQianLunHuiText.resize(kQualityLabels);
@@ -86,7 +78,7 @@ LunHui::LunHui(Scene& scene) : Controller(scene) {
     ActionRegistry& actions = scene.actions();
     actions.add("LunHui.RefreshPanel", [this](const ActionArgs&) { RefreshPanel(); });
     actions.add("LunHui.StartLunHui", [this](const ActionArgs&) { StartLunHui(); });
-    actions.addPanel("LunHui", [this] { return ToJson(view_); });
+    actions.addPanel("LunHui", [this] { return PanelJsonOf(view_); });
 }
 
 void LunHui::RefreshPanel() {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "engine/Controller.h"
 
 namespace kelvora {
@@ -14,6 +16,10 @@ namespace kelvora {
 struct LunHuiCaiLiaoSlot {
     bool visible = false;
     std::string countText;
+    static constexpr auto fields() {
+        return std::make_tuple(field("visible", &LunHuiCaiLiaoSlot::visible),
+                               field("countText", &LunHuiCaiLiaoSlot::countText));
+    }
 };
 
 // Texts of the samsara panel as of its last refresh.
@@ -26,9 +32,18 @@ struct LunHuiPanelView {
     std::string xiaCiLunHuiDuTeText;
     std::string lunHuiGaiLv;
     std::array<LunHuiCaiLiaoSlot, 7> caiLiaoGos;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("visible", &LunHuiPanelView::visible),
+            field("parentVisible", &LunHuiPanelView::parentVisible),
+            field("dangQianLunHuiText", &LunHuiPanelView::dangQianLunHuiText),
+            field("xiaCiLunHuiText", &LunHuiPanelView::xiaCiLunHuiText),
+            field("dangQianLunHuiDuTeText", &LunHuiPanelView::dangQianLunHuiDuTeText),
+            field("xiaCiLunHuiDuTeText", &LunHuiPanelView::xiaCiLunHuiDuTeText),
+            field("lunHuiGaiLv", &LunHuiPanelView::lunHuiGaiLv),
+            field("caiLiaoGos", &LunHuiPanelView::caiLiaoGos));
+    }
 };
-
-nlohmann::json ToJson(const LunHuiPanelView& view);
 
 // Samsara: the cycle above rebirth. Each success moves equipment drops to the
 // next row of the samsara table; an attempt costs common materials either way.

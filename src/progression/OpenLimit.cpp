@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "attributes/BonusSources.h"
+#include "core/json/ViewJson.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
 #include "feedback/effects/PanelAnimation.h"
@@ -13,19 +14,12 @@
 
 namespace kelvora {
 
-nlohmann::json ToJson(const OpenLimitView& v) {
-    return {{"gongNengZhuJieMian", v.gongNengZhuJieMian},
-            {"zhuanShengJieMian", v.zhuanShengJieMian},
-            {"shenQiJieMian", v.shenQiJieMian},
-            {"zhengZhanJieMian", v.zhengZhanJieMian}};
-}
-
 OpenLimit::OpenLimit(Scene& scene) : Controller(scene) {
     ActionRegistry& actions = scene.actions();
     actions.add("OpenLimit.zhuanShengOpen", [this](const ActionArgs&) { zhuanShengOpen(); });
     actions.add("OpenLimit.shenQiOpen", [this](const ActionArgs&) { shenQiOpen(); });
     actions.add("OpenLimit.zhengZhanOpen", [this](const ActionArgs&) { zhengZhanOpen(); });
-    actions.addPanel("OpenLimit", [this] { return ToJson(view_); });
+    actions.addPanel("OpenLimit", [this] { return viewToJson(view_); });
     // The flags follow the panels: a tab switch (a rebirth returns to the
     // main tab) hides the menu and its feature panels without asking here.
     if (auto* panels = scene.find<PanelAnimation>()) {

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "core/records/Resources.h"
 #include "engine/Controller.h"
 
@@ -16,9 +18,13 @@ struct OpenLimitView {
     bool zhuanShengJieMian = false;
     bool shenQiJieMian = false;
     bool zhengZhanJieMian = false;
+    static constexpr auto fields() {
+        return std::make_tuple(field("gongNengZhuJieMian", &OpenLimitView::gongNengZhuJieMian),
+                               field("zhuanShengJieMian", &OpenLimitView::zhuanShengJieMian),
+                               field("shenQiJieMian", &OpenLimitView::shenQiJieMian),
+                               field("zhengZhanJieMian", &OpenLimitView::zhengZhanJieMian));
+    }
 };
-
-nlohmann::json ToJson(const OpenLimitView& view);
 
 // The gates on three function-menu buttons: rebirth, artifacts, campaign.
 // A closed gate shows a tip and opens nothing.

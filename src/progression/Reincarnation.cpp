@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "core/json/ViewJson.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -15,22 +16,6 @@
 
 namespace kelvora {
 
-nlohmann::json ToJson(const ReincarnationPanelView& v) {
-    return {{"visible", v.visible},
-            {"ziJieMianVisible", v.ziJieMianVisible},
-            {"zhuanShengButtonEnabled", v.zhuanShengButtonEnabled},
-            {"needLevelText", v.needLevelText},
-            {"expRateText", v.expRateText},
-            {"randomSTRText", v.randomSTRText},
-            {"randomAGIText", v.randomAGIText},
-            {"randomCONText", v.randomCONText},
-            {"randomINTText", v.randomINTText},
-            {"shuaXinCiShuText", v.shuaXinCiShuText},
-            {"zhuangBeiFenShuText", v.zhuangBeiFenShuText},
-            {"guDingShouYiText", v.guDingShouYiText},
-            {"eWaiShouYiText", v.eWaiShouYiText}};
-}
-
 Reincarnation::Reincarnation(Scene& scene) : Controller(scene) {
     ActionRegistry& actions = scene.actions();
     actions.add("Reincarnation.ZhuanSheng", [this](const ActionArgs&) { ZhuanSheng(); });
@@ -40,7 +25,7 @@ Reincarnation::Reincarnation(Scene& scene) : Controller(scene) {
                 [this](const ActionArgs&) { RefreshrReincarnationPanel(); });
     actions.add("Reincarnation.OnEnable", [this](const ActionArgs&) { OnEnable(); });
     actions.add("Reincarnation.OnDisable", [this](const ActionArgs&) { OnDisable(); });
-    actions.addPanel("Reincarnation", [this] { return ToJson(view_); });
+    actions.addPanel("Reincarnation", [this] { return viewToJson(view_); });
 }
 
 float Reincarnation::RequiredLevel() const {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "engine/Controller.h"
 
 namespace kelvora {
@@ -25,9 +27,23 @@ struct ReincarnationPanelView {
     std::string eWaiShouYiText;
     bool visible = false;
     bool ziJieMianVisible = false;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("zhuanShengButtonEnabled", &ReincarnationPanelView::zhuanShengButtonEnabled),
+            field("needLevelText", &ReincarnationPanelView::needLevelText),
+            field("expRateText", &ReincarnationPanelView::expRateText),
+            field("randomSTRText", &ReincarnationPanelView::randomSTRText),
+            field("randomAGIText", &ReincarnationPanelView::randomAGIText),
+            field("randomCONText", &ReincarnationPanelView::randomCONText),
+            field("randomINTText", &ReincarnationPanelView::randomINTText),
+            field("shuaXinCiShuText", &ReincarnationPanelView::shuaXinCiShuText),
+            field("zhuangBeiFenShuText", &ReincarnationPanelView::zhuangBeiFenShuText),
+            field("guDingShouYiText", &ReincarnationPanelView::guDingShouYiText),
+            field("eWaiShouYiText", &ReincarnationPanelView::eWaiShouYiText),
+            field("visible", &ReincarnationPanelView::visible),
+            field("ziJieMianVisible", &ReincarnationPanelView::ziJieMianVisible));
+    }
 };
-
-nlohmann::json ToJson(const ReincarnationPanelView& view);
 
 // Rebirth: trades the hero's level for banked attribute points, converts the
 // bag and starts again on the first floor.

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/json/ViewJson.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -35,21 +36,6 @@ nlohmann::json CellJson(const ShenQiShuJu& c) {
 
 }  // namespace
 
-nlohmann::json ToJson(const ShenQiPanelView& v) {
-    const ShenQiXiangQingView& x = v.xiangQing;
-    return {{"visible", v.visible},
-            {"shenQiCntText", v.shenQiCntText},
-            {"shenYunSuiPianText", v.shenYunSuiPianText},
-            {"xiangQing",
-             {{"visible", x.visible},
-              {"tuPian", x.tuPian},
-              {"waiKuang", x.waiKuang},
-              {"shenQiNameText", x.shenQiNameText},
-              {"shenQiLvText", x.shenQiLvText},
-              {"shenQiJiaChengText", x.shenQiJiaChengText},
-              {"shenQiCaiLiaoText", {x.shenQiCaiLiaoText[0], x.shenQiCaiLiaoText[1]}}}}};
-}
-
 ShenQiShuJu ShenQiPackageScroll::InitImg(int32_t index, const ShenQiData& data) {
     ShenQiShuJu cell;
     cell.index = index;
@@ -76,7 +62,7 @@ ShenQi::ShenQi(Scene& scene) : Controller(scene) {
         ChaKanShenQiXiangQing(ActionRegistry::argInt(args, 0));
     });
     actions.add("ShenQi.ShenQiShengJi", [this](const ActionArgs&) { ShenQiShengJi(); });
-    actions.addPanel("ShenQi", [this] { return ToJson(view_); });
+    actions.addPanel("ShenQi", [this] { return viewToJson(view_); });
     // The owned artifacts as listed at the last refresh.
     actions.addList("ShenQi", {[this] { return static_cast<int32_t>(list_.cells().size()); },
                                [this](int32_t i) { return CellJson(list_.ProvideData(i)); }});

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "core/Fields.h"
 
 #include "core/records/Collections.h"
 #include "engine/Controller.h"
@@ -29,7 +33,17 @@ struct ShenQiXiangQingView {
     std::string shenQiNameText;
     std::string shenQiLvText;
     std::string shenQiJiaChengText;
-    std::string shenQiCaiLiaoText[2];  // silver, shards
+    std::array<std::string, 2> shenQiCaiLiaoText;  // silver, shards
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("visible", &ShenQiXiangQingView::visible),
+            field("tuPian", &ShenQiXiangQingView::tuPian),
+            field("waiKuang", &ShenQiXiangQingView::waiKuang),
+            field("shenQiNameText", &ShenQiXiangQingView::shenQiNameText),
+            field("shenQiLvText", &ShenQiXiangQingView::shenQiLvText),
+            field("shenQiJiaChengText", &ShenQiXiangQingView::shenQiJiaChengText),
+            field("shenQiCaiLiaoText", &ShenQiXiangQingView::shenQiCaiLiaoText));
+    }
 };
 
 struct ShenQiPanelView {
@@ -38,9 +52,13 @@ struct ShenQiPanelView {
     std::string shenYunSuiPianText;
     // The cells are the list's ("ShenQi").
     ShenQiXiangQingView xiangQing;
+    static constexpr auto fields() {
+        return std::make_tuple(field("visible", &ShenQiPanelView::visible),
+                               field("shenQiCntText", &ShenQiPanelView::shenQiCntText),
+                               field("shenYunSuiPianText", &ShenQiPanelView::shenYunSuiPianText),
+                               field("xiangQing", &ShenQiPanelView::xiangQing));
+    }
 };
-
-nlohmann::json ToJson(const ShenQiPanelView& view);
 
 // The list source of the artifact list: one cell per owned artifact, in the
 // order obtained. The app's recycling list reads it.

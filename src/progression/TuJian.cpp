@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "combat/Maps.h"
+#include "core/json/ViewJson.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -29,24 +30,6 @@ nlohmann::json CellJson(const TuJianShuJu& c) {
 
 // Without the cells, which the page's list serves: the view is read after
 // every press and a few times a second while shown.
-nlohmann::json ToJson(const TuJianPanelView& v) {
-    const TuJianXiangQingView& x = v.xiangQing;
-    return {{"visible", v.visible},
-            {"tuJianQieHuan", v.tuJianQieHuan},
-            {"tuJianQieHuanText", v.tuJianQieHuanText},
-            {"curX", v.curX},
-            {"xiangQing",
-             {{"visible", x.visible},
-              {"tuPian", x.tuPian},
-              {"waiKuang", x.waiKuang},
-              {"nameText", x.nameText},
-              {"pinZhiText", x.pinZhiText},
-              {"lvText", x.lvText},
-              {"sliderValue", x.sliderValue},
-              {"sliderText", x.sliderText},
-              {"killCntText", x.killCntText},
-              {"zengFuText", x.zengFuText}}}};
-}
 
 void TuJianPackageScroll::Init(const TuJianMap& codex) {
     tuJianList_.clear();
@@ -99,7 +82,7 @@ TuJian::TuJian(Scene& scene) : Controller(scene) {
     actions.add("TuJianShuJu.XiangQing",
                 [this](const ActionArgs& args) { XiangQing(ActionRegistry::argInt(args, 0)); });
     actions.add("TuJian.TuJianShengJi", [this](const ActionArgs&) { TuJianShengJi(); });
-    actions.addPanel("TuJian", [this] { return ToJson(view_); });
+    actions.addPanel("TuJian", [this] { return viewToJson(view_); });
     // Each page as bound at its last Init, each cell drawn from its entry now.
     for (int32_t n = 1; n <= kPages; ++n) {
         const auto page = static_cast<size_t>(n - 1);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "core/records/PlayerSaveData.h"
 #include "engine/Controller.h"
 
@@ -36,6 +38,18 @@ struct TuJianXiangQingView {
     std::string sliderText;
     std::string killCntText;
     std::string zengFuText;
+    static constexpr auto fields() {
+        return std::make_tuple(field("visible", &TuJianXiangQingView::visible),
+                               field("tuPian", &TuJianXiangQingView::tuPian),
+                               field("waiKuang", &TuJianXiangQingView::waiKuang),
+                               field("nameText", &TuJianXiangQingView::nameText),
+                               field("pinZhiText", &TuJianXiangQingView::pinZhiText),
+                               field("lvText", &TuJianXiangQingView::lvText),
+                               field("sliderValue", &TuJianXiangQingView::sliderValue),
+                               field("sliderText", &TuJianXiangQingView::sliderText),
+                               field("killCntText", &TuJianXiangQingView::killCntText),
+                               field("zengFuText", &TuJianXiangQingView::zengFuText));
+    }
 };
 
 struct TuJianPanelView {
@@ -47,9 +61,14 @@ struct TuJianPanelView {
     // reads the cells from the page's list.
     std::vector<TuJianShuJu> cells;
     TuJianXiangQingView xiangQing;
+    static constexpr auto fields() {
+        return std::make_tuple(field("visible", &TuJianPanelView::visible),
+                               field("tuJianQieHuan", &TuJianPanelView::tuJianQieHuan),
+                               field("tuJianQieHuanText", &TuJianPanelView::tuJianQieHuanText),
+                               field("curX", &TuJianPanelView::curX),
+                               field("xiangQing", &TuJianPanelView::xiangQing));
+    }
 };
-
-nlohmann::json ToJson(const TuJianPanelView& view);
 
 // The list source of codex page n (1 … 10): the entries whose Id lies from
 // 1000001 + 10000 n to 1010000 + 10000 n, in codex order.

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
+#include "core/json/ViewJson.h"
 #include "progression/OpenLimit.h"
+#include "support/Scenes.h"
 
 namespace kelvora::testing {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(GateTest, EachGateOpensItsPanelOrShowsItsTip) {
         const std::vector<std::string> shown = tips();
         if (c.panel == nullptr) {
             EXPECT_EQ(shown, std::vector<std::string>{c.tip}) << c.action << " " << c.level;
-            EXPECT_EQ(view, ToJson(OpenLimitView{})) << c.action;
+            EXPECT_EQ(view, viewToJson(OpenLimitView{})) << c.action;
         } else {
             EXPECT_TRUE(shown.empty()) << c.action;
             EXPECT_EQ(view["gongNengZhuJieMian"], true) << c.action;

@@ -5,6 +5,7 @@
 #include "GameBridge.h"
 #include "JsonVariant.h"
 #include "ListModels.h"
+#include "core/json/ViewJson.h"
 #include "items/BeiBao.h"
 
 namespace {
@@ -39,7 +40,7 @@ QVariantMap BagViewReader::read(QObject* game) {
     if (bag == nullptr) {
         return {};
     }
-    return toVariant(bag->view().toJson()).toMap();
+    return toVariant(kelvora::viewToJson(bag->view())).toMap();
 }
 
 QObject* BagViewReader::list(QObject* game, const QString& name) {

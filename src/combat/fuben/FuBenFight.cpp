@@ -10,6 +10,7 @@
 #include "buffs/MonsterTianFu.h"
 #include "combat/Damage.h"
 #include "combat/fuben/MeiRiFuBen.h"
+#include "core/json/ViewJson.h"
 #include "core/save/PlayerManager.h"
 #include "core/tables/Lookups.h"
 #include "core/text/Texts.h"
@@ -23,31 +24,7 @@ namespace {
 constexpr FloatRect kMonsterRect{420, 1300, 660, 1540};
 constexpr FloatRect kPlayerRect{420, 480, 660, 720};
 
-nlohmann::json BarJson(const HealthBarTarget& bar) {
-    return {{"cur", bar.cur}, {"max", bar.max}, {"seconds", bar.seconds}};
-}
-
-nlohmann::json RectJson(const FloatRect& r) {
-    return {{"x0", r.x0}, {"y0", r.y0}, {"x2", r.x2}, {"y2", r.y2}};
-}
-
 }  // namespace
-
-nlohmann::json ToJson(const FuBenFightView& v) {
-    return {{"visible", v.visible},
-            {"playerRect", RectJson(v.playerRect)},
-            {"monsterRect", RectJson(v.monsterRect)},
-            {"playerNameText", v.playerNameText},
-            {"playerHPText", v.playerHPText},
-            {"playerHPBar", BarJson(v.playerHPBar)},
-            {"monsterNameText", v.monsterNameText},
-            {"monsterHPText", v.monsterHPText},
-            {"monsterTuPian", v.monsterTuPian},
-            {"monsterHPBar", BarJson(v.monsterHPBar)},
-            {"jieSuanVisible", v.jieSuanVisible},
-            {"jieSuanText", v.jieSuanText},
-            {"jiangLiText", v.jiangLiText}};
-}
 
 FuBenFight::FuBenFight(Scene& scene)
     : Controller(scene),
@@ -359,7 +336,7 @@ std::vector<FuBenFloat> FuBenFight::takeFloats() {
 }
 
 nlohmann::json FuBenFight::PanelJson() const {
-    nlohmann::json j = ToJson(view_);
+    nlohmann::json j = viewToJson(view_);
     j["enabled"] = enabled_;
     j["fighting"] = fighting_;
     j["nanDu"] = _nanDu;

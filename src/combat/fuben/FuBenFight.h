@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "engine/Controller.h"
 #include "feedback/effects/FloatingTexts.h"
 #include "fighters/Fighters.h"
@@ -36,9 +38,22 @@ struct FuBenFightView {
     bool jieSuanVisible = false;
     std::string jieSuanText;
     std::string jiangLiText;
+    static constexpr auto fields() {
+        return std::make_tuple(field("visible", &FuBenFightView::visible),
+                               field("playerRect", &FuBenFightView::playerRect),
+                               field("monsterRect", &FuBenFightView::monsterRect),
+                               field("playerNameText", &FuBenFightView::playerNameText),
+                               field("playerHPText", &FuBenFightView::playerHPText),
+                               field("playerHPBar", &FuBenFightView::playerHPBar),
+                               field("monsterNameText", &FuBenFightView::monsterNameText),
+                               field("monsterHPText", &FuBenFightView::monsterHPText),
+                               field("monsterTuPian", &FuBenFightView::monsterTuPian),
+                               field("monsterHPBar", &FuBenFightView::monsterHPBar),
+                               field("jieSuanVisible", &FuBenFightView::jieSuanVisible),
+                               field("jieSuanText", &FuBenFightView::jieSuanText),
+                               field("jiangLiText", &FuBenFightView::jiangLiText));
+    }
 };
-
-nlohmann::json ToJson(const FuBenFightView& view);
 
 // The daily dungeon's fight: the hero against a line of bosses, one at a
 // time, at a chosen difficulty that multiplies the bosses' attack and health

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "combat/fuben/FuBenFight.h"
+#include "core/json/ViewJson.h"
 #include "core/save/PlayerManager.h"
 #include "core/tables/Lookups.h"
 #include "engine/Scene.h"
@@ -107,12 +108,10 @@ void MeiRiFuBen::StartFight() {
 }
 
 nlohmann::json MeiRiFuBen::PanelJson() const {
-    return {{"fuBenNameText", view_.fuBenNameText},
-            {"nanDuText", view_.nanDuText},
-            {"cntText", view_.cntText},
-            {"jiangLiText", view_.jiangLiText},
-            {"nanDu", _nanDu},
-            {"fuBenId", _fuBenId}};
+    nlohmann::json j = viewToJson(view_);
+    j["nanDu"] = _nanDu;
+    j["fuBenId"] = _fuBenId;
+    return j;
 }
 
 }  // namespace kelvora

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "engine/Controller.h"
 
 namespace kelvora {
@@ -14,6 +16,12 @@ struct MeiRiFuBenView {
     std::string nanDuText;
     std::string cntText;
     std::string jiangLiText;
+    static constexpr auto fields() {
+        return std::make_tuple(field("fuBenNameText", &MeiRiFuBenView::fuBenNameText),
+                               field("nanDuText", &MeiRiFuBenView::nanDuText),
+                               field("cntText", &MeiRiFuBenView::cntText),
+                               field("jiangLiText", &MeiRiFuBenView::jiangLiText));
+    }
 };
 
 // The daily dungeon panel: shows a dungeon with the chosen difficulty and

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -23,63 +24,86 @@ using RecordJson = nlohmann::ordered_json;
 namespace json_detail {
 
 template <class T>
-RecordJson write(const T& v) {
+struct IsArray : std::false_type {};
+template <class T, size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {};
+
+// How a walk writes: records as the save holds them (an empty optional is a
+// null); panel views as the window reads them (one that is empty is left
+// out, and any number type is a number).
+enum class Form { Record, View };
+
+template <class Json, Form form, class T>
+Json write(const T& v) {
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> ||
                   std::is_same_v<T, int64_t> || std::is_same_v<T, std::string>) {
-        return RecordJson(v);
+        return Json(v);
     } else if constexpr (std::is_same_v<T, float>) {
-        return RecordJson(static_cast<double>(v));
+        return Json(static_cast<double>(v));
+    } else if constexpr (form == Form::View && std::is_arithmetic_v<T>) {
+        return Json(v);
     } else if constexpr (std::is_same_v<T, DateTime>) {
-        return RecordJson(v.ticks());
+        return Json(v.ticks());
     } else if constexpr (std::is_same_v<T, MapJiLu>) {
-        RecordJson cells = RecordJson::array();
+        Json cells = Json::array();
         for (int m = 0; m < MapJiLu::kMaps; ++m) {
             for (int a = 0; a < MapJiLu::kAreas; ++a) {
                 for (int d = 0; d < MapJiLu::kNanDus; ++d) {
                     if (v.get(m, a, d)) {
-                        cells.push_back(RecordJson::array({m, a, d}));
+                        cells.push_back(Json::array({m, a, d}));
                     }
                 }
             }
         }
         return cells;
     } else if constexpr (walk::IsOptional<T>::value || walk::IsSharedPtr<T>::value) {
-        return v ? write(*v) : RecordJson(nullptr);
+        return v ? write<Json, form>(*v) : Json(nullptr);
     } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
-        RecordJson list = RecordJson::array();
+        Json list = Json::array();
         for (const bool b : v) {
             list.push_back(b);
         }
         return list;
     } else if constexpr (walk::IsPieceList<T>::value) {
-        RecordJson list = RecordJson::array();
+        Json list = Json::array();
         for (const auto& p : v) {
             if (p) {
-                list.push_back(write(*p));
+                list.push_back(write<Json, form>(*p));
             }
         }
         return list;
-    } else if constexpr (walk::IsVector<T>::value) {
-        RecordJson list = RecordJson::array();
+    } else if constexpr (walk::IsVector<T>::value || (form == Form::View && IsArray<T>::value)) {
+        Json list = Json::array();
         for (const auto& e : v) {
-            list.push_back(write(e));
+            list.push_back(write<Json, form>(e));
         }
         return list;
     } else if constexpr (walk::IsIntMap<T>::value) {
-        RecordJson object = RecordJson::object();
+        Json object = Json::object();
         for (const auto& [key, entry] : v) {
-            object[std::to_string(key)] = write(entry);
+            object[std::to_string(key)] = write<Json, form>(entry);
         }
         return object;
     } else if constexpr (HasFields<T>) {
-        RecordJson object = RecordJson::object();
+        Json object = Json::object();
         forEachField(v, [&](std::string_view name, const auto& member) {
-            object[std::string(name)] = write(member);
+            if constexpr (form == Form::View &&
+                          walk::IsOptional<std::remove_cvref_t<decltype(member)>>::value) {
+                if (!member) {
+                    return;
+                }
+            }
+            object[std::string(name)] = write<Json, form>(member);
         });
         return object;
     } else {
         static_assert(walk::kUnsupported<T>, "no JSON form for this type");
     }
+}
+
+template <class T>
+RecordJson write(const T& v) {
+    return write<RecordJson, Form::Record>(v);
 }
 
 struct JsonSource {

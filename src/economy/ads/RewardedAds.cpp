@@ -1,8 +1,10 @@
 #include "economy/ads/RewardedAds.h"
 
 #include <fmt/format.h>
+#include <optional>
 
 #include "attributes/BonusSources.h"
+#include "core/json/ViewJson.h"
 #include "economy/EconomyContext.h"
 #include "economy/ads/SimulatedAdProvider.h"
 #include "economy/platform/BuildSettings.h"
@@ -170,20 +172,42 @@ void RewardedAdsButton::getAdsReward() {
     RequestSave(scene());
 }
 
+namespace {
+
+struct AdsPanel {
+    bool playAdsButtonInteractable = false;
+    bool hasAd = false;
+    int32_t guangGaoCnt = 0;
+    bool canPlay = false;
+    std::string playBlockedText;
+    std::optional<double> showingSecondsLeft;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("playAdsButtonInteractable", &AdsPanel::playAdsButtonInteractable),
+            field("hasAd", &AdsPanel::hasAd), field("guangGaoCnt", &AdsPanel::guangGaoCnt),
+            field("canPlay", &AdsPanel::canPlay),
+            field("playBlockedText", &AdsPanel::playBlockedText),
+            field("showingSecondsLeft", &AdsPanel::showingSecondsLeft));
+    }
+};
+
+}  // namespace
+
 nlohmann::json RewardedAdsButton::PanelJson() const {
     const int32_t left = GamePlayer(scene()).meiRiRenWuData.guangGaoCnt;
     // With none left a whole video would play only to be refused: the
     // window offers none and says why.
-    nlohmann::json j{{"playAdsButtonInteractable", view_.playAdsButtonInteractable},
-                     {"hasAd", view_.hasAd},
-                     {"guangGaoCnt", left},
-                     {"canPlay", view_.playAdsButtonInteractable && left > 0},
-                     {"playBlockedText", left > 0 ? "" : "今日次数已用完，明天再来"}};
+    AdsPanel panel{view_.playAdsButtonInteractable,
+                   view_.hasAd,
+                   left,
+                   view_.playAdsButtonInteractable && left > 0,
+                   left > 0 ? "" : "今日次数已用完，明天再来",
+                   std::nullopt};
     // The simulated video is a countdown the window draws.
     if (const auto* simulated = dynamic_cast<const SimulatedAdProvider*>(Provider())) {
-        j["showingSecondsLeft"] = simulated->showingSecondsLeft();
+        panel.showingSecondsLeft = simulated->showingSecondsLeft();
     }
-    return j;
+    return viewToJson(panel);
 }
 
 }  // namespace kelvora

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/json/ViewJson.h"
 #include "economy/DailyRefresh.h"
 #include "economy/EconomyContext.h"
 #include "economy/giftcode/GiftCodeRequest.h"
@@ -149,7 +150,7 @@ void LiBao::GetReward(const nlohmann::json& response) {
 }
 
 nlohmann::json LiBao::PanelJson() const {
-    return {{"inputText", view_.inputText}, {"tipText", view_.tipText}, {"busy", view_.busy}};
+    return viewToJson(view_);
 }
 
 }  // namespace kelvora

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "economy/giftcode/HttpTransport.h"
 #include "engine/Controller.h"
 
@@ -14,6 +16,11 @@ struct LiBaoView {
     std::string inputText;
     std::string tipText;
     bool busy = false;
+    static constexpr auto fields() {
+        return std::make_tuple(field("inputText", &LiBaoView::inputText),
+                               field("tipText", &LiBaoView::tipText),
+                               field("busy", &LiBaoView::busy));
+    }
 };
 
 // Gift codes: the code goes to the publisher's service, which answers with

@@ -8,6 +8,7 @@
 
 #include "combat/Fight.h"
 #include "combat/Rewards.h"
+#include "core/json/ViewJson.h"
 #include "core/text/Texts.h"
 #include "economy/EconomyContext.h"
 #include "engine/LocalTimeZone.h"
@@ -37,12 +38,6 @@ int32_t SaturatedAdd(int32_t a, int32_t b) {
 }
 
 }  // namespace
-
-nlohmann::json ToJson(const LiXianShouYiView& view) {
-    return {{"visible", view.visible},
-            {"liXianShouYiText", view.liXianShouYiText},
-            {"moreLines", view.moreLines}};
-}
 
 std::string AwayText(double seconds) {
     const auto total = static_cast<int64_t>(std::max(0.0, std::trunc(seconds)));
@@ -77,7 +72,7 @@ CalculateOfflineEarnings::CalculateOfflineEarnings(Scene& scene) : Controller(sc
     scene.actions().add("CalculateOfflineEarnings.CloseWelcome",
                         [this](const ActionArgs&) { CloseWelcome(); });
     scene.actions().addPanel("LiXianShouYi", [this] {
-        nlohmann::json j = ToJson(view_);
+        nlohmann::json j = viewToJson(view_);
         j["fightCnt"] = GamePlayer(this->scene()).liXianData.fightCnt;
         j["offlineTime"] = offlineTime;
         return j;

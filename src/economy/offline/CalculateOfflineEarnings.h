@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "engine/Controller.h"
 #include "engine/DateTime.h"
 #include "fighters/Fighters.h"
@@ -19,9 +21,12 @@ struct LiXianShouYiView {
     bool visible = false;
     std::string liXianShouYiText;
     std::vector<std::string> moreLines;
+    static constexpr auto fields() {
+        return std::make_tuple(field("visible", &LiXianShouYiView::visible),
+                               field("liXianShouYiText", &LiXianShouYiView::liXianShouYiText),
+                               field("moreLines", &LiXianShouYiView::moreLines));
+    }
 };
-
-nlohmann::json ToJson(const LiXianShouYiView& view);
 
 // The card a returning player meets while stored fights wait for a victory.
 struct HuanYingHuiLaiView {

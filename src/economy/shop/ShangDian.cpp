@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/json/ViewJson.h"
 #include "core/tables/Lookups.h"
 #include "core/text/Texts.h"
 #include "economy/DailyRefresh.h"
@@ -59,16 +60,6 @@ std::string Draw(float r, const std::vector<DrawRow>& rows) {
 }
 
 }  // namespace
-
-nlohmann::json ToJson(const ShangPinShuJu& cell) {
-    return {{"index", cell.index},
-            {"shangPinId", cell.shangPinId},
-            {"shangPinTuPian", cell.shangPinTuPian},
-            {"shangPinWaiKuang", cell.shangPinWaiKuang},
-            {"shangPinNameText", cell.shangPinNameText},
-            {"shangPinMoneyText", cell.shangPinMoneyText},
-            {"shangPinJianJieText", cell.shangPinJianJieText}};
-}
 
 void ShangDianPackageScroll::Init(const std::vector<ShangPinData>& table) {
     shangPinList_.clear();
@@ -129,9 +120,10 @@ ShangDian::ShangDian(Scene& scene) : Controller(scene) {
     const ShangDianPackageScroll* tabs[] = {&yinBi_, &jinBi_, &shenBingDian_};
     for (int n = 1; n <= 3; ++n) {
         const ShangDianPackageScroll* tab = tabs[n - 1];
-        a.addList("ShangDian." + std::to_string(n),
-                  {[tab] { return static_cast<int32_t>(tab->cells().size()); },
-                   [tab](int32_t i) { return ToJson(tab->cells().at(static_cast<size_t>(i))); }});
+        a.addList(
+            "ShangDian." + std::to_string(n),
+            {[tab] { return static_cast<int32_t>(tab->cells().size()); },
+             [tab](int32_t i) { return viewToJson(tab->cells().at(static_cast<size_t>(i))); }});
     }
 }
 
@@ -452,18 +444,10 @@ void ShangDian::Buy50305() {
 
 // The tabs' goods are their lists' ("ShangDian.1" … "ShangDian.3").
 nlohmann::json ShangDian::PanelJson() const {
-    nlohmann::json tongBi = nlohmann::json::array();
-    for (const TongBiShangPin& good : view_.tongBiShangPin) {
-        tongBi.push_back({{"x", good.x},
-                          {"shangPinNameText", good.shangPinNameText},
-                          {"shangPinMoneyText", good.shangPinMoneyText}});
-    }
-    return {{"lan", LanName(view_.lan)},
-            {"TongBiText", view_.TongBiText},
-            {"tongBiShangPin", tongBi},
-            {"huoDeKuangVisible", view_.huoDeKuangVisible},
-            {"huoDeKuangText", view_.huoDeKuangText},
-            {"yueKaText", YueKaText(GamePlayer(scene()), GameNow(scene()))}};
+    nlohmann::json j = viewToJson(view_);
+    j["lan"] = LanName(view_.lan);
+    j["yueKaText"] = YueKaText(GamePlayer(scene()), GameNow(scene()));
+    return j;
 }
 
 }  // namespace kelvora

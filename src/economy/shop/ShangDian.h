@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "core/tables/Rows.h"
 #include "engine/Controller.h"
 
@@ -22,9 +24,16 @@ struct ShangPinShuJu {
     std::string shangPinNameText;
     std::string shangPinMoneyText;  // "{0}银币", "{0}金币" or "{0}神兵点"
     std::string shangPinJianJieText;
+    static constexpr auto fields() {
+        return std::make_tuple(field("index", &ShangPinShuJu::index),
+                               field("shangPinId", &ShangPinShuJu::shangPinId),
+                               field("shangPinTuPian", &ShangPinShuJu::shangPinTuPian),
+                               field("shangPinWaiKuang", &ShangPinShuJu::shangPinWaiKuang),
+                               field("shangPinNameText", &ShangPinShuJu::shangPinNameText),
+                               field("shangPinMoneyText", &ShangPinShuJu::shangPinMoneyText),
+                               field("shangPinJianJieText", &ShangPinShuJu::shangPinJianJieText));
+    }
 };
-
-nlohmann::json ToJson(const ShangPinShuJu& cell);
 
 // The list source of one shop tab: the table rows whose id lies in the tab's
 // range, in table order. The app's recycling list reads it.
@@ -55,6 +64,11 @@ struct TongBiShangPin {
     int32_t x = 0;                  // the argument of TongBiGouMai
     std::string shangPinNameText;   // the increase, as its tip says it
     std::string shangPinMoneyText;  // "{0}铜币"
+    static constexpr auto fields() {
+        return std::make_tuple(field("x", &TongBiShangPin::x),
+                               field("shangPinNameText", &TongBiShangPin::shangPinNameText),
+                               field("shangPinMoneyText", &TongBiShangPin::shangPinMoneyText));
+    }
 };
 
 enum class ShangDianLan { TongBi, YinBi, JinBi, ShenBingDian };
@@ -65,6 +79,12 @@ struct ShangDianView {
     std::array<TongBiShangPin, 4> tongBiShangPin;
     bool huoDeKuangVisible = false;
     std::string huoDeKuangText;
+    static constexpr auto fields() {
+        return std::make_tuple(field("TongBiText", &ShangDianView::TongBiText),
+                               field("tongBiShangPin", &ShangDianView::tongBiShangPin),
+                               field("huoDeKuangVisible", &ShangDianView::huoDeKuangVisible),
+                               field("huoDeKuangText", &ShangDianView::huoDeKuangText));
+    }
 };
 
 // The shop: base-attribute increases for copper, and the goods of the shop

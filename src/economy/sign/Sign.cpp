@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/json/ViewJson.h"
 #include "core/text/Texts.h"
 #include "economy/EconomyContext.h"
 #include "engine/Scene.h"
@@ -107,19 +108,15 @@ std::string SignRewardPreview(const QianDaoJiangLi& reward) {
 }
 
 nlohmann::json Sign::PanelJson() const {
-    nlohmann::json days = nlohmann::json::array();
-    for (size_t i = 0; i < view_.dayText.size(); ++i) {
-        const SignDayLabel& label = view_.dayText[i];
+    nlohmann::json j = viewToJson(view_);
+    nlohmann::json& days = j["dayText"];
+    for (size_t i = 0; i < days.size(); ++i) {
         const auto day = static_cast<int32_t>(i) + 1;
-        days.push_back({{"text", label.text},
-                        {"green", label.green},
-                        {"preview", SignRewardPreview(QianDaoJiangLiOfDay(day))},
-                        {"big", day == 7 || day == 30}});
+        days[i]["preview"] = SignRewardPreview(QianDaoJiangLiOfDay(day));
+        days[i]["big"] = day == 7 || day == 30;
     }
-    return {{"signNum", _signNum},
-            {"dayText", days},
-            {"xiangXiVisible", view_.xiangXiVisible},
-            {"xiangXiText", view_.xiangXiText}};
+    j["signNum"] = _signNum;
+    return j;
 }
 
 }  // namespace kelvora

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "engine/Controller.h"
 
 namespace kelvora {
@@ -26,12 +28,21 @@ std::string SignRewardPreview(const QianDaoJiangLi& reward);
 struct SignDayLabel {
     std::string text;
     bool green = false;  // the "√" mark of a signed day
+    static constexpr auto fields() {
+        return std::make_tuple(field("text", &SignDayLabel::text),
+                               field("green", &SignDayLabel::green));
+    }
 };
 
 struct SignView {
     std::array<SignDayLabel, 30> dayText;
     bool xiangXiVisible = false;
     std::string xiangXiText;
+    static constexpr auto fields() {
+        return std::make_tuple(field("dayText", &SignView::dayText),
+                               field("xiangXiVisible", &SignView::xiangXiVisible),
+                               field("xiangXiText", &SignView::xiangXiText));
+    }
 };
 
 // The daily sign-in: one reward a day along a fixed 30-day cycle; the cycle

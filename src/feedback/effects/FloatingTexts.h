@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Fields.h"
 #include "engine/Random.h"
 
 namespace kelvora {
@@ -22,6 +23,10 @@ struct Rgba {
 // upper-right.
 struct FloatRect {
     float x0 = 0, y0 = 0, x2 = 0, y2 = 0;
+    static constexpr auto fields() {
+        return std::make_tuple(field("x0", &FloatRect::x0), field("y0", &FloatRect::y0),
+                               field("x2", &FloatRect::x2), field("y2", &FloatRect::y2));
+    }
 };
 
 struct FloatingText {

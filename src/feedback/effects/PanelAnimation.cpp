@@ -1,5 +1,6 @@
 #include "feedback/effects/PanelAnimation.h"
 
+#include "core/json/ViewJson.h"
 #include "engine/Scene.h"
 #include "feedback/effects/Ease.h"
 
@@ -100,7 +101,7 @@ void PanelAnimation::onHidden(const std::string& panel, std::function<void()> li
 nlohmann::json PanelAnimation::PanelJson() const {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [name, state] : panels_) {
-        out[name] = {{"shown", state.shown}, {"scale", state.scale}};
+        out[name] = viewToJson(state);
     }
     return out;
 }

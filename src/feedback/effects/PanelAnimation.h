@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
 #include "engine/Controller.h"
 
 namespace kelvora {
@@ -28,6 +29,11 @@ class PanelAnimation : public Controller {
         float from = 1.0F;
         double elapsed = 0;
         bool operator==(const PanelState&) const = default;
+        // What the panel JSON shows of a panel.
+        static constexpr auto fields() {
+            return std::make_tuple(field("shown", &PanelState::shown),
+                                   field("scale", &PanelState::scale));
+        }
     };
 
     explicit PanelAnimation(Scene& scene) : PanelAnimation(scene, Settings{}) {}

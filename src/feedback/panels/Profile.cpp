@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/json/ViewJson.h"
 #include "core/save/PlayerManager.h"
 #include "engine/Scene.h"
 #include "feedback/effects/PanelAnimation.h"
@@ -95,8 +96,21 @@ void GeRenXinXi::RefreshPanel() {
                          player.zhuanShengData.reincarnationCnt, player.zhuanShengData.lunHuiCnt);
 }
 
+namespace {
+
+struct ProfilePanel {
+    std::string nameText;
+    std::string LvText;
+    static constexpr auto fields() {
+        return std::make_tuple(field("nameText", &ProfilePanel::nameText),
+                               field("LvText", &ProfilePanel::LvText));
+    }
+};
+
+}  // namespace
+
 nlohmann::json GeRenXinXi::PanelJson() const {
-    return {{"nameText", nameText}, {"LvText", LvText}};
+    return viewToJson(ProfilePanel{nameText, LvText});
 }
 
 }  // namespace kelvora

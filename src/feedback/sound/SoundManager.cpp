@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/json/ViewJson.h"
 #include "core/save/PlayerManager.h"
 #include "engine/Scene.h"
 #include "feedback/panels/ShellControllers.h"
@@ -85,12 +86,46 @@ std::vector<SoundCue> SoundManager::takeCues() {
     return out;
 }
 
+namespace {
+
+struct SoundPanel {
+    std::string yinXiaoKaiGuanText;
+    float masterVolume = 1;
+    bool goShown = true;
+    bool attackSourceMuted = false;
+    bool deathSourceMuted = false;
+    static constexpr auto fields() {
+        return std::make_tuple(field("yinXiaoKaiGuanText", &SoundPanel::yinXiaoKaiGuanText),
+                               field("masterVolume", &SoundPanel::masterVolume),
+                               field("goShown", &SoundPanel::goShown),
+                               field("attackSourceMuted", &SoundPanel::attackSourceMuted),
+                               field("deathSourceMuted", &SoundPanel::deathSourceMuted));
+    }
+};
+
+struct SettingPanel {
+    std::string cntText;
+    bool yunButtonInteractable = false;
+    std::string yinXiaoKaiGuanText;
+    std::string voiceText;
+    bool shengDian = false;
+    std::string shengDianText;
+    static constexpr auto fields() {
+        return std::make_tuple(field("cntText", &SettingPanel::cntText),
+                               field("yunButtonInteractable", &SettingPanel::yunButtonInteractable),
+                               field("yinXiaoKaiGuanText", &SettingPanel::yinXiaoKaiGuanText),
+                               field("voiceText", &SettingPanel::voiceText),
+                               field("shengDian", &SettingPanel::shengDian),
+                               field("shengDianText", &SettingPanel::shengDianText));
+    }
+};
+
+}  // namespace
+
 nlohmann::json SoundManager::PanelJson() const {
-    return {{"yinXiaoKaiGuanText", yinXiaoKaiGuanText},
-            {"masterVolume", masterVolume},
-            {"goShown", goShown},
-            {"attackSourceMuted", sourceMuted(AudioSource::Attack)},
-            {"deathSourceMuted", sourceMuted(AudioSource::Death)}};
+    return viewToJson(SoundPanel{yinXiaoKaiGuanText, masterVolume, goShown,
+                                 sourceMuted(AudioSource::Attack),
+                                 sourceMuted(AudioSource::Death)});
 }
 
 Voice::Voice(Scene& scene) : Controller(scene), buttonText(kOnText) {
@@ -142,12 +177,9 @@ void Setting::refreshSetting() {
 nlohmann::json Setting::PanelJson() const {
     const auto& sound = scene().get<SoundManager>();
     const auto* voice = scene().find<Voice>();
-    return {{"cntText", cntText},
-            {"yunButtonInteractable", yunButtonInteractable},
-            {"yinXiaoKaiGuanText", sound.yinXiaoKaiGuanText},
-            {"voiceText", voice != nullptr ? voice->buttonText : std::string()},
-            {"shengDian", shengDian_},
-            {"shengDianText", shengDianText}};
+    return viewToJson(SettingPanel{cntText, yunButtonInteractable, sound.yinXiaoKaiGuanText,
+                                   voice != nullptr ? voice->buttonText : std::string(), shengDian_,
+                                   shengDianText});
 }
 
 }  // namespace kelvora

@@ -1,5 +1,6 @@
 #include "feedback/tutorial/TutorialManager.h"
 
+#include "core/json/ViewJson.h"
 #include "core/save/PlayerManager.h"
 #include "engine/Scene.h"
 
@@ -103,20 +104,39 @@ const TutorialModule* TutorialManager::currentModule() const {
     return current_ ? &tutorialModules_[*current_] : nullptr;
 }
 
+namespace {
+
+struct TutorialPanel {
+    bool shown = false;
+    std::string module;
+    int32_t step = 0;
+    size_t stepCount = 0;
+    std::string text;
+    std::string anchor;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("shown", &TutorialPanel::shown), field("module", &TutorialPanel::module),
+            field("step", &TutorialPanel::step), field("stepCount", &TutorialPanel::stepCount),
+            field("text", &TutorialPanel::text), field("anchor", &TutorialPanel::anchor));
+    }
+};
+
+}  // namespace
+
 nlohmann::json TutorialManager::PanelJson() const {
     const TutorialModule* module = currentModule();
-    nlohmann::json out = {{"shown", targetParentShown_ && module != nullptr},
-                          {"module", module != nullptr ? module->moduleName : std::string()},
-                          {"step", currentStep_},
-                          {"stepCount", module != nullptr ? module->tutorialSteps.size() : 0},
-                          {"text", ""},
-                          {"anchor", ""}};
+    TutorialPanel panel{targetParentShown_ && module != nullptr,
+                        module != nullptr ? module->moduleName : std::string(),
+                        currentStep_,
+                        module != nullptr ? module->tutorialSteps.size() : 0,
+                        {},
+                        {}};
     if (module != nullptr && currentStep_ < static_cast<int>(module->tutorialSteps.size())) {
         const TutorialStep& step = module->tutorialSteps[static_cast<size_t>(currentStep_)];
-        out["text"] = step.text;
-        out["anchor"] = step.anchor;
+        panel.text = step.text;
+        panel.anchor = step.anchor;
     }
-    return out;
+    return viewToJson(panel);
 }
 
 void StartTutorialOnce(Scene& scene, bool& flag, std::string_view moduleName) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/json/ViewJson.h"
 #include "core/save/SaveRequest.h"
 #include "core/text/Texts.h"
 #include "economy/platform/BuildSettings.h"
@@ -134,11 +135,9 @@ void StartMenu::LoadStep() {
 }
 
 nlohmann::json StartMenu::PanelJson() const {
-    return {{"loadScreenVisible", view_.loadScreenVisible},
-            {"slider", view_.slider},
-            {"text", view_.text},
-            {"dengLuText", view_.dengLuText},
-            {"loggedIn", userInfo_.has_value()}};
+    nlohmann::json j = viewToJson(view_);
+    j["loggedIn"] = userInfo_.has_value();
+    return j;
 }
 
 void LogOuts(Scene& scene, StoreAccountProvider& store, ComplianceService& compliance,

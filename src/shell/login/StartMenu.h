@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "economy/platform/StoreAccount.h"
 #include "engine/Controller.h"
 
@@ -30,6 +32,12 @@ struct StartMenuView {
     float slider = 0;
     std::string text;        // "NN%"
     std::string dengLuText;  // login status
+    static constexpr auto fields() {
+        return std::make_tuple(field("loadScreenVisible", &StartMenuView::loadScreenVisible),
+                               field("slider", &StartMenuView::slider),
+                               field("text", &StartMenuView::text),
+                               field("dengLuText", &StartMenuView::dengLuText));
+    }
 };
 
 // What the start scene talks to; all outlive the controller.

@@ -9,6 +9,7 @@
 #include "attributes/PlayerAllAttribute.h"
 #include "attributes/SavedPlayer.h"
 #include "combat/Fight.h"
+#include "core/json/ViewJson.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -50,40 +51,6 @@ std::string ZengFu(const char* label, float value, int decimals) {
 
 }  // namespace
 
-nlohmann::json ToJson(const PlayerAttributePanelView& v) {
-    return {{"page", v.page},
-            {"shuXingGo", v.shuXingGo},
-            {"tianFuGo", v.tianFuGo},
-            {"levelText", v.levelText},
-            {"maxHPText", v.maxHPText},
-            {"attackText", v.attackText},
-            {"pDefText", v.pDefText},
-            {"DefText", v.DefText},
-            {"attackIntervalText", v.attackIntervalText},
-            {"criticalRateText", v.criticalRateText},
-            {"criticalDamageText", v.criticalDamageText},
-            {"hitRateText", v.hitRateText},
-            {"dodgeRateText", v.dodgeRateText},
-            {"STRText", v.STRText},
-            {"AGIText", v.AGIText},
-            {"CONText", v.CONText},
-            {"INTText", v.INTText},
-            {"yiJieExpZengFuText", v.yiJieExpZengFuText},
-            {"yiJieSTRZengFuText", v.yiJieSTRZengFuText},
-            {"yiJieAGIZengFuText", v.yiJieAGIZengFuText},
-            {"yiJieCONZengFuText", v.yiJieCONZengFuText},
-            {"yiJieINTZengFuText", v.yiJieINTZengFuText},
-            {"erJieExpZengFuText", v.erJieExpZengFuText},
-            {"erJieSTRZengFuText", v.erJieSTRZengFuText},
-            {"erJieAGIZengFuText", v.erJieAGIZengFuText},
-            {"erJieCONZengFuText", v.erJieCONZengFuText},
-            {"erJieINTZengFuText", v.erJieINTZengFuText},
-            {"zuiZhongExpRateText", v.zuiZhongExpRateText},
-            {"allTianFuPointsText", v.allTianFuPointsText},
-            {"shenYuTianFuPointsText", v.shenYuTianFuPointsText},
-            {"tianFuHintText", v.tianFuHintText}};
-}
-
 PlayerAttributePanel::PlayerAttributePanel(Scene& scene) : Controller(scene) {
     ActionRegistry& actions = scene.actions();
     actions.add("PlayerAttributePanel.OnEnable", [this](const ActionArgs&) { OnEnable(); });
@@ -91,7 +58,7 @@ PlayerAttributePanel::PlayerAttributePanel(Scene& scene) : Controller(scene) {
                 [this](const ActionArgs&) { RefreshAttributePanel(); });
     actions.add("PlayerAttributePanel.RefreshTianFuPanel",
                 [this](const ActionArgs&) { RefreshTianFuPanel(); });
-    actions.addPanel("PlayerAttributePanel", [this] { return ToJson(view_); });
+    actions.addPanel("PlayerAttributePanel", [this] { return viewToJson(view_); });
 }
 
 void PlayerAttributePanel::OnEnable() {

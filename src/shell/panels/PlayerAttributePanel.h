@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "engine/Controller.h"
 
 namespace kelvora {
@@ -44,9 +46,41 @@ struct PlayerAttributePanelView {
     std::string shenYuTianFuPointsText;
     // What the two counts mean, for a page that otherwise shows two numbers.
     std::string tianFuHintText;
+    static constexpr auto fields() {
+        return std::make_tuple(
+            field("page", &PlayerAttributePanelView::page),
+            field("shuXingGo", &PlayerAttributePanelView::shuXingGo),
+            field("tianFuGo", &PlayerAttributePanelView::tianFuGo),
+            field("levelText", &PlayerAttributePanelView::levelText),
+            field("maxHPText", &PlayerAttributePanelView::maxHPText),
+            field("attackText", &PlayerAttributePanelView::attackText),
+            field("pDefText", &PlayerAttributePanelView::pDefText),
+            field("DefText", &PlayerAttributePanelView::DefText),
+            field("attackIntervalText", &PlayerAttributePanelView::attackIntervalText),
+            field("criticalRateText", &PlayerAttributePanelView::criticalRateText),
+            field("criticalDamageText", &PlayerAttributePanelView::criticalDamageText),
+            field("hitRateText", &PlayerAttributePanelView::hitRateText),
+            field("dodgeRateText", &PlayerAttributePanelView::dodgeRateText),
+            field("STRText", &PlayerAttributePanelView::STRText),
+            field("AGIText", &PlayerAttributePanelView::AGIText),
+            field("CONText", &PlayerAttributePanelView::CONText),
+            field("INTText", &PlayerAttributePanelView::INTText),
+            field("yiJieExpZengFuText", &PlayerAttributePanelView::yiJieExpZengFuText),
+            field("yiJieSTRZengFuText", &PlayerAttributePanelView::yiJieSTRZengFuText),
+            field("yiJieAGIZengFuText", &PlayerAttributePanelView::yiJieAGIZengFuText),
+            field("yiJieCONZengFuText", &PlayerAttributePanelView::yiJieCONZengFuText),
+            field("yiJieINTZengFuText", &PlayerAttributePanelView::yiJieINTZengFuText),
+            field("erJieExpZengFuText", &PlayerAttributePanelView::erJieExpZengFuText),
+            field("erJieSTRZengFuText", &PlayerAttributePanelView::erJieSTRZengFuText),
+            field("erJieAGIZengFuText", &PlayerAttributePanelView::erJieAGIZengFuText),
+            field("erJieCONZengFuText", &PlayerAttributePanelView::erJieCONZengFuText),
+            field("erJieINTZengFuText", &PlayerAttributePanelView::erJieINTZengFuText),
+            field("zuiZhongExpRateText", &PlayerAttributePanelView::zuiZhongExpRateText),
+            field("allTianFuPointsText", &PlayerAttributePanelView::allTianFuPointsText),
+            field("shenYuTianFuPointsText", &PlayerAttributePanelView::shenYuTianFuPointsText),
+            field("tianFuHintText", &PlayerAttributePanelView::tianFuHintText));
+    }
 };
-
-nlohmann::json ToJson(const PlayerAttributePanelView& view);
 
 // The attribute panel of the hero: two pages switched by two buttons.
 class PlayerAttributePanel : public Controller {

@@ -1,5 +1,6 @@
 #include "shell/savecode/CunDangMa.h"
 
+#include "core/json/ViewJson.h"
 #include "core/save/PlayerSaveProgress.h"
 #include "engine/Scene.h"
 
@@ -59,10 +60,7 @@ void CunDangMa::QuXiao() {
 }
 
 nlohmann::json CunDangMa::PanelJson() const {
-    return {{"code", view_.code},
-            {"summary", view_.summary},
-            {"confirming", view_.confirming},
-            {"tipText", view_.tipText}};
+    return viewToJson(view_);
 }
 
 }  // namespace kelvora

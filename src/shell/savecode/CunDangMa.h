@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
+
 #include "core/save/SaveCode.h"
 #include "engine/Controller.h"
 
@@ -15,6 +17,12 @@ struct CunDangMaView {
     std::string summary;  // what a checked code holds, while it waits for confirmation
     bool confirming = false;
     std::string tipText;
+    static constexpr auto fields() {
+        return std::make_tuple(field("code", &CunDangMaView::code),
+                               field("summary", &CunDangMaView::summary),
+                               field("confirming", &CunDangMaView::confirming),
+                               field("tipText", &CunDangMaView::tipText));
+    }
 };
 
 // The settings' save codes: 导出存档 shows the live record as a code to copy;
