@@ -1,7 +1,8 @@
 #include "economy/ads/RewardedAds.h"
 
-#include <fmt/format.h>
 #include <optional>
+
+#include <fmt/format.h>
 
 #include "attributes/BonusSources.h"
 #include "core/json/ViewJson.h"
