@@ -8,8 +8,8 @@
 #include "BenchWorld.h"
 #include "core/json/PlayerJson.h"
 #include "core/save/Snapshot.h"
-#include "support/Records.h"
 #include "shell/console/QaConsole.h"
+#include "support/Records.h"
 
 namespace kelvora {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/Scenes.h"
 #include "buffs/BuffManager.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/Scenes.h"
 #include "buffs/MonsterTianFu.h"
 #include "buffs/ShowBuff.h"
 #include "buffs/StackBuffs.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/Scenes.h"
 #include "buffs/Skills.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

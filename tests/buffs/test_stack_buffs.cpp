@@ -3,8 +3,8 @@
 #include <limits>
 #include <memory>
 
-#include "support/Scenes.h"
 #include "buffs/StackBuffs.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

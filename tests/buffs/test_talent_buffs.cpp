@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "support/Scenes.h"
 #include "buffs/MonsterTianFu.h"
 #include "buffs/TalentBuffs.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "combat/Damage.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "core/tables/Loader.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {
@@ -123,10 +123,12 @@ TEST(MonsterGeneration, FirstMapAtDifficultyOneAddsTheFloorBonus) {
 Tables TowerTwo() {
     Tables t;
     t.monsterExcelData = {
-        MonsterRow(1020001, "甲", 10, 0),      MonsterRow(1020002, "乙", 10, 0),   MonsterRow(1020003, "丙", 10, 0),
-        MonsterRow(1020004, "首领", 10, 3),    MonsterRow(1020005, "精英", 10, 2), MonsterRow(1020006, "稀有一", 101, 1),
-        MonsterRow(1020007, "稀有二", 102, 1), MonsterRow(1020008, "丁", 5, 0),    MonsterRow(1020009, "戊", 5, 2),
-        MonsterRow(1020010, "己", 5, 3),       MonsterRow(1020011, "庚", 7, 2),    MonsterRow(1030001, "外塔", 10, 0),
+        MonsterRow(1020001, "甲", 10, 0),      MonsterRow(1020002, "乙", 10, 0),
+        MonsterRow(1020003, "丙", 10, 0),      MonsterRow(1020004, "首领", 10, 3),
+        MonsterRow(1020005, "精英", 10, 2),    MonsterRow(1020006, "稀有一", 101, 1),
+        MonsterRow(1020007, "稀有二", 102, 1), MonsterRow(1020008, "丁", 5, 0),
+        MonsterRow(1020009, "戊", 5, 2),       MonsterRow(1020010, "己", 5, 3),
+        MonsterRow(1020011, "庚", 7, 2),       MonsterRow(1030001, "外塔", 10, 0),
         MonsterRow(1020012, "辛", 11, 0),
     };
     return t;

@@ -3,8 +3,8 @@
 #include <limits>
 #include <vector>
 
-#include "support/Scenes.h"
 #include "combat/Rewards.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

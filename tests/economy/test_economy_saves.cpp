@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
-#include "support/Scenes.h"
 #include "core/save/PlayerSaveProgress.h"
 #include "economy/ads/RewardedAds.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/offline/OfflinePayout.h"
 #include "economy/shop/ShangDian.h"
 #include "economy/sign/Sign.h"
+#include "support/Scenes.h"
 #include "support/TempDir.h"
 
 namespace kelvora {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "buffs/BuffManager.h"
 #include "combat/fuben/FuBenFight.h"
 #include "combat/fuben/MeiRiFuBen.h"
 #include "core/tables/Lookups.h"
 #include "feedback/effects/TeXiaoManager.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

@@ -13,13 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/Scenes.h"
 #include "TlsTestServer.h"
 #include "economy/giftcode/GiftCodeRequest.h"
 #include "economy/giftcode/HttpTransport.h"
 #include "economy/giftcode/LiBao.h"
 #include "economy/platform/BuildSettings.h"
 #include "economy/platform/StoreAccount.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

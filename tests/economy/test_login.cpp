@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "economy/platform/BuildSettings.h"
 #include "engine/Preferences.h"
 #include "shell/login/StartMenu.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

@@ -6,11 +6,11 @@
 #include <ctime>
 #include <limits>
 
-#include "support/Scenes.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/offline/OfflinePayout.h"
 #include "engine/LocalTimeZone.h"
 #include "items/Equi.h"
+#include "support/Scenes.h"
 #include "support/ScriptedGame.h"
 
 namespace kelvora {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "economy/ads/RewardedAds.h"
 #include "economy/ads/SimulatedAdProvider.h"
 #include "economy/platform/BuildSettings.h"
 #include "economy/sign/Sign.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "core/tables/Loader.h"
 #include "economy/DailyRefresh.h"
 #include "economy/EconomyContext.h"
@@ -9,6 +8,7 @@
 #include "engine/LocalTimeZone.h"
 #include "shell/session/GameSession.h"
 #include "shell/start/StartOfPlay.h"
+#include "support/Scenes.h"
 #include "support/TempDir.h"
 
 namespace kelvora {

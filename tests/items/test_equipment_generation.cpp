@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "support/Scenes.h"
 #include "items/DiaoLuoZhuangBei.h"
+#include "support/Scenes.h"
 
 namespace kelvora::testing {
 namespace {

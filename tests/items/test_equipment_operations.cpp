@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "items/ItemText.h"
 #include "items/ZhuangBeiPinFen.h"
+#include "support/Scenes.h"
 
 namespace kelvora::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "feedback/tutorial/TutorialManager.h"
+#include "support/Scenes.h"
 
 namespace kelvora::testing {
 namespace {

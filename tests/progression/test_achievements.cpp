@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "support/Scenes.h"
 #include "core/tables/Lookups.h"
 #include "progression/ChengJiu.h"
+#include "support/Scenes.h"
 
 namespace kelvora::testing {
 namespace {

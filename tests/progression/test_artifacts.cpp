@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "attributes/BonusSources.h"
 #include "core/tables/Lookups.h"
 #include "progression/ShenQi.h"
+#include "support/Scenes.h"
 
 namespace kelvora::testing {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "attributes/BonusSources.h"
 #include "attributes/PlayerAllAttribute.h"
 #include "combat/Maps.h"
 #include "progression/TuJian.h"
+#include "support/Scenes.h"
 
 namespace kelvora::testing {
 namespace {

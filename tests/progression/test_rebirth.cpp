@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "attributes/PlayerAllAttribute.h"
 #include "items/ZhuangBeiPinFen.h"
 #include "progression/RandomSplit.h"
 #include "progression/Reincarnation.h"
 #include "progression/SaveBackup.h"
+#include "support/Scenes.h"
 
 namespace kelvora::testing {
 namespace {
@@ -140,8 +140,9 @@ TEST_F(RebirthTest, BagConversion) {
     const ZhuangBeiPtr wornGone = ScoredPiece(3);
     p.playerZhuangBeiLanData = {wornGone, wornKeep};
     const ZhuangBeiPtr bagKeep = ScoredPiece(6);
-    p.playerZhuangBeiBeiBaoLanData = {ScoredPiece(0), ScoredPiece(1), bagKeep,  ScoredPiece(2),
-                                      ScoredPiece(3), ScoredPiece(4), ScoredPiece(5), ScoredPiece(0)};
+    p.playerZhuangBeiBeiBaoLanData = {ScoredPiece(0), ScoredPiece(1), bagKeep,
+                                      ScoredPiece(2), ScoredPiece(3), ScoredPiece(4),
+                                      ScoredPiece(5), ScoredPiece(0)};
     const float wornScore =
         GetZhuangBeiPinFen(tables, *wornKeep) + GetZhuangBeiPinFen(tables, *wornGone);
     scriptCuts({10, 20, 30});

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "support/Scenes.h"
 #include "progression/LunHui.h"
 #include "progression/SaveBackup.h"
+#include "support/Scenes.h"
 
 namespace kelvora::testing {
 namespace {

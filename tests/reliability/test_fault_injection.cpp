@@ -17,8 +17,8 @@
 #include "core/save/SaveFile.h"
 #include "core/tables/Loader.h"
 #include "engine/ManualHost.h"
-#include "support/Scenes.h"
 #include "shell/session/GameSession.h"
+#include "support/Scenes.h"
 #include "support/TempDir.h"
 
 namespace kelvora {

@@ -15,9 +15,9 @@
 #include "core/json/PlayerJson.h"
 #include "core/save/PlayerManager.h"
 #include "core/save/PlayerSaveProgress.h"
-#include "support/Scenes.h"
 #include "shell/console/QaConsole.h"
 #include "shell/session/GameSession.h"
+#include "support/Scenes.h"
 #include "support/TempDir.h"
 
 namespace kelvora {

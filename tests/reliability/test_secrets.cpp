@@ -16,9 +16,9 @@
 #include "economy/EconomyScene.h"
 #include "economy/platform/BuildSettings.h"
 #include "economy/platform/StoreAccount.h"
-#include "support/Scenes.h"
 #include "shell/MainScene.h"
 #include "shell/login/StartMenu.h"
+#include "support/Scenes.h"
 #include "support/TempDir.h"
 
 namespace kelvora {

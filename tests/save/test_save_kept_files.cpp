@@ -17,9 +17,9 @@
 
 #include "core/save/Codec.h"
 #include "economy/platform/StoreAccount.h"
+#include "shell/start/StartOfPlay.h"
 #include "support/Records.h"
 #include "support/Scenes.h"
-#include "shell/start/StartOfPlay.h"
 
 namespace kelvora {
 namespace {

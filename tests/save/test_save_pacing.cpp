@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/tables/Loader.h"
+#include "shell/session/GameSession.h"
 #include "support/Records.h"
 #include "support/Scenes.h"
-#include "shell/session/GameSession.h"
 
 namespace kelvora {
 namespace {

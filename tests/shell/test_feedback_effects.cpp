@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "feedback/effects/FloatingTexts.h"
 #include "feedback/effects/HealthBar.h"
 #include "feedback/effects/PanelAnimation.h"
 #include "feedback/effects/TeXiaoManager.h"
 #include "feedback/sound/SoundManager.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

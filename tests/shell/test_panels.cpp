@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "feedback/effects/PanelAnimation.h"
 #include "feedback/panels/PanelSwitching.h"
 #include "feedback/panels/Profile.h"
 #include "feedback/sound/SoundManager.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "core/json/PlayerJson.h"
 #include "feedback/effects/TeXiaoManager.h"
 #include "feedback/sound/SoundManager.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

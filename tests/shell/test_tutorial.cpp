@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/Scenes.h"
 #include "feedback/effects/TeXiaoManager.h"
 #include "feedback/tutorial/TutorialManager.h"
+#include "support/Scenes.h"
 
 namespace kelvora {
 namespace {

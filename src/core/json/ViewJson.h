@@ -11,8 +11,7 @@
 
 namespace kelvora {
 
-template <class T>
-requires HasFields<T>
+template <HasFields T>
 nlohmann::json viewToJson(const T& view) {
     return json_detail::write<nlohmann::json, json_detail::Form::View>(view);
 }
