@@ -20,7 +20,7 @@ struct Warnings {
 TEST(BuildSettingsTest, TheCommittedExampleConfiguresNothing) {
     Warnings w;
     const auto example =
-        std::filesystem::path(__FILE__).parent_path() / "../../config/build-settings.example";
+        std::filesystem::path(KELVORA_TEST_DATA) / "../../config/build-settings.example";
     const BuildSettings s = loadBuildSettings(example, w.sink());
     EXPECT_TRUE(w.lines.empty()) << w.lines.front();
     EXPECT_EQ(s.missingForGiftCode(),

@@ -5,7 +5,7 @@ namespace {
 
 TEST(EconomyScript, PlaysADay) {
     ScriptedGame game("2026-03-10T08:00:00");
-    game.run(std::filesystem::path(__FILE__).parent_path() / "play_a_day.qa");
+    game.run(TestsFile("economy/play_a_day.qa"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ namespace {
 
 TEST(ForgeScript, DroppedPieceWornEnhancedToFifteenAndALegendaryPromoted) {
     ScriptedGame game("2026-03-01T08:00:00");
-    game.run(std::filesystem::path(__FILE__).parent_path() / "forge_play.qa");
+    game.run(TestsFile("items/forge_play.qa"));
 }
 
 }  // namespace

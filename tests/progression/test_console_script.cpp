@@ -5,7 +5,7 @@ namespace {
 
 TEST(FirstRebirthScript, AFreshSaveToItsFirstRebirthAndBeyond) {
     ScriptedGame game("2026-03-01T08:00:00");
-    game.run(std::filesystem::path(__FILE__).parent_path() / "first_rebirth.qa");
+    game.run(TestsFile("progression/first_rebirth.qa"));
     // Rebirth and samsara each left a copy of the save behind.
     int copies = 0;
     for (const auto& entry : std::filesystem::directory_iterator(game.dir.path())) {

@@ -14,6 +14,12 @@
 
 namespace kelvora::testing {
 
+// A file of the tests' source folder, found whatever the build's working
+// directory (a compiler cache may write relative source paths).
+inline std::filesystem::path TestsFile(const std::filesystem::path& relative) {
+    return std::filesystem::path(KELVORA_TEST_DATA).parent_path() / relative;
+}
+
 // A fresh save on the shipped tables, played by a QA console script the way
 // a tester runs `kelvora-sim --script`.
 struct ScriptedGame {
