@@ -4,7 +4,7 @@ include names no file, and when a shipped target reaches into tests/.
 
 The order is the `layers` block of docs/ARCHITECTURE.md, lowest first:
 layers separated by "<", folders of one layer by ",". A folder of src/ is
-named by its own name, a host (app/, sim/, bench/, fuzz/) by its folder.
+named by its own name, a host (app/, sim/, bench/, fuzz/, server/) by its folder.
 The `shipped` block names the targets players get; what they link in the
 tree ships with them.
 
@@ -19,7 +19,7 @@ import re
 import shlex
 import sys
 
-HOSTS = ("app", "sim", "bench", "fuzz")
+HOSTS = ("app", "sim", "bench", "fuzz", "server")
 SCANNED = ("src",) + HOSTS + ("tests",)
 SOURCES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

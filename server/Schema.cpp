@@ -1,0 +1,30 @@
+#include "Schema.h"
+
+namespace kelvora::server {
+
+std::vector<Migration> Migrations(const std::string& serial) {
+    return {
+        {1,
+         {
+             "CREATE TABLE clients (client_id TEXT PRIMARY KEY, nonce TEXT NOT NULL)",
+             "CREATE TABLE activities (letter TEXT PRIMARY KEY, activity_id TEXT NOT NULL UNIQUE,"
+             " created_at BIGINT NOT NULL)",
+             "CREATE TABLE batches (id " + serial +
+                 ", letter TEXT NOT NULL REFERENCES activities(letter),"
+                 " uses_per_code INTEGER NOT NULL CHECK (uses_per_code > 0),"
+                 " expires_at BIGINT NOT NULL, created_at BIGINT NOT NULL, revoked_at BIGINT)",
+             // used <= uses is the last guard against paying a code twice.
+             "CREATE TABLE codes (code TEXT PRIMARY KEY, batch_id BIGINT NOT NULL"
+             " REFERENCES batches(id), uses INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0,"
+             " revoked_at BIGINT, CHECK (used >= 0 AND used <= uses))",
+             "CREATE INDEX codes_by_batch ON codes(batch_id)",
+             "CREATE TABLE redemptions (id " + serial +
+                 ", code TEXT NOT NULL REFERENCES codes(code),"
+                 " character_id TEXT NOT NULL, client_id TEXT NOT NULL, address TEXT NOT NULL,"
+                 " redeemed_at BIGINT NOT NULL, UNIQUE (code, character_id))",
+             "CREATE INDEX redemptions_by_character ON redemptions(character_id)",
+         }},
+    };
+}
+
+}  // namespace kelvora::server

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvora::server {
+
+// Numbered migrations, applied in order at open, each in its own transaction
+// with its row in schema_migrations. `serial` is the engine's spelling of an
+// auto-numbered primary key. Never edit a shipped migration: add the next.
+struct Migration {
+    int version;
+    std::vector<std::string> statements;
+};
+
+std::vector<Migration> Migrations(const std::string& serial);
+
+}  // namespace kelvora::server

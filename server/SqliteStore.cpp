@@ -1,0 +1,356 @@
+#include <sqlite3.h>
+
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "Schema.h"
+#include "SqliteStore.h"
+
+namespace kelvora::server {
+namespace {
+
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            throw StoreError(fmt::format("sqlite: {}: {}", sql, sqlite3_errmsg(db)));
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int at, const std::string& text) {
+        check(sqlite3_bind_text(stmt_, at, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& bind(int at, int64_t value) {
+        check(sqlite3_bind_int64(stmt_, at, value));
+        return *this;
+    }
+    // True while a row is there.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc == SQLITE_DONE) {
+            return false;
+        }
+        if (rc == SQLITE_CONSTRAINT) {
+            throw StoreError(fmt::format("constraint: {}", sqlite3_errmsg(db_)));
+        }
+        throw std::runtime_error(fmt::format("sqlite: {}", sqlite3_errmsg(db_)));
+    }
+    void run() {
+        while (step()) {
+        }
+    }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    std::string text(int column) const {
+        const auto* p = sqlite3_column_text(stmt_, column);
+        return p == nullptr ? std::string()
+                            : std::string(reinterpret_cast<const char*>(p),
+                                          static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    }
+
+  private:
+    void check(int rc) const {
+        if (rc != SQLITE_OK) {
+            throw std::runtime_error(fmt::format("sqlite bind: {}", sqlite3_errmsg(db_)));
+        }
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void Exec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error != nullptr ? error : "unknown error";
+        sqlite3_free(error);
+        throw StoreError(fmt::format("sqlite: {}", message));
+    }
+}
+
+// One connection behind a mutex: SQLite has one writer anyway, and a
+// transaction never waits on the busy handler of another connection.
+class SqliteStore final : public Store {
+  public:
+    explicit SqliteStore(const std::string& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw StoreError(fmt::format("cannot open the SQLite file: {}", why));
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        // WAL with NORMAL sync: a committed redemption survives the process
+        // being killed; only a power cut can take the last commits.
+        Exec(db_, "PRAGMA journal_mode=WAL");
+        Exec(db_, "PRAGMA synchronous=NORMAL");
+        Exec(db_, "PRAGMA foreign_keys=ON");
+        migrate();
+    }
+    ~SqliteStore() override { sqlite3_close(db_); }
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    int32_t schemaVersion() override {
+        std::lock_guard lock(mutex_);
+        return version();
+    }
+
+    void putClient(const Client& client) override {
+        std::lock_guard lock(mutex_);
+        Transaction t(db_);
+        Statement(db_,
+                  "INSERT INTO clients (client_id, nonce) VALUES (?, ?) "
+                  "ON CONFLICT (client_id) DO UPDATE SET nonce = excluded.nonce")
+            .bind(1, client.clientId)
+            .bind(2, client.nonce)
+            .run();
+        t.commit();
+    }
+
+    std::optional<std::string> clientNonce(const std::string& clientId) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT nonce FROM clients WHERE client_id = ?");
+        s.bind(1, clientId);
+        if (!s.step()) {
+            return std::nullopt;
+        }
+        return s.text(0);
+    }
+
+    std::vector<Client> clients() override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT client_id, nonce FROM clients ORDER BY client_id");
+        std::vector<Client> out;
+        while (s.step()) {
+            out.push_back({s.text(0), s.text(1)});
+        }
+        return out;
+    }
+
+    void putActivity(const Activity& activity, int64_t now) override {
+        std::lock_guard lock(mutex_);
+        Transaction t(db_);
+        Statement(db_, "INSERT INTO activities (letter, activity_id, created_at) VALUES (?, ?, ?)")
+            .bind(1, activity.letter)
+            .bind(2, activity.activityId)
+            .bind(3, now)
+            .run();
+        t.commit();
+    }
+
+    std::vector<Activity> activities() override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT letter, activity_id FROM activities ORDER BY letter");
+        std::vector<Activity> out;
+        while (s.step()) {
+            out.push_back({s.text(0), s.text(1)});
+        }
+        return out;
+    }
+
+    int64_t addBatch(const BatchSpec& spec, const std::vector<std::string>& codes,
+                     int64_t now) override {
+        std::lock_guard lock(mutex_);
+        Transaction t(db_);
+        Statement b(db_,
+                    "INSERT INTO batches (letter, uses_per_code, expires_at, created_at) "
+                    "VALUES (?, ?, ?, ?) RETURNING id");
+        b.bind(1, spec.letter).bind(2, int64_t{spec.usesPerCode}).bind(3, spec.expiresAt);
+        b.bind(4, now);
+        b.step();
+        const int64_t id = b.integer(0);
+        b.run();
+        Statement c(db_, "INSERT INTO codes (code, batch_id, uses) VALUES (?, ?, ?)");
+        for (const std::string& code : codes) {
+            c.reset();
+            c.bind(1, code).bind(2, id).bind(3, int64_t{spec.usesPerCode});
+            c.run();
+        }
+        t.commit();
+        return id;
+    }
+
+    RedeemResult redeem(const Redemption& r) override {
+        std::lock_guard lock(mutex_);
+        Transaction t(db_);
+        Statement find(db_,
+                       "SELECT c.uses, c.used, c.revoked_at, b.revoked_at, b.expires_at,"
+                       " a.activity_id FROM codes c JOIN batches b ON b.id = c.batch_id"
+                       " JOIN activities a ON a.letter = b.letter WHERE c.code = ?");
+        find.bind(1, r.code);
+        if (!find.step()) {
+            return {RedeemOutcome::UnknownCode, {}};
+        }
+        const int64_t uses = find.integer(0);
+        const int64_t used = find.integer(1);
+        if (!find.isNull(2) || !find.isNull(3)) {
+            return {RedeemOutcome::Revoked, {}};
+        }
+        if (r.at >= find.integer(4)) {
+            return {RedeemOutcome::Expired, {}};
+        }
+        const std::string activityId = find.text(5);
+        Statement again(db_, "SELECT 1 FROM redemptions WHERE code = ? AND character_id = ?");
+        again.bind(1, r.code).bind(2, r.characterId);
+        if (again.step()) {
+            return {RedeemOutcome::AlreadyRedeemed, {}};
+        }
+        if (used >= uses) {
+            return {RedeemOutcome::UsedUp, {}};
+        }
+        Statement(db_,
+                  "INSERT INTO redemptions (code, character_id, client_id, address, redeemed_at)"
+                  " VALUES (?, ?, ?, ?, ?)")
+            .bind(1, r.code)
+            .bind(2, r.characterId)
+            .bind(3, r.clientId)
+            .bind(4, r.address)
+            .bind(5, r.at)
+            .run();
+        Statement(db_, "UPDATE codes SET used = used + 1 WHERE code = ?").bind(1, r.code).run();
+        t.commit();
+        return {RedeemOutcome::Granted, activityId};
+    }
+
+    std::vector<RedemptionRow> redemptionsByCode(const std::string& code) override {
+        return rows("r.code = ?", code);
+    }
+    std::vector<RedemptionRow> redemptionsByCharacter(const std::string& characterId) override {
+        return rows("r.character_id = ?", characterId);
+    }
+
+    std::optional<int32_t> usesLeft(const std::string& code) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT uses - used FROM codes WHERE code = ?");
+        s.bind(1, code);
+        if (!s.step()) {
+            return std::nullopt;
+        }
+        return static_cast<int32_t>(s.integer(0));
+    }
+
+    int64_t revokeCode(const std::string& code, int64_t now) override {
+        std::lock_guard lock(mutex_);
+        Transaction t(db_);
+        Statement(db_, "UPDATE codes SET revoked_at = ? WHERE code = ? AND revoked_at IS NULL")
+            .bind(1, now)
+            .bind(2, code)
+            .run();
+        const int64_t n = sqlite3_changes64(db_);
+        t.commit();
+        return n;
+    }
+
+    int64_t revokeBatch(int64_t batchId, int64_t now) override {
+        std::lock_guard lock(mutex_);
+        Transaction t(db_);
+        Statement(db_, "UPDATE batches SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL")
+            .bind(1, now)
+            .bind(2, batchId)
+            .run();
+        if (sqlite3_changes64(db_) == 0) {
+            return 0;
+        }
+        Statement count(db_, "SELECT COUNT(*) FROM codes WHERE batch_id = ?");
+        count.bind(1, batchId);
+        count.step();
+        const int64_t n = count.integer(0);
+        count.run();
+        t.commit();
+        return n;
+    }
+
+  private:
+    // Rolls back unless committed, so an exception or an early refusal
+    // leaves nothing behind.
+    class Transaction {
+      public:
+        explicit Transaction(sqlite3* db) : db_(db) { Exec(db_, "BEGIN IMMEDIATE"); }
+        ~Transaction() {
+            if (!done_) {
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+        }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit() {
+            Exec(db_, "COMMIT");
+            done_ = true;
+        }
+
+      private:
+        sqlite3* db_;
+        bool done_ = false;
+    };
+
+    int32_t version() {
+        Statement s(db_, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+        s.step();
+        return static_cast<int32_t>(s.integer(0));
+    }
+
+    void migrate() {
+        Exec(db_,
+             "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
+             " applied_at BIGINT NOT NULL)");
+        for (const Migration& m : Migrations("INTEGER PRIMARY KEY AUTOINCREMENT")) {
+            Transaction t(db_);
+            if (version() >= m.version) {
+                continue;
+            }
+            for (const std::string& sql : m.statements) {
+                Exec(db_, sql);
+            }
+            Statement(db_,
+                      "INSERT INTO schema_migrations (version, applied_at) VALUES (?, "
+                      "CAST(strftime('%s','now') AS INTEGER))")
+                .bind(1, int64_t{m.version})
+                .run();
+            t.commit();
+        }
+    }
+
+    std::vector<RedemptionRow> rows(const char* where, const std::string& key) {
+        std::lock_guard lock(mutex_);
+        const std::string sql = fmt::format(
+            "SELECT r.code, r.character_id, r.client_id, r.address, r.redeemed_at, c.batch_id,"
+            " a.activity_id FROM redemptions r JOIN codes c ON c.code = r.code"
+            " JOIN batches b ON b.id = c.batch_id JOIN activities a ON a.letter = b.letter"
+            " WHERE {} ORDER BY r.id",
+            where);
+        Statement s(db_, sql.c_str());
+        s.bind(1, key);
+        std::vector<RedemptionRow> out;
+        while (s.step()) {
+            out.push_back({{s.text(0), s.text(1), s.text(2), s.text(3), s.integer(4)},
+                           s.integer(5),
+                           s.text(6)});
+        }
+        return out;
+    }
+
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& file) {
+    return std::make_unique<SqliteStore>(file);
+}
+
+}  // namespace kelvora::server
