@@ -19,6 +19,9 @@
 #include "core/save/PlayerSaveProgress.h"
 #include "core/save/SaveCode.h"
 #include "core/tables/Loader.h"
+#include "economy/giftcode/LiBao.h"
+#include "economy/platform/BuildSettings.h"
+#include "economy/platform/StoreAccount.h"
 #include "engine/DataLocation.h"
 #include "engine/ManualHost.h"
 #include "lab/LabCli.h"
@@ -58,6 +61,22 @@ kelvora::DateTime systemLocalNow() {
     return kelvora::DateTime::fromFields(f).value_or(kelvora::DateTime());
 }
 
+// Presses the redeem button and plays frames (a few milliseconds of wall
+// time apart) until the answer came, bounded by the transfer's own timeout.
+void RedeemGiftCode(kelvora::GameSession& session, const std::string& code, double frame) {
+    kelvora::Scene& scene = session.scene();
+    scene.actions().press("LiBao.DuiHuan", {code});
+    auto& panel = scene.get<kelvora::LiBao>();
+    const auto* settings = scene.find<const kelvora::BuildSettings>();
+    const int64_t limitMs =
+        (settings != nullptr ? settings->giftCodeTotalTimeoutMs : 15'000) + 2'000;
+    for (int64_t waited = 0; panel.view().busy && waited < limitMs; waited += 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        session.frame(frame);
+    }
+    std::cout << panel.PanelJson().dump() << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +94,9 @@ int main(int argc, char** argv) {
     bool timing = false;
     std::string autoClimb = "off";
     bool continuousSave = false;
+    std::string buildSettingsFile;
+    std::string storeAccount;
+    std::string redeemCode;
     std::optional<double> saveIntervalWall;
     app.add_option("--data-dir", dataDir, "Where the save file lives");
     app.add_option("--tables", tablesDir,
@@ -122,6 +144,13 @@ int main(int argc, char** argv) {
     app.add_flag("--log", printLog, "Print the combat log (rich-text tags stripped)");
     app.add_flag("--timing", timing,
                  "Add wall-clock figures to the report (they differ from run to run)");
+    app.add_option("--build-settings", buildSettingsFile,
+                   "The build settings file (store client id, gift-code service, …)");
+    app.add_option("--store-account", storeAccount,
+                   "Play logged in with this store account (its open id and union id)");
+    app.add_option("--redeem", redeemCode,
+                   "Redeem this gift code first: waits for the service's answer and prints the "
+                   "gift-code panel as JSON");
     kelvora::lab::LabCli lab;
     lab.addOptions(app);
     try {
@@ -214,6 +243,15 @@ int main(int argc, char** argv) {
     kelvora::MainSceneOptions options;
     options.autoClimb = autoClimb == "on";
     options.timeZone = kelvora::UseTimeZone(timeZone, host);
+    if (!buildSettingsFile.empty()) {
+        options.buildSettings =
+            std::make_shared<const kelvora::BuildSettings>(kelvora::loadBuildSettings(
+                buildSettingsFile, [](std::string_view w) { std::cerr << w << '\n'; }));
+    }
+    if (!storeAccount.empty()) {
+        options.account = std::make_shared<const kelvora::LoggedInAccount>(
+            kelvora::LoggedInAccount{kelvora::StoreAccount{storeAccount, storeAccount, "QA"}});
+    }
     kelvora::GameSession session(host, tables, options);
     kelvora::SimLogPrinter logPrinter(session, printLog, std::cout);
     if (saveIntervalWall) {
@@ -268,6 +306,9 @@ int main(int argc, char** argv) {
 
     std::optional<nlohmann::json> labReport;
     try {
+        if (!redeemCode.empty()) {
+            RedeemGiftCode(session, redeemCode, frame);
+        }
         if (lab.active()) {
             labReport = lab.run(session);
         }

@@ -14,6 +14,8 @@
 #include "economy/EconomyScene.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/offline/OfflinePayout.h"
+#include "economy/platform/BuildSettings.h"
+#include "economy/platform/StoreAccount.h"
 #include "economy/shop/ShangDian.h"
 #include "economy/sign/Sign.h"
 #include "feedback/panels/ShellControllers.h"
@@ -31,6 +33,12 @@ void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
     scene.provide(std::move(tables));
     if (options.timeZone) {
         scene.provide<const LocalTimeZone>(options.timeZone);
+    }
+    if (options.buildSettings) {
+        scene.provide<const BuildSettings>(options.buildSettings);
+    }
+    if (options.account) {
+        scene.provide<const LoggedInAccount>(options.account);
     }
 
     // Created in this order; Start runs in the same order. The holder must

@@ -8,6 +8,9 @@
 
 namespace kelvora {
 
+struct BuildSettings;
+struct LoggedInAccount;
+
 struct MainSceneOptions {
     // Pause between two encounters, in seconds.
     float sleepTime = 0.5F;
@@ -16,6 +19,11 @@ struct MainSceneOptions {
     // The device's zone, so spans between saved local times are real time;
     // none: the plain local difference.
     std::shared_ptr<const LocalTimeZone> timeZone = nullptr;
+    // The build's settings and the store account, as a host that has them
+    // hands them over (the simulator's --build-settings and --store-account);
+    // none: gift codes and the store report themselves unavailable.
+    std::shared_ptr<const BuildSettings> buildSettings = nullptr;
+    std::shared_ptr<const LoggedInAccount> account = nullptr;
 };
 
 // Creates the main scene's controllers in their fixed order. The caller
