@@ -86,8 +86,7 @@ Reply RedeemService::redeem(std::string_view text, const std::string& address) {
     const auto sign = Text(body, "sign", 64);
     const auto typedCode = Text(body, "gift_code", 4 * kCodeLength);
     const auto stamp = body.find("timestamp");
-    const bool hasCode = body.contains("gift_code") && body["gift_code"].is_string();
-    if (!clientId || !character || character->empty() || !nonce || !sign || !hasCode ||
+    if (!clientId || !character || character->empty() || !nonce || !sign || !typedCode ||
         stamp == body.end() || !stamp->is_number_integer()) {
         return refuseAndCount(
             Refuse(400, "malformed",
@@ -120,7 +119,7 @@ Reply RedeemService::redeem(std::string_view text, const std::string& address) {
                                options_.timestampWindowSeconds)),
             address, *character);
     }
-    const auto code = typedCode ? NormaliseCode(*typedCode) : std::nullopt;
+    const auto code = NormaliseCode(*typedCode);
     if (!code) {
         return refuseAndCount(Refuse(404, "unknown_code", "no such gift code"), address,
                               *character);
