@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "Support.h"
+
+namespace kelvora::server {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Ran;
+using testing::ReadFile;
+
+// The binaries as an operator and a player run them: the service with the
+// local CA, codes from the admin commands, the game redeeming over TLS.
+class EndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = testing::MakeTempDir("kelvora-e2e");
+        testing::MakeLocalCa(dir_ / "tls");
+        db_ = "sqlite:" + (dir_ / "codes.db").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Ran admin(std::vector<std::string> args) {
+        std::vector<std::string> argv = {KELVORA_SERVER, "--db", db_, "admin"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return testing::Run(argv, dir_);
+    }
+    // Waits for the service's "listening" line and returns its port.
+    static int PortOf(const fs::path& log, testing::Process& server) {
+        const std::regex listening(R"re("event":"listening".*"port":([0-9]+))re");
+        for (int i = 0; i < 2000 && !server.wait(std::chrono::milliseconds(5)); ++i) {
+            std::smatch m;
+            const std::string text = ReadFile(log);
+            if (std::regex_search(text, m, listening)) {
+                return std::stoi(m[1]);
+            }
+        }
+        return 0;
+    }
+
+    fs::path dir_;
+    std::string db_;
+};
+
+TEST_F(EndToEnd, TheGameRedeemsACodeOnceAtARunningService) {
+    ASSERT_EQ(admin({"client", "kelvoralocal000001", "ab12c"}).status, 0);
+    ASSERT_EQ(admin({"activity", "--all"}).status, 0);
+    const Ran issued =
+        admin({"issue", "E", "--count", "1", "--uses", "1", "--expires", "2099-01-01"});
+    ASSERT_EQ(issued.status, 0) << issued.err;
+    const std::string code = issued.out.substr(0, issued.out.find('\n'));
+    ASSERT_EQ(code.size(), 19U) << issued.out;
+
+    const fs::path log = dir_ / "server.log";
+    testing::Process server(
+        {KELVORA_SERVER, "--db", db_, "serve", "--host", "127.0.0.1", "--port", "0", "--cert",
+         (dir_ / "tls" / "server.pem").string(), "--key", (dir_ / "tls" / "server.key").string()},
+        dir_ / "server.out", log);
+    const int port = PortOf(log, server);
+    ASSERT_GT(port, 0) << ReadFile(log);
+
+    const Ran settings = admin({"settings", "--url", "https://127.0.0.1:" + std::to_string(port),
+                                "--ca", (dir_ / "tls" / "ca.pem").string()});
+    ASSERT_EQ(settings.status, 0) << settings.err;
+    std::ofstream(dir_ / "build-settings") << settings.out;
+    std::ofstream(dir_ / "check.qa")
+        << "get /playerShenMiLiLiangData/gongXianDengJiData/contribute\n";
+
+    const auto play = [&] {
+        return testing::Run(
+            {KELVORA_SIM, "--data-dir", (dir_ / "game").string(), "--build-settings",
+             (dir_ / "build-settings").string(), "--store-account", "open-1", "--redeem", code,
+             "--script", (dir_ / "check.qa").string()},
+            dir_);
+    };
+    const Ran first = play();
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("\"tipText\":\"兑换成功\""), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("\n1000.0\n"), std::string::npos)
+        << "activity E pays 1000: " << first.out;
+
+    const Ran second = play();
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("由于神秘原因兑换失败"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("\n1000.0\n"), std::string::npos) << "paid twice: " << second.out;
+    EXPECT_NE(second.err.find("HTTP status 409"), std::string::npos) << second.err;
+
+    const Ran listed = admin({"redemptions", "--code", code});
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed.out;
+    EXPECT_NE(listed.out.find(code + ",open-1,"), std::string::npos) << listed.out;
+
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.wait(std::chrono::seconds(10)), 0);
+    EXPECT_NE(ReadFile(log).find("\"event\":\"stopped\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvora::server
