@@ -43,6 +43,9 @@ HttpServer::HttpServer(HttpOptions options, Log& log, std::function<nlohmann::js
     s.set_keep_alive_timeout(options_.keepAliveSeconds);
     s.set_keep_alive_max_count(static_cast<size_t>(options_.keepAliveRequests));
     s.set_payload_max_length(options_.maxBodyBytes);
+    // An answer leaves in TLS records of its own; Nagle would hold the last
+    // one for the peer's delayed acknowledgement (some 40 ms a request).
+    s.set_tcp_nodelay(true);
     const size_t maxHeaders = options_.maxHeaders;
     s.set_pre_routing_handler([maxHeaders](const httplib::Request& req, httplib::Response& res) {
         if (req.headers.size() > maxHeaders) {
@@ -74,6 +77,11 @@ HttpServer::HttpServer(HttpOptions options, Log& log, std::function<nlohmann::js
             Send(res, Refuse(500, "internal", "the service could not answer"));
         });
     s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        // The redemption service writes its own line for every answer;
+        // only the library's refusals (size caps) are left to this one.
+        if (req.path == kRedeemPath && res.status != 413 && res.status != 431) {
+            return;
+        }
         log_.info("request", {{"method", req.method},
                               {"path", req.path},
                               {"status", res.status},

@@ -59,7 +59,16 @@ RedeemService::RedeemService(Store& store, Log& log, Clock clock, RedeemOptions 
       throttle_(options.throttle) {}
 
 Reply RedeemService::refuseAndCount(Reply reply, const std::string& address,
-                                    const std::string& character) {
+                                    const std::string& character, const std::string& code) {
+    nlohmann::json fields = {
+        {"status", reply.status}, {"error", reply.body["error"]}, {"address", address}};
+    if (!character.empty()) {
+        fields["character_id"] = character;
+    }
+    if (!code.empty()) {
+        fields["code"] = CodeHint(code);
+    }
+    log_.info("refused", std::move(fields));
     const int64_t now = clock_();
     throttle_.fail("a:" + address, now);
     if (!character.empty()) {
@@ -73,6 +82,7 @@ Reply RedeemService::redeem(std::string_view text, const std::string& address) {
     if (const int64_t wait = throttle_.retryAfter("a:" + address, now); wait > 0) {
         Reply r = Refuse(429, "throttled", "too many refused attempts from this address");
         r.retryAfter = wait;
+        log_.info("throttled", {{"address", address}});
         return r;
     }
     const nlohmann::json body = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -97,6 +107,7 @@ Reply RedeemService::redeem(std::string_view text, const std::string& address) {
     if (const int64_t wait = throttle_.retryAfter("c:" + *character, now); wait > 0) {
         Reply r = Refuse(429, "throttled", "too many refused attempts for this character");
         r.retryAfter = wait;
+        log_.info("throttled", {{"address", address}, {"character_id", *character}});
         return r;
     }
     const auto known = store_.clientNonce(*clientId);
@@ -149,9 +160,7 @@ Reply RedeemService::redeem(std::string_view text, const std::string& address) {
             reply = Refuse(409, "already_redeemed", "this character already redeemed this code");
             break;
     }
-    fields["error"] = reply.body["error"];
-    log_.info("refused", fields);
-    return refuseAndCount(std::move(reply), address, *character);
+    return refuseAndCount(std::move(reply), address, *character, *code);
 }
 
 }  // namespace kelvora::server

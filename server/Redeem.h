@@ -40,7 +40,8 @@ class RedeemService {
     Reply redeem(std::string_view body, const std::string& address);
 
   private:
-    Reply refuseAndCount(Reply reply, const std::string& address, const std::string& character);
+    Reply refuseAndCount(Reply reply, const std::string& address, const std::string& character,
+                         const std::string& code = {});
 
     Store& store_;
     Log& log_;

@@ -1,6 +1,10 @@
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -10,14 +14,15 @@
 namespace kelvora::server {
 namespace {
 
+// A prepared statement borrowed from the store's cache: preparing costs
+// more than running most of these. Given back reset, bindings cleared.
 class Statement {
   public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            throw StoreError(fmt::format("sqlite: {}: {}", sql, sqlite3_errmsg(db)));
-        }
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~Statement() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -52,6 +57,7 @@ class Statement {
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
     }
+    sqlite3_stmt* handle() const { return stmt_; }
     int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
     bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     std::string text(int column) const {
@@ -100,7 +106,12 @@ class SqliteStore final : public Store {
         Exec(db_, "PRAGMA foreign_keys=ON");
         migrate();
     }
-    ~SqliteStore() override { sqlite3_close(db_); }
+    ~SqliteStore() override {
+        for (auto& [sql, stmt] : cache_) {
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db_);
+    }
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
@@ -112,9 +123,8 @@ class SqliteStore final : public Store {
     void putClient(const Client& client) override {
         std::lock_guard lock(mutex_);
         Transaction t(db_);
-        Statement(db_,
-                  "INSERT INTO clients (client_id, nonce) VALUES (?, ?) "
-                  "ON CONFLICT (client_id) DO UPDATE SET nonce = excluded.nonce")
+        q("INSERT INTO clients (client_id, nonce) VALUES (?, ?) "
+          "ON CONFLICT (client_id) DO UPDATE SET nonce = excluded.nonce")
             .bind(1, client.clientId)
             .bind(2, client.nonce)
             .run();
@@ -123,7 +133,7 @@ class SqliteStore final : public Store {
 
     std::optional<std::string> clientNonce(const std::string& clientId) override {
         std::lock_guard lock(mutex_);
-        Statement s(db_, "SELECT nonce FROM clients WHERE client_id = ?");
+        Statement s = q("SELECT nonce FROM clients WHERE client_id = ?");
         s.bind(1, clientId);
         if (!s.step()) {
             return std::nullopt;
@@ -133,7 +143,7 @@ class SqliteStore final : public Store {
 
     std::vector<Client> clients() override {
         std::lock_guard lock(mutex_);
-        Statement s(db_, "SELECT client_id, nonce FROM clients ORDER BY client_id");
+        Statement s = q("SELECT client_id, nonce FROM clients ORDER BY client_id");
         std::vector<Client> out;
         while (s.step()) {
             out.push_back({s.text(0), s.text(1)});
@@ -144,7 +154,7 @@ class SqliteStore final : public Store {
     void putActivity(const Activity& activity, int64_t now) override {
         std::lock_guard lock(mutex_);
         Transaction t(db_);
-        Statement(db_, "INSERT INTO activities (letter, activity_id, created_at) VALUES (?, ?, ?)")
+        q("INSERT INTO activities (letter, activity_id, created_at) VALUES (?, ?, ?)")
             .bind(1, activity.letter)
             .bind(2, activity.activityId)
             .bind(3, now)
@@ -154,7 +164,7 @@ class SqliteStore final : public Store {
 
     std::vector<Activity> activities() override {
         std::lock_guard lock(mutex_);
-        Statement s(db_, "SELECT letter, activity_id FROM activities ORDER BY letter");
+        Statement s = q("SELECT letter, activity_id FROM activities ORDER BY letter");
         std::vector<Activity> out;
         while (s.step()) {
             out.push_back({s.text(0), s.text(1)});
@@ -166,15 +176,15 @@ class SqliteStore final : public Store {
                      int64_t now) override {
         std::lock_guard lock(mutex_);
         Transaction t(db_);
-        Statement b(db_,
-                    "INSERT INTO batches (letter, uses_per_code, expires_at, created_at) "
-                    "VALUES (?, ?, ?, ?) RETURNING id");
+        Statement b =
+            q("INSERT INTO batches (letter, uses_per_code, expires_at, created_at) "
+              "VALUES (?, ?, ?, ?) RETURNING id");
         b.bind(1, spec.letter).bind(2, int64_t{spec.usesPerCode}).bind(3, spec.expiresAt);
         b.bind(4, now);
         b.step();
         const int64_t id = b.integer(0);
         b.run();
-        Statement c(db_, "INSERT INTO codes (code, batch_id, uses) VALUES (?, ?, ?)");
+        Statement c = q("INSERT INTO codes (code, batch_id, uses) VALUES (?, ?, ?)");
         for (const std::string& code : codes) {
             c.reset();
             c.bind(1, code).bind(2, id).bind(3, int64_t{spec.usesPerCode});
@@ -184,13 +194,44 @@ class SqliteStore final : public Store {
         return id;
     }
 
+    // Group commit: redemptions that arrive while one transaction commits
+    // wait and then go together in the next, each in a savepoint of its
+    // own, and every answer is given only after its commit. One commit's
+    // page writes then pay for many redemptions.
     RedeemResult redeem(const Redemption& r) override {
-        std::lock_guard lock(mutex_);
-        Transaction t(db_);
-        Statement find(db_,
-                       "SELECT c.uses, c.used, c.revoked_at, b.revoked_at, b.expires_at,"
-                       " a.activity_id FROM codes c JOIN batches b ON b.id = c.batch_id"
-                       " JOIN activities a ON a.letter = b.letter WHERE c.code = ?");
+        Pending me{&r, {}, nullptr, false};
+        std::unique_lock lock(queueMutex_);
+        queue_.push_back(&me);
+        while (!me.done) {
+            if (leading_) {
+                committed_.wait(lock);
+                continue;
+            }
+            leading_ = true;
+            const size_t n = std::min(queue_.size(), kMaxGroup);
+            std::vector<Pending*> group(queue_.begin(), queue_.begin() + static_cast<long>(n));
+            queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(n));
+            lock.unlock();
+            runGroup(group);
+            lock.lock();
+            for (Pending* p : group) {
+                p->done = true;
+            }
+            leading_ = false;
+            committed_.notify_all();
+        }
+        if (me.error) {
+            std::rethrow_exception(me.error);
+        }
+        return me.result;
+    }
+
+    // One redemption inside the batch's transaction; under mutex_.
+    RedeemResult redeemIn(const Redemption& r) {
+        Statement find =
+            q("SELECT c.uses, c.used, c.revoked_at, b.revoked_at, b.expires_at,"
+              " a.activity_id FROM codes c JOIN batches b ON b.id = c.batch_id"
+              " JOIN activities a ON a.letter = b.letter WHERE c.code = ?");
         find.bind(1, r.code);
         if (!find.step()) {
             return {RedeemOutcome::UnknownCode, {}};
@@ -204,7 +245,7 @@ class SqliteStore final : public Store {
             return {RedeemOutcome::Expired, {}};
         }
         const std::string activityId = find.text(5);
-        Statement again(db_, "SELECT 1 FROM redemptions WHERE code = ? AND character_id = ?");
+        Statement again = q("SELECT 1 FROM redemptions WHERE code = ? AND character_id = ?");
         again.bind(1, r.code).bind(2, r.characterId);
         if (again.step()) {
             return {RedeemOutcome::AlreadyRedeemed, {}};
@@ -212,17 +253,15 @@ class SqliteStore final : public Store {
         if (used >= uses) {
             return {RedeemOutcome::UsedUp, {}};
         }
-        Statement(db_,
-                  "INSERT INTO redemptions (code, character_id, client_id, address, redeemed_at)"
-                  " VALUES (?, ?, ?, ?, ?)")
+        q("INSERT INTO redemptions (code, character_id, client_id, address, redeemed_at)"
+          " VALUES (?, ?, ?, ?, ?)")
             .bind(1, r.code)
             .bind(2, r.characterId)
             .bind(3, r.clientId)
             .bind(4, r.address)
             .bind(5, r.at)
             .run();
-        Statement(db_, "UPDATE codes SET used = used + 1 WHERE code = ?").bind(1, r.code).run();
-        t.commit();
+        q("UPDATE codes SET used = used + 1 WHERE code = ?").bind(1, r.code).run();
         return {RedeemOutcome::Granted, activityId};
     }
 
@@ -235,7 +274,7 @@ class SqliteStore final : public Store {
 
     std::optional<int32_t> usesLeft(const std::string& code) override {
         std::lock_guard lock(mutex_);
-        Statement s(db_, "SELECT uses - used FROM codes WHERE code = ?");
+        Statement s = q("SELECT uses - used FROM codes WHERE code = ?");
         s.bind(1, code);
         if (!s.step()) {
             return std::nullopt;
@@ -246,7 +285,7 @@ class SqliteStore final : public Store {
     int64_t revokeCode(const std::string& code, int64_t now) override {
         std::lock_guard lock(mutex_);
         Transaction t(db_);
-        Statement(db_, "UPDATE codes SET revoked_at = ? WHERE code = ? AND revoked_at IS NULL")
+        q("UPDATE codes SET revoked_at = ? WHERE code = ? AND revoked_at IS NULL")
             .bind(1, now)
             .bind(2, code)
             .run();
@@ -258,14 +297,14 @@ class SqliteStore final : public Store {
     int64_t revokeBatch(int64_t batchId, int64_t now) override {
         std::lock_guard lock(mutex_);
         Transaction t(db_);
-        Statement(db_, "UPDATE batches SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL")
+        q("UPDATE batches SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL")
             .bind(1, now)
             .bind(2, batchId)
             .run();
         if (sqlite3_changes64(db_) == 0) {
             return 0;
         }
-        Statement count(db_, "SELECT COUNT(*) FROM codes WHERE batch_id = ?");
+        Statement count = q("SELECT COUNT(*) FROM codes WHERE batch_id = ?");
         count.bind(1, batchId);
         count.step();
         const int64_t n = count.integer(0);
@@ -275,6 +314,37 @@ class SqliteStore final : public Store {
     }
 
   private:
+    static constexpr size_t kMaxGroup = 256;
+    struct Pending {
+        const Redemption* request;
+        RedeemResult result;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    void runGroup(const std::vector<Pending*>& group) {
+        std::lock_guard lock(mutex_);
+        try {
+            Transaction t(db_);
+            for (Pending* p : group) {
+                Exec(db_, "SAVEPOINT one");
+                try {
+                    p->result = redeemIn(*p->request);
+                } catch (...) {
+                    Exec(db_, "ROLLBACK TO one");
+                    p->error = std::current_exception();
+                }
+                Exec(db_, "RELEASE one");
+            }
+            t.commit();
+        } catch (...) {
+            // Nothing of the group was kept: none of them is paid.
+            for (Pending* p : group) {
+                p->error = std::current_exception();
+            }
+        }
+    }
+
     // Rolls back unless committed, so an exception or an early refusal
     // leaves nothing behind.
     class Transaction {
@@ -297,8 +367,22 @@ class SqliteStore final : public Store {
         bool done_ = false;
     };
 
+    // Under mutex_.
+    Statement q(const std::string& sql) {
+        auto it = cache_.find(sql);
+        if (it == cache_.end()) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                   nullptr) != SQLITE_OK) {
+                throw StoreError(fmt::format("sqlite: {}: {}", sql, sqlite3_errmsg(db_)));
+            }
+            it = cache_.emplace(sql, stmt).first;
+        }
+        return Statement(db_, it->second);
+    }
+
     int32_t version() {
-        Statement s(db_, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+        Statement s = q("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
         s.step();
         return static_cast<int32_t>(s.integer(0));
     }
@@ -315,9 +399,8 @@ class SqliteStore final : public Store {
             for (const std::string& sql : m.statements) {
                 Exec(db_, sql);
             }
-            Statement(db_,
-                      "INSERT INTO schema_migrations (version, applied_at) VALUES (?, "
-                      "CAST(strftime('%s','now') AS INTEGER))")
+            q("INSERT INTO schema_migrations (version, applied_at) VALUES (?, "
+              "CAST(strftime('%s','now') AS INTEGER))")
                 .bind(1, int64_t{m.version})
                 .run();
             t.commit();
@@ -332,7 +415,7 @@ class SqliteStore final : public Store {
             " JOIN batches b ON b.id = c.batch_id JOIN activities a ON a.letter = b.letter"
             " WHERE {} ORDER BY r.id",
             where);
-        Statement s(db_, sql.c_str());
+        Statement s = q(sql.c_str());
         s.bind(1, key);
         std::vector<RedemptionRow> out;
         while (s.step()) {
@@ -345,6 +428,11 @@ class SqliteStore final : public Store {
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::mutex queueMutex_;  // guards the three below
+    std::condition_variable committed_;
+    std::deque<Pending*> queue_;
+    bool leading_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // kelvora-server: the game's gift-code service and its operator's commands.
 #include <CLI/CLI.hpp>
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <csignal>
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A worker a connection means hundreds of threads; glibc would give
+    // each its own heap arena, and memory would follow the threads ever used.
+    mallopt(M_ARENA_MAX, 4);
 
     CLI::App app(kDescription, "kelvora-server");
     app.set_config("--config", "", "Read options from this file");

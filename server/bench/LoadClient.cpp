@@ -44,7 +44,11 @@ int main(int argc, char** argv) {
     std::atomic<int64_t> ok{0};
     std::atomic<int64_t> failed{0};
     std::vector<std::vector<float>> latencies(static_cast<size_t>(clients));
-    const auto start = std::chrono::steady_clock::now();
+    // Every client connects and is answered once before the clock starts:
+    // the figure is the rate of redemptions, not of handshakes.
+    std::atomic<int> connected{0};
+    std::atomic<bool> go{false};
+    std::chrono::steady_clock::time_point start;
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
@@ -52,8 +56,14 @@ int main(int argc, char** argv) {
             client.set_ca_cert_path(ca.c_str());
             client.enable_server_certificate_verification(true);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             client.set_read_timeout(30, 0);
             auto& mine = latencies[static_cast<size_t>(c)];
+            client.Get("/health");
+            ++connected;
+            while (!go.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             for (int64_t n = next++; n < requests; n = next++) {
                 const std::string body = kelvora::BuildGiftCodeBody(
                     clientId, code, prefix + "-" + std::to_string(c) + "-" + std::to_string(n),
@@ -66,6 +76,11 @@ int main(int argc, char** argv) {
             }
         });
     }
+    while (connected.load() < clients) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    start = std::chrono::steady_clock::now();
+    go = true;
     for (auto& t : threads) {
         t.join();
     }
