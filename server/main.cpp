@@ -20,7 +20,8 @@ namespace {
 constexpr const char* kDescription =
     "kelvora-server: the gift-code service of Kelvora over HTTPS, and its operator's commands.\n"
     "Options may also come from a config file (--config FILE, lines `key = value` named as the\n"
-    "long options, e.g. `db = \"sqlite:/var/lib/kelvora/codes.db\"`).";
+    "long options, e.g. `db = \"sqlite:/var/lib/kelvora/codes.db\"`; those of serve under\n"
+    "[serve]). docs/SERVICE.md describes the endpoints, the checks and the schema.";
 
 // Serves until SIGTERM or SIGINT, then lets the requests in flight finish.
 int Serve(const std::string& db, HttpOptions http, RedeemOptions redeem) {
@@ -115,27 +116,17 @@ int main(int argc, char** argv) {
                      "Length of the throttle's window")
         ->check(CLI::Range(int64_t{1}, int64_t{86'400}))
         ->capture_default_str();
-    serve->callback([&] {
-        http.readTimeout = std::chrono::milliseconds(readMs);
-        http.writeTimeout = std::chrono::milliseconds(writeMs);
-        throw CLI::Success();  // served below, outside the parser
-    });
 
     auto* admin = app.add_subcommand("admin", "The operator's commands on the store (--db)");
     AddAdminCommands(*admin, [&db] { return OpenStore(db); });
 
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::Success&) {
+        app.parse(argc, argv);  // the admin commands run in here
         if (serve->parsed()) {
-            try {
-                return Serve(db, http, redeem);
-            } catch (const std::exception& e) {
-                std::cerr << "kelvora-server: " << e.what() << '\n';
-                return 1;
-            }
+            http.readTimeout = std::chrono::milliseconds(readMs);
+            http.writeTimeout = std::chrono::milliseconds(writeMs);
+            return Serve(db, http, redeem);
         }
-        return app.exit(CLI::Success());
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     } catch (const std::exception& e) {
