@@ -20,7 +20,7 @@ class PostgresStore final : public Store {
     static std::unique_ptr<pqxx::connection> connect(const std::string& address) {
         try {
             return std::make_unique<pqxx::connection>(address);
-        } catch (const pqxx::broken_connection&) {
+        } catch (const std::exception&) {
             // libpq's message may quote the address, password and all.
             throw StoreError("cannot connect to PostgreSQL at the --db address");
         }
@@ -33,9 +33,15 @@ class PostgresStore final : public Store {
         std::unique_ptr<pqxx::connection> c;
         {
             std::unique_lock lock(mutex_);
-            ready_.wait(lock, [this] { return !idle_.empty(); });
-            c = std::move(idle_.back());
-            idle_.pop_back();
+            ready_.wait(lock, [this] { return !idle_.empty() || lost_ > 0; });
+            if (!idle_.empty()) {
+                c = std::move(idle_.back());
+                idle_.pop_back();
+            } else {
+                // A connection that broke and could not be made again is
+                // tried anew, so a database back from a restart is found.
+                --lost_;
+            }
         }
         struct Return {
             PostgresStore& s;
@@ -58,7 +64,7 @@ class PostgresStore final : public Store {
             }
         } giveBack{*this, c};
         if (!c) {
-            throw std::runtime_error("no PostgreSQL connection");
+            c = connect(address_);  // on failure the slot stays lost
         }
         try {
             pqxx::work w(*c);
