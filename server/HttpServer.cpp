@@ -2,7 +2,11 @@
 
 #include <httplib.h>
 
+#include <pthread.h>
+
+#include <csignal>
 #include <stdexcept>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -123,6 +127,39 @@ void HttpServer::run() {
 
 void HttpServer::stop() {
     server_->stop();
+}
+
+namespace {
+
+sigset_t StopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    return signals;
+}
+
+}  // namespace
+
+void TakeStopSignals() {
+    const sigset_t signals = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void ServeUntilStopped(HttpServer& server, Log& log) {
+    std::thread waiter([&] {
+        const sigset_t signals = StopSignals();
+        int which = 0;
+        sigwait(&signals, &which);
+        log.info("stopping", {{"signal", which == SIGTERM ? "SIGTERM" : "SIGINT"}});
+        server.stop();
+    });
+    server.run();
+    // run() also returns when listening fails; wake the waiter then.
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    log.info("stopped");
 }
 
 void AddRedeemEndpoint(HttpServer& server, RedeemService& service) {

@@ -56,6 +56,13 @@ class HttpServer {
     std::unique_ptr<httplib::SSLServer> server_;
 };
 
+// Call first in main, before any thread starts: SIGTERM and SIGINT are then
+// taken only by ServeUntilStopped, and a peer that goes away (SIGPIPE) does
+// not end the process.
+void TakeStopSignals();
+// Serves until SIGTERM or SIGINT, then lets the requests in flight finish.
+void ServeUntilStopped(HttpServer& server, Log& log);
+
 // The redemption endpoint on a server.
 void AddRedeemEndpoint(HttpServer& server, RedeemService& service);
 

@@ -272,12 +272,7 @@ class PostgresStore final : public Store {
     }
 
     std::vector<RedemptionRow> rows(const char* where, const std::string& key) {
-        const std::string sql = fmt::format(
-            "SELECT r.code, r.character_id, r.client_id, r.address, r.redeemed_at, c.batch_id,"
-            " a.activity_id FROM redemptions r JOIN codes c ON c.code = r.code"
-            " JOIN batches b ON b.id = c.batch_id JOIN activities a ON a.letter = b.letter"
-            " WHERE {} ORDER BY r.id",
-            where);
+        const std::string sql = RedemptionRowsQuery(where);
         return with([&](pqxx::work& w) {
             std::vector<RedemptionRow> out;
             for (const auto& row : w.exec_params(sql, key)) {

@@ -27,4 +27,12 @@ std::vector<Migration> Migrations(const std::string& serial) {
     };
 }
 
+std::string RedemptionRowsQuery(const std::string& where) {
+    return "SELECT r.code, r.character_id, r.client_id, r.address, r.redeemed_at, c.batch_id,"
+           " a.activity_id FROM redemptions r JOIN codes c ON c.code = r.code"
+           " JOIN batches b ON b.id = c.batch_id JOIN activities a ON a.letter = b.letter"
+           " WHERE " +
+           where + " ORDER BY r.id";
+}
+
 }  // namespace kelvora::server

@@ -15,4 +15,8 @@ struct Migration {
 
 std::vector<Migration> Migrations(const std::string& serial);
 
+// The redemption listing's columns (code, character, client, address, time,
+// batch, activity id) for rows matching `where`, oldest first.
+std::string RedemptionRowsQuery(const std::string& where);
+
 }  // namespace kelvora::server

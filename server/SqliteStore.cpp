@@ -409,12 +409,7 @@ class SqliteStore final : public Store {
 
     std::vector<RedemptionRow> rows(const char* where, const std::string& key) {
         std::lock_guard lock(mutex_);
-        const std::string sql = fmt::format(
-            "SELECT r.code, r.character_id, r.client_id, r.address, r.redeemed_at, c.batch_id,"
-            " a.activity_id FROM redemptions r JOIN codes c ON c.code = r.code"
-            " JOIN batches b ON b.id = c.batch_id JOIN activities a ON a.letter = b.letter"
-            " WHERE {} ORDER BY r.id",
-            where);
+        const std::string sql = RedemptionRowsQuery(where);
         Statement s = q(sql.c_str());
         s.bind(1, key);
         std::vector<RedemptionRow> out;

@@ -23,7 +23,6 @@ constexpr const char* kDescription =
     "long options, e.g. `db = \"sqlite:/var/lib/kelvora/codes.db\"`; those of serve under\n"
     "[serve]). docs/SERVICE.md describes the endpoints, the checks and the schema.";
 
-// Serves until SIGTERM or SIGINT, then lets the requests in flight finish.
 int Serve(const std::string& db, HttpOptions http, RedeemOptions redeem) {
     Log log;
     std::unique_ptr<Store> store = OpenStore(db);
@@ -33,36 +32,14 @@ int Serve(const std::string& db, HttpOptions http, RedeemOptions redeem) {
     });
     AddRedeemEndpoint(server, service);
     server.bind();
-
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    std::thread waiter([&] {
-        int which = 0;
-        sigwait(&signals, &which);
-        log.info("stopping", {{"signal", which == SIGTERM ? "SIGTERM" : "SIGINT"}});
-        server.stop();
-    });
-    server.run();
-    // run() also returns when listening fails; wake the waiter then.
-    pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
-    log.info("stopped");
+    ServeUntilStopped(server, log);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Signals go to the waiting thread only; every thread started later
-    // inherits this mask. A peer that goes away must not kill the service.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    TakeStopSignals();
     // A worker a connection means hundreds of threads; glibc would give
     // each its own heap arena, and memory would follow the threads ever used.
     mallopt(M_ARENA_MAX, 4);

@@ -11,12 +11,7 @@
 using namespace kelvora::server;
 
 int main(int argc, char** argv) {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    TakeStopSignals();
     CLI::App app("kelvora-server-constant: answers every redemption with one constant");
     HttpOptions http;
     http.port = 0;
@@ -34,13 +29,6 @@ int main(int argc, char** argv) {
         return Reply{200, {{"activity_id", "constant"}}, 0};
     });
     server.bind();
-    std::thread waiter([&] {
-        int which = 0;
-        sigwait(&signals, &which);
-        server.stop();
-    });
-    server.run();
-    pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
+    ServeUntilStopped(server, log);
     return 0;
 }
