@@ -107,6 +107,18 @@ std::string ReadFile(const fs::path& file) {
     return s.str();
 }
 
+int ListeningPort(const fs::path& log, Process& server) {
+    for (int i = 0; i < 2000 && !server.wait(std::chrono::milliseconds(5)); ++i) {
+        const std::string text = ReadFile(log);
+        const size_t line = text.find("\"event\":\"listening\"");
+        const size_t port = text.find("\"port\":", line == std::string::npos ? text.size() : line);
+        if (port != std::string::npos) {
+            return std::atoi(text.c_str() + port + 7);
+        }
+    }
+    return 0;
+}
+
 Ran Run(const std::vector<std::string>& argv, const fs::path& dir,
         std::chrono::milliseconds limit) {
     static int counter = 0;

@@ -48,6 +48,10 @@ Ran Run(const std::vector<std::string>& argv, const std::filesystem::path& dir,
 
 std::string ReadFile(const std::filesystem::path& file);
 
+// Waits (at most 10 s, or until it exits) for the service's "listening" log
+// line in `log` and returns its port; 0 when none came.
+int ListeningPort(const std::filesystem::path& log, Process& server);
+
 // A private PostgreSQL in a temporary folder, reached only on a unix socket
 // there; as root it runs as `nobody`. None when the binaries are absent.
 class PrivatePostgres {

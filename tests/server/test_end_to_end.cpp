@@ -3,7 +3,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "Support.h"
 
@@ -30,19 +29,6 @@ class EndToEnd : public ::testing::Test {
         argv.insert(argv.end(), args.begin(), args.end());
         return testing::Run(argv, dir_);
     }
-    // Waits for the service's "listening" line and returns its port.
-    static int PortOf(const fs::path& log, testing::Process& server) {
-        const std::regex listening(R"re("event":"listening".*"port":([0-9]+))re");
-        for (int i = 0; i < 2000 && !server.wait(std::chrono::milliseconds(5)); ++i) {
-            std::smatch m;
-            const std::string text = ReadFile(log);
-            if (std::regex_search(text, m, listening)) {
-                return std::stoi(m[1]);
-            }
-        }
-        return 0;
-    }
-
     fs::path dir_;
     std::string db_;
 };
@@ -61,7 +47,7 @@ TEST_F(EndToEnd, TheGameRedeemsACodeOnceAtARunningService) {
         {KELVORA_SERVER, "--db", db_, "serve", "--host", "127.0.0.1", "--port", "0", "--cert",
          (dir_ / "tls" / "server.pem").string(), "--key", (dir_ / "tls" / "server.key").string()},
         dir_ / "server.out", log);
-    const int port = PortOf(log, server);
+    const int port = testing::ListeningPort(log, server);
     ASSERT_GT(port, 0) << ReadFile(log);
 
     const Ran settings = admin({"settings", "--url", "https://127.0.0.1:" + std::to_string(port),

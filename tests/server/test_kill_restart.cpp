@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -25,18 +24,6 @@ constexpr int kRounds = 200;
 constexpr int kClients = 6;
 constexpr int kCodes = 300;
 constexpr int kUses = 3;
-
-int PortOf(const fs::path& log, testing::Process& server) {
-    const std::regex listening(R"re("event":"listening".*"port":([0-9]+))re");
-    for (int i = 0; i < 2000 && !server.wait(std::chrono::milliseconds(2)); ++i) {
-        std::smatch m;
-        const std::string text = testing::ReadFile(log);
-        if (std::regex_search(text, m, listening)) {
-            return std::stoi(m[1]);
-        }
-    }
-    return 0;
-}
 
 // The service is killed without warning in the middle of bursts of
 // redemptions, again and again: whatever it answered 200 must be on disk
@@ -71,7 +58,7 @@ TEST(ServerCrashSafety, KilledDuringRedemptionsEveryPaidAnswerIsKeptOnce) {
              (dir / "tls" / "server.pem").string(), "--key", (dir / "tls" / "server.key").string(),
              "--throttle-failures", "1000000", "--threads", "16"},
             dir / "server.out", log);
-        const int port = PortOf(log, server);
+        const int port = testing::ListeningPort(log, server);
         ASSERT_GT(port, 0) << testing::ReadFile(log);
         const std::string ca = (dir / "tls" / "ca.pem").string();
 
