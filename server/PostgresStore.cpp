@@ -144,17 +144,17 @@ class PostgresStore final : public Store {
         });
     }
 
-    int64_t addBatch(const BatchSpec& spec, const std::vector<std::string>& codes,
+    int64_t addBatch(const BatchTerms& terms, const std::vector<std::string>& codes,
                      int64_t now) override {
         return with([&](pqxx::work& w) {
             const int64_t id = w.exec_params1(
                                     "INSERT INTO batches (letter, uses_per_code, expires_at, "
                                     "created_at) VALUES ($1, $2, $3, $4) RETURNING id",
-                                    spec.letter, spec.usesPerCode, spec.expiresAt, now)[0]
+                                    terms.letter, terms.usesPerCode, terms.expiresAt, now)[0]
                                    .as<int64_t>();
             for (const std::string& code : codes) {
                 w.exec_params("INSERT INTO codes (code, batch_id, uses) VALUES ($1, $2, $3)", code,
-                              id, spec.usesPerCode);
+                              id, terms.usesPerCode);
             }
             w.commit();
             return id;

@@ -172,14 +172,14 @@ class SqliteStore final : public Store {
         return out;
     }
 
-    int64_t addBatch(const BatchSpec& spec, const std::vector<std::string>& codes,
+    int64_t addBatch(const BatchTerms& terms, const std::vector<std::string>& codes,
                      int64_t now) override {
         std::lock_guard lock(mutex_);
         Transaction t(db_);
         Statement b =
             q("INSERT INTO batches (letter, uses_per_code, expires_at, created_at) "
               "VALUES (?, ?, ?, ?) RETURNING id");
-        b.bind(1, spec.letter).bind(2, int64_t{spec.usesPerCode}).bind(3, spec.expiresAt);
+        b.bind(1, terms.letter).bind(2, int64_t{terms.usesPerCode}).bind(3, terms.expiresAt);
         b.bind(4, now);
         b.step();
         const int64_t id = b.integer(0);
@@ -187,7 +187,7 @@ class SqliteStore final : public Store {
         Statement c = q("INSERT INTO codes (code, batch_id, uses) VALUES (?, ?, ?)");
         for (const std::string& code : codes) {
             c.reset();
-            c.bind(1, code).bind(2, id).bind(3, int64_t{spec.usesPerCode});
+            c.bind(1, code).bind(2, id).bind(3, int64_t{terms.usesPerCode});
             c.run();
         }
         t.commit();

@@ -22,7 +22,7 @@ struct Activity {
     std::string activityId;
 };
 
-struct BatchSpec {
+struct BatchTerms {
     std::string letter;
     int32_t usesPerCode = 1;
     int64_t expiresAt = 0;  // unix seconds; the code is refused from then on
@@ -77,7 +77,7 @@ class Store {
 
     // Adds a batch with these codes, all or nothing; returns its id. A code
     // that already exists is a StoreError (the caller draws new ones).
-    virtual int64_t addBatch(const BatchSpec& spec, const std::vector<std::string>& codes,
+    virtual int64_t addBatch(const BatchTerms& terms, const std::vector<std::string>& codes,
                              int64_t now) = 0;
 
     // Checks and records one redemption in one transaction.
