@@ -80,6 +80,20 @@ TEST_F(EndToEnd, TheGameRedeemsACodeOnceAtARunningService) {
     EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed.out;
     EXPECT_NE(listed.out.find(code + ",open-1,"), std::string::npos) << listed.out;
 
+    // The operator's other commands on the same store: a CSV batch, whose
+    // codes a batch revocation withdraws, and a code revoked as printed.
+    const fs::path csv = dir_ / "batch.csv";
+    ASSERT_EQ(
+        admin({"issue", "A", "--count", "3", "--expires", "2099-01-01", "--csv", csv.string()})
+            .status,
+        0);
+    const std::string rows = ReadFile(csv);
+    EXPECT_EQ(rows.rfind("code,activity,uses,expires\n", 0), 0U) << rows;
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 4) << rows;
+    EXPECT_EQ(admin({"revoke", "--batch", "2"}).out, "3 code(s) revoked\n");
+    EXPECT_EQ(admin({"revoke", "--code", code}).out, "1 code(s) revoked\n");
+    EXPECT_EQ(admin({"revoke", "--code", code}).out, "0 code(s) revoked\n");
+
     server.signal(SIGTERM);
     EXPECT_EQ(server.wait(std::chrono::seconds(10)), 0);
     EXPECT_NE(ReadFile(log).find("\"event\":\"stopped\""), std::string::npos);
