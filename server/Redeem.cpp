@@ -136,13 +136,13 @@ Reply RedeemService::redeem(std::string_view text, const std::string& address) {
                               *character);
     }
     const RedeemResult result = store_.redeem({*code, *character, *clientId, address, now});
-    nlohmann::json fields = {
-        {"code", CodeHint(*code)}, {"character_id", *character}, {"address", address}};
     Reply reply;
     switch (result.outcome) {
         case RedeemOutcome::Granted:
-            fields["activity_id"] = result.activityId;
-            log_.info("redeemed", fields);
+            log_.info("redeemed", {{"code", CodeHint(*code)},
+                                   {"character_id", *character},
+                                   {"address", address},
+                                   {"activity_id", result.activityId}});
             return {200, {{"activity_id", result.activityId}}, 0};
         case RedeemOutcome::UnknownCode:
             reply = Refuse(404, "unknown_code", "no such gift code");
