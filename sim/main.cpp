@@ -27,6 +27,7 @@
 #include "lab/LabCli.h"
 #include "shell/console/QaConsole.h"
 #include "shell/session/GameSession.h"
+#include "shell/start/StartOfPlay.h"
 
 namespace {
 
@@ -254,6 +255,18 @@ int main(int argc, char** argv) {
     }
     kelvora::GameSession session(host, tables, options);
     kelvora::SimLogPrinter logPrinter(session, printLog, std::cout);
+    // The cards the window shows at start (a fall-back, the clock), each
+    // printed once: those of a resume come at the end.
+    size_t noticesPrinted = 0;
+    const auto printNotices = [&] {
+        const auto* play = session.scene().find<kelvora::StartOfPlay>();
+        const auto lines =
+            play ? kelvora::NoticeLines(play->notices()) : std::vector<std::string>{};
+        for (; noticesPrinted < lines.size(); ++noticesPrinted) {
+            std::cerr << "notice: " << lines[noticesPrinted] << '\n';
+        }
+    };
+    printNotices();
     if (saveIntervalWall) {
         session.setSavePacing(
             kelvora::SavePacing{[] {
@@ -377,6 +390,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     logPrinter.flush();
+    printNotices();
 
     if (report == "json") {
         const double wall =

@@ -1,6 +1,7 @@
 #include "economy/DailyRefresh.h"
 
 #include "core/save/PlayerManager.h"
+#include "core/save/SeenClock.h"
 #include "engine/Scene.h"
 
 namespace kelvora {
@@ -22,11 +23,12 @@ void RefreshCardTime(PlayerSaveData& player, DateTime now) {
 }
 
 void RefreshCardTime(Scene& scene) {
-    RefreshCardTime(scene.get<PlayerManager>().player, scene.host().localNow());
+    PlayerSaveData& player = scene.get<PlayerManager>().player;
+    RefreshCardTime(player, SeenLocalNow(player, scene.host()));
 }
 
 void RefreshMeiRiAwardTime(PlayerSaveData& player, DateTime now) {
-    if (IsOneDay(player.meiRiTime, now)) {
+    if (!IsLaterDay(player.meiRiTime, now)) {
         return;
     }
     player.meiRiTime = now;

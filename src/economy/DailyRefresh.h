@@ -15,10 +15,12 @@ bool MonthCardEverBought(const PlayerSaveData& player);
 // The card is active while now is strictly before its end, and only once it
 // was ever bought.
 void RefreshCardTime(PlayerSaveData& player, DateTime now);
-// The card refresh on the scene's record with the host's clock (start of
-// play, shop, gift codes).
+// The card refresh on the scene's record at the latest instant it has seen
+// (start of play, shop, gift codes): a clock turned back revives no card.
 void RefreshCardTime(Scene& scene);
-// Once per calendar day: fresh daily counters plus the card's extras.
+// On a calendar day after the last refresh's: fresh daily counters plus the
+// card's extras. Pass the latest instant seen (SeenLocalNow): a clock or a
+// zone moved back, then forth again, refreshes nothing twice.
 void RefreshMeiRiAwardTime(PlayerSaveData& player, DateTime now);
 // The card runs 30 more days from its end when active, else from now.
 void ExtendMonthCard(PlayerSaveData& player, DateTime now);

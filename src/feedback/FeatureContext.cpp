@@ -1,6 +1,7 @@
 #include "feedback/FeatureContext.h"
 
 #include "core/save/PlayerManager.h"
+#include "core/save/SeenClock.h"
 #include "engine/Scene.h"
 #include "feedback/sound/SoundManager.h"
 
@@ -20,6 +21,10 @@ Random& GameRandom(const Scene& scene) {
 
 DateTime GameNow(const Scene& scene) {
     return scene.host().localNow();
+}
+
+DateTime GameSeenNow(const Scene& scene) {
+    return SeenLocalNow(GamePlayer(scene), scene.host());
 }
 
 void GameTip(Scene& scene, std::string text) {

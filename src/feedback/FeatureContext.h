@@ -19,6 +19,10 @@ const Tables& GameTables(const Scene& scene);
 Random& GameRandom(const Scene& scene);
 // The host's local clock.
 DateTime GameNow(const Scene& scene);
+// The local reading of the record's latest instant seen (never earlier than
+// the last one seen, see SeenClock.h): the clock of the monthly card and
+// the daily counters.
+DateTime GameSeenNow(const Scene& scene);
 // A floating tip on the panel that is shown.
 void GameTip(Scene& scene, std::string text);
 // The button click, when the scene has sound.

@@ -50,8 +50,8 @@ void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
     addShellControllers(scene);
 
     // Features. Their Start steps read the record the reader installed.
-    auto& offline = scene.add<CalculateOfflineEarnings>();
-    scene.add<StartOfPlay>();
+    scene.add<CalculateOfflineEarnings>();
+    auto& start = scene.add<StartOfPlay>();
     scene.add<GengXin>();
     scene.add<PlayerAllAttribute>();
     scene.add<AllMonsterData>();
@@ -73,7 +73,8 @@ void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
     scene.add<AutoSaveManager>();
     scene.add<CunDangMa>();
     auto& exit = scene.add<ExitGame>();
-    exit.onResume = [&offline] { offline.CalOfflineTimeGet(); };
+    // The return from a pause checks the clock as the launch does.
+    exit.onResume = [&start] { start.Resume(); };
 }
 
 }  // namespace kelvora

@@ -36,7 +36,8 @@ TEST(OfflineStock, OneFightPerTwoSecondsUpToTheCap) {
         {6 * 3600 - 1, 6, 1, 0, 10799},
         {5.9, 6, 1, 0, 2},  // whole seconds, then whole halves
         {3, 6, 1.5F, 7, 8},
-        {-10, 6, 1, 3, -2},  // clock set back: the stock falls below zero
+        {-10, 6, 1, 3, 3},  // clock set back: nothing earned, nothing taken
+        {3, 6, 1, -7, 1},   // an older build's negative stock is forgiven
     };
     for (const StockCase& c : cases) {
         SCOPED_TRACE(c.awaySeconds);
@@ -57,8 +58,9 @@ TEST(OfflineStock, MeasuresRealTimeAcrossADaylightSavingChange) {
     // between 01:30 and 03:30 on that night.
     const DateTime change = At("2026-03-29T02:00:00");
     World w(At("2026-03-29T03:30:00"));
-    w.scene.provide<const LocalTimeZone>(std::make_shared<RuleTimeZone>(
-        [change](DateTime local) -> int64_t { return local < change ? 3600 : 7200; }));
+    const auto rule = [change](DateTime local) -> int64_t { return local < change ? 3600 : 7200; };
+    w.host.setUtcOffsetRule(rule);
+    w.scene.provide<const LocalTimeZone>(std::make_shared<RuleTimeZone>(rule));
     auto& offline = w.scene.add<CalculateOfflineEarnings>();
     w.player().logoutTime = At("2026-03-29T01:30:00");
     offline.CalOfflineTimeGet();
@@ -86,13 +88,14 @@ TEST(OfflineStock, TheDeviceZoneKnowsBothOffsetsOfTheChangeNight) {
     ::tzset();
 }
 
-TEST(OfflineStock, AFarBackwardClockStopsAtTheSmallestStock) {
+TEST(OfflineStock, AFarBackwardClockLeavesNoDebtAndMovesNothingBack) {
     World w(At("0100-01-01T00:00:00"));
     auto& offline = w.scene.add<CalculateOfflineEarnings>();
     w.player().logoutTime = At("9000-01-01T00:00:00");
-    w.player().liXianData.fightCnt = -5;
+    w.player().liXianData.fightCnt = std::numeric_limits<int32_t>::min();
     offline.CalOfflineTimeGet();
-    EXPECT_EQ(w.player().liXianData.fightCnt, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(w.player().liXianData.fightCnt, 0);
+    EXPECT_EQ(w.player().latestSeenUtc, At("9000-01-01T00:00:00"));
 }
 
 TEST(OfflineStock, AResumeAfterAPauseStoresTheTimeAway) {
@@ -226,7 +229,7 @@ TEST(WelcomeBack, ShownWhenFightsAreStoredAndClosedByThePayout) {
     offline.CalOfflineTimeGet();
     EXPECT_FALSE(offline.welcome().visible);
     // Ten hours away with a six-hour cap.
-    p.logoutTime = At("2026-03-10T02:00:00");
+    p.latestSeenUtc = At("2026-03-10T02:00:00");
     offline.CalOfflineTimeGet();
     ASSERT_TRUE(offline.welcome().visible);
     EXPECT_EQ(HuanYingHuiLaiLines(offline.welcome(), 6, true),

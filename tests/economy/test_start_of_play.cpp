@@ -24,7 +24,7 @@ struct DayCase {
     MeiRiRenWuData expected;
 };
 
-TEST(DailyRefresh, ResetsOnlyOnANewCalendarDay) {
+TEST(DailyRefresh, ResetsOnlyOnALaterCalendarDay) {
     const MeiRiRenWuData used{2, 0, 1, 0};
     const DayCase cases[] = {
         {"2026-03-09T23:59:00", "2026-03-10T00:01:00", false, {10, 1, 3, 3}},
@@ -32,8 +32,9 @@ TEST(DailyRefresh, ResetsOnlyOnANewCalendarDay) {
         {"2026-02-10T12:00:00", "2026-03-10T12:00:00", false, {10, 1, 3, 3}},
         {"2025-03-10T12:00:00", "2026-03-10T12:00:00", false, {10, 1, 3, 3}},
         {"2025-12-31T23:59:59", "2026-01-01T00:00:00", true, {15, 1, 4, 4}},
-        // A clock set back to an earlier day also resets.
-        {"2026-03-12T08:00:00", "2026-03-10T08:00:00", false, {10, 1, 3, 3}},
+        // An earlier day (a clock or a zone moved back) is no new day.
+        {"2026-03-12T08:00:00", "2026-03-10T08:00:00", false, used},
+        {"2026-03-10T00:02:00", "2026-03-09T23:58:00", false, used},
     };
     for (const DayCase& c : cases) {
         SCOPED_TRACE(std::string(c.meiRiTime) + " -> " + c.now);
@@ -174,80 +175,151 @@ TEST(StartOfPlayTest, WithoutAnAccountKeepsTheSavedIdentity) {
     EXPECT_EQ(w.player().meiRiRenWuData, MeiRiRenWuData{});
 }
 
-// Berlin: CET (+1 h) until 2026-03-29 02:00, CEST (+2 h) until 2026-10-25 03:00.
-int64_t BerlinOffset(DateTime local) {
-    const bool summer = local >= At("2026-03-29T03:00:00") && local < At("2026-10-25T03:00:00");
-    return summer ? 7200 : 3600;
-}
+// One step of a player's clock: a launch, or a pause and the return from it,
+// at a local reading in a zone (local minus UTC, in seconds).
+struct ClockStep {
+    enum Kind { Launch, Resume } kind;
+    const char* local;
+    int64_t offset;
+    bool buyCard = false;
+};
 
-TEST(ClockCheck, ATurnedBackClockRefusesSavingAZoneChangeDoesNot) {
-    struct Case {
-        const char* label;
-        const char* logoutLocal;
-        const char* logoutUtc;  // empty: a save of an older build
-        const char* nowLocal;
-        int64_t nowOffset;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {"forward", "2026-03-10T12:00:00", "2026-03-10T11:00:00", "2026-03-10T13:00:00", 3600,
+struct ClockScenario {
+    const char* label;
+    std::vector<ClockStep> steps;  // the first launch makes the save
+    int32_t stock;                 // stored offline fights at the end
+    int refreshes;                 // daily refreshes after the first launch
+    bool cardActive;
+    bool told;  // the clock notice is shown at the end
+};
+
+constexpr int64_t kTokyo = 9 * 3600;
+constexpr int64_t kKiritimati = 14 * 3600;
+constexpr int64_t kCet = 3600;
+constexpr int64_t kCest = 7200;
+
+TEST(ClockScenarios, ACheatedClockGainsNothingAndEveryRunSaves) {
+    using S = ClockStep;
+    const ClockScenario scenarios[] = {
+        // A year ahead once: capped time away then, nothing more until real
+        // time catches up, and the card bought then stays ended.
+        {"ahead then back",
+         {{S::Launch, "2026-01-01T08:00:00", 0, true},
+          {S::Launch, "2027-01-01T09:00:00", 0},
+          {S::Launch, "2026-01-02T09:00:00", 0},
+          {S::Launch, "2026-01-03T09:00:00", 0}},
+         10800,
+         1,
+         false,
          true},
-        {"back within the tolerance", "2026-03-10T12:00:00", "2026-03-10T11:00:00",
-         "2026-03-10T11:55:00", 3600, true},
-        {"back past the tolerance", "2026-03-10T12:00:00", "2026-03-10T11:00:00",
-         "2026-03-10T11:54:59", 3600, false},
-        {"a day back", "2026-03-10T12:00:00", "2026-03-10T11:00:00", "2026-03-09T12:00:00", 3600,
+        // The card ended; the clock is set back into it while paused, and
+        // the next launch keeps that clock.
+        {"back while paused",
+         {{S::Launch, "2026-01-01T09:10:00", 0, true},
+          {S::Launch, "2026-02-10T09:00:00", 0},
+          {S::Resume, "2026-01-20T09:00:00", 0},
+          {S::Launch, "2026-01-20T09:05:00", 0}},
+         10800,
+         1,
+         false,
+         true},
+        {"a pause an hour long",
+         {{S::Launch, "2026-01-01T09:10:00", 0}, {S::Resume, "2026-01-01T10:10:00", 0}},
+         1800,
+         0,
+         false,
          false},
-        // Flown from UTC+8 to UTC+1: the local clock reads 6 h earlier.
-        {"zone change", "2026-03-10T12:00:00", "2026-03-10T04:00:00", "2026-03-10T06:00:00", 3600,
-         true},
-        // The repeated hour: 02:50 CEST, then 02:10 CET, 20 minutes later.
-        {"end of summer time", "2026-10-25T02:50:00", "2026-10-25T00:50:00", "2026-10-25T02:10:00",
-         3600, true},
-        // Older saves measure both local times through the zone.
-        {"older save, summer time begins", "2026-03-29T01:59:00", "", "2026-03-29T03:01:00", 7200,
-         true},
-        {"older save turned back", "2026-03-10T12:00:00", "", "2026-03-10T10:00:00", 3600, false},
+        // Inside the rollback tolerance, across midnight and back.
+        {"midnight flip-flop",
+         {{S::Launch, "2026-01-01T23:50:00", 0},
+          {S::Launch, "2026-01-02T00:02:00", 0},
+          {S::Launch, "2026-01-01T23:58:00", 0},
+          {S::Launch, "2026-01-02T00:03:00", 0},
+          {S::Launch, "2026-01-01T23:59:00", 0},
+          {S::Launch, "2026-01-02T00:04:00", 0}},
+         420,
+         1,
+         false,
+         false},
+        // UTC moves a minute each time; the local day jumps back and forth.
+        {"zone flip-flop",
+         {{S::Launch, "2026-01-01T21:00:00", kTokyo},
+          {S::Launch, "2026-01-02T02:01:00", kKiritimati},
+          {S::Launch, "2026-01-01T21:02:00", kTokyo},
+          {S::Launch, "2026-01-02T02:03:00", kKiritimati},
+          {S::Launch, "2026-01-01T21:04:00", kTokyo},
+          {S::Launch, "2026-01-02T02:05:00", kKiritimati}},
+         150,
+         1,
+         false,
+         false},
+        // The repeated hour: 02:45 summer time, then 02:15 winter time half
+        // an hour later, then an hour more.
+        {"summer time ends",
+         {{S::Launch, "2026-10-25T02:45:00", kCest},
+          {S::Launch, "2026-10-25T02:15:00", kCet},
+          {S::Launch, "2026-10-25T03:15:00", kCet}},
+         2700,
+         0,
+         false,
+         false},
+        // 01:30 winter time to 03:30 summer time is one real hour.
+        {"summer time begins",
+         {{S::Launch, "2026-03-29T01:30:00", kCet}, {S::Launch, "2026-03-29T03:30:00", kCest}},
+         1800,
+         0,
+         false,
+         false},
     };
-    for (const Case& c : cases) {
+    for (const ClockScenario& c : scenarios) {
         SCOPED_TRACE(c.label);
-        World w(At(c.nowLocal));
-        w.host.setUtcOffset(c.nowOffset);
-        w.scene.provide<const LocalTimeZone>(std::make_shared<const RuleTimeZone>(BerlinOffset));
-        w.scene.add<StartOfPlay>();
-        w.player().logoutTime = At(c.logoutLocal);
-        if (*c.logoutUtc != 0) {
-            w.player().logoutTimeUtc = At(c.logoutUtc);
+        testing::TempDir dir;
+        const ClockStep& first = c.steps.front();
+        ManualHost host(dir.path(), std::make_unique<Pcg32Random>(3), At(first.local));
+        host.setUtcOffset(first.offset);
+        GameSession session(host, loadTables(KELVORA_TABLES_DIR));
+        int refreshes = 0;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const ClockStep& step = c.steps[i];
+            SCOPED_TRACE(step.local);
+            if (step.kind == ClockStep::Resume) {
+                session.scene().notifyPause(true);
+                session.saveAndWait();
+            }
+            host.setLocalNow(At(step.local));
+            host.setUtcOffset(step.offset);
+            if (step.kind == ClockStep::Resume) {
+                session.scene().notifyPause(false);
+            } else if (i > 0) {
+                session.restart();
+            }
+            PlayerSaveData& p = session.scene().get<PlayerManager>().player;
+            EXPECT_GE(p.liXianData.fightCnt, 0);
+            if (i > 0 && p.meiRiRenWuData.qianDaoCnt == 1) {
+                ++refreshes;
+            }
+            // Everything of the day is used at once.
+            p.meiRiRenWuData = {0, 0, 0, 0};
+            if (step.buyCard) {
+                ExtendMonthCard(p, host.localNow());
+            }
+            auto& saver = session.scene().get<PlayerSaveProgress>();
+            const int written = saver.stats().written;
+            session.saveAndWait();
+            EXPECT_FALSE(saver.savingBlocked());
+            EXPECT_EQ(saver.stats().written, written + 1);
         }
-        w.player().meiRiTime = w.host.localNow();
-        w.scene.start();
-        const StartOfPlay& start = w.scene.get<StartOfPlay>();
-        EXPECT_EQ(start.savingAllowed(), c.allowed);
-        EXPECT_EQ(start.savingRefusal().empty(), c.allowed);
-        EXPECT_EQ(w.host.logged("nothing is saved in this run"), !c.allowed);
+        const PlayerSaveData& p = session.scene().get<PlayerManager>().player;
+        EXPECT_EQ(p.liXianData.fightCnt, c.stock);
+        EXPECT_EQ(refreshes, c.refreshes);
+        EXPECT_EQ(p.playerShenMiLiLiangData.KaLeiData.isMonth, c.cardActive);
+        const nlohmann::json notices = session.scene().actions().panel("StartNotices");
+        EXPECT_EQ(notices["notices"].dump().find(kClockBehindNotice) != std::string::npos, c.told)
+            << notices.dump();
+        // What the last step saved is on the disk as it is in memory.
+        session.restart();
+        EXPECT_EQ(session.scene().get<PlayerManager>().player.liXianData.fightCnt, c.stock);
     }
-}
-
-TEST(ClockCheck, ARunOnATurnedBackClockWritesNothing) {
-    testing::TempDir dir;
-    ManualHost host(dir.path(), std::make_unique<Pcg32Random>(3), At("2026-03-10T08:00:00"));
-    GameSession session(host, loadTables(KELVORA_TABLES_DIR));
-    auto gold = [&]() -> float& {
-        return session.scene().get<PlayerManager>().player.yongJiuZiYuanData.jinBi;
-    };
-    gold() = 100;
-    session.saveAndWait();
-    host.setLocalNow(At("2026-03-09T08:00:00"));
-    session.restart();
-    EXPECT_FALSE(session.scene().get<StartOfPlay>().savingAllowed());
-    gold() = 999;
-    session.saveAndWait();
-
-    // Back on the right day, the last save is the one before the rollback.
-    host.setLocalNow(At("2026-03-10T09:00:00"));
-    session.restart();
-    EXPECT_TRUE(session.scene().get<StartOfPlay>().savingAllowed());
-    EXPECT_EQ(gold(), 100);
 }
 
 }  // namespace

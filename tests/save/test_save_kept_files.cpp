@@ -125,7 +125,8 @@ TEST(KeptFiles, NoCopyTheLoaderCouldNotUseIsRenamedOver) {
     const std::vector<char> newer = saveOf(40, 400);
     const std::vector<Case> cases = {
         {"both cut short", cut(newer, 5000), cut(older, 7000), 0, 1, true},
-        {"backup good but permission-denied", cut(newer, 5000), older, EACCES, 1, true},
+        // A read error is no damage: the run saves nothing over the files.
+        {"backup good but permission-denied", cut(newer, 5000), older, EACCES, 1, false},
         {"both from a newer format", asNewerFormat(newer, 2), asNewerFormat(older, 2), 0, 1, false},
     };
     for (const Case& c : cases) {

@@ -32,6 +32,11 @@ struct PlayerSaveData {
     // The same instant in UTC, so a later start can tell a clock turned back
     // from a zone change; zero in saves of older builds.
     DateTime logoutTimeUtc;
+    // The latest UTC instant the record has seen. It never moves back, so a
+    // clock turned back (or forth and back again) pays no offline time, no
+    // daily refresh and no monthly card twice; zero in older saves, which
+    // start from logoutTimeUtc (see SeenClock.h).
+    DateTime latestSeenUtc;
     DateTime meiRiTime;
     float ban = 0;
     PlayerData playerData;
@@ -60,8 +65,8 @@ struct PlayerSaveData {
             field("touXiangId", &P::touXiangId), field("waiKuangId", &P::waiKuangId),
             field("createTime", &P::createTime), field("shenFenType", &P::shenFenType),
             field("logoutTime", &P::logoutTime), field("logoutTimeUtc", &P::logoutTimeUtc),
-            field("meiRiTime", &P::meiRiTime), field("ban", &P::ban),
-            field("playerData", &P::playerData),
+            field("latestSeenUtc", &P::latestSeenUtc), field("meiRiTime", &P::meiRiTime),
+            field("ban", &P::ban), field("playerData", &P::playerData),
             field("playerZhuangBeiLanData", &P::playerZhuangBeiLanData),
             field("playerZhuangBeiBeiBaoLanData", &P::playerZhuangBeiBeiBaoLanData),
             field("playerCaiLiaoBeiBaoLanData", &P::playerCaiLiaoBeiBaoLanData),

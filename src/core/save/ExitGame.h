@@ -18,7 +18,7 @@ class ExitGame : public Controller {
     bool isAppFirstLaunch() const { return isAppFirstLaunch_; }
 
     // Runs when the application comes back from a pause; the scene builder
-    // points it at the offline earnings.
+    // points it at the start of play's clock check and offline earnings.
     std::function<void()> onResume;
 
   private:

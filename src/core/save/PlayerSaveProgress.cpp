@@ -14,6 +14,7 @@
 
 #include "core/save/Codec.h"
 #include "core/save/PlayerManager.h"
+#include "core/save/SeenClock.h"
 #include "core/save/Snapshot.h"
 #include "core/tables/Lookups.h"
 #include "core/upgrade/SavedRanges.h"
@@ -27,6 +28,8 @@ constexpr const char* kWriteFailed = "Failed to save data with temp file: ";
 // Told to the player in the window while a run writes nothing.
 constexpr const char* kNewerNotice = "存档来自更新的版本，请更新游戏；本次游戏不会存档";
 constexpr const char* kKeptNotice = "存档文件无法读取也无法移开，已原样保留；本次游戏不会存档";
+constexpr const char* kUnreadableNotice = "存档文件暂时无法读取，已原样保留；本次游戏不会存档";
+constexpr const char* kLoadTitle = "存档提示";
 // Far more bad copies than a player ever makes in one second; the bound only
 // keeps a folder that answers strangely from holding the start-up.
 constexpr int kMaxAsideNames = 100;
@@ -117,14 +120,29 @@ void PlayerSaveProgress::stopSaving(std::string notice) {
     }
 }
 
+void PlayerSaveProgress::noteLoad(std::string line) {
+    if (!loadNotice_) {
+        loadNotice_ = PlayerNotice{kLoadTitle, {}};
+    }
+    loadNotice_->lines.push_back(std::move(line));
+}
+
 void PlayerSaveProgress::ReadLocalData() {
     // The save, then the temporary file of an interrupted write, then the
     // backup. Every copy that cannot be used is kept: moved aside when it is
     // damaged, left in place (with saving off) when it is a newer build's or
-    // cannot even be examined.
+    // cannot be examined or read. The player is told of each.
+    loadNotice_.reset();
+    bool movedAside = false;
+    bool seenAny = false;
     for (const std::filesystem::path* path : {&files_.main, &files_.temp, &files_.backup}) {
         const bool temp = path == &files_.temp;
-        switch (const Tried tried = tryLoad(*path, temp); tried.outcome) {
+        const std::string name = path->filename().string();
+        const Tried tried = tryLoad(*path, temp);
+        if (tried.outcome != Outcome::Absent && !temp) {
+            seenAny = true;
+        }
+        switch (tried.outcome) {
             case Outcome::Absent:
                 break;
             case Outcome::Loaded:
@@ -139,8 +157,21 @@ void PlayerSaveProgress::ReadLocalData() {
                                       ec.message());
                     }
                     scene().info("Save data recovered from the temporary file.");
+                    if (seenAny) {
+                        noteLoad("已读取上次未写完的存档（" + name + "）");
+                    }
                 } else if (path == &files_.backup) {
                     scene().info("Save data recovered from the backup.");
+                    noteLoad("已读取备份存档（" + name + "），进度可能比上次少一些");
+                }
+                if (loadNotice_) {
+                    if (movedAside) {
+                        noteLoad("移开的文件保留在存档目录中，改回原名即可重新读取");
+                    }
+                    if (savingStopped()) {
+                        noteLoad("本次游戏不会存档，原有文件不会被覆盖");
+                    }
+                    noteLoad("也可以用之前导出的存档码导入进度");
                 }
                 install(std::move(*tried.root));
                 return;
@@ -148,21 +179,42 @@ void PlayerSaveProgress::ReadLocalData() {
                 scene().error("Save data " + path->string() +
                               " needs a newer version of the game; it is kept as it is.");
                 stopSaving(kNewerNotice);
+                noteLoad("存档（" + name + "）来自更新的版本，已原样保留；请更新游戏");
                 break;
             case Outcome::Unexamined:
                 stopSaving(kKeptNotice);
+                noteLoad("存档（" + name + "）无法查看，已原样保留");
+                break;
+            case Outcome::Unreadable:
+                stopSaving(kUnreadableNotice);
+                noteLoad("存档（" + name + "）暂时无法读取（权限或磁盘错误），已原样保留");
                 break;
             case Outcome::Unusable:
                 // A bad temporary file is what an interrupted write leaves;
                 // the next write replaces it.
-                if (!temp && !moveAside(*path)) {
+                if (temp) {
+                    break;
+                }
+                if (const auto target = moveAside(*path)) {
+                    movedAside = true;
+                    noteLoad("存档（" + name + "）已损坏，已移到 " + *target);
+                } else {
                     stopSaving(kKeptNotice);
+                    noteLoad("存档（" + name + "）已损坏且无法移开，已原样保留");
                 }
                 break;
         }
     }
+    if (seenAny) {
+        noteLoad("没有可以读取的存档，已开始新游戏");
+        if (movedAside) {
+            noteLoad("移开的文件保留在存档目录中，改回原名即可重新读取");
+        }
+        noteLoad("可以用之前导出的存档码导入进度");
+    }
     if (savingStopped()) {
         // Play on a new record in memory; the kept files stay as they are.
+        noteLoad("本次游戏不会存档，原有文件不会被覆盖");
         install(newRecord());
         scene().info("New game played without saving in this run.");
         return;
@@ -198,6 +250,10 @@ PlayerSaveProgress::Tried PlayerSaveProgress::tryLoad(const std::filesystem::pat
     } catch (const NewerSaveFormatError& e) {
         scene().error(fmt::format("{}: {}", path.string(), e.what()));
         return {Outcome::Newer, std::nullopt};
+    } catch (const std::system_error& e) {
+        // The disk or the permissions said no: the bytes may be fine.
+        scene().error(fmt::format("{} could not be read: {}", path.string(), e.what()));
+        return {temp ? Outcome::Unusable : Outcome::Unreadable, std::nullopt};
     } catch (const std::exception& e) {
         if (temp) {
             scene().info(fmt::format("Temporary file of an interrupted write ignored: {}: {}",
@@ -210,7 +266,7 @@ PlayerSaveProgress::Tried PlayerSaveProgress::tryLoad(const std::filesystem::pat
     }
 }
 
-bool PlayerSaveProgress::moveAside(const std::filesystem::path& path) {
+std::optional<std::string> PlayerSaveProgress::moveAside(const std::filesystem::path& path) {
     const std::string base = path.string() + ".bad-" + stamp(scene().host().localNow());
     try {
         for (int n = 1; n <= kMaxAsideNames; ++n) {
@@ -224,13 +280,13 @@ bool PlayerSaveProgress::moveAside(const std::filesystem::path& path) {
                 throw std::system_error(ec, "rename " + path.string());
             }
             scene().error("Unreadable save data moved aside to " + target);
-            return true;
+            return std::filesystem::path(target).filename().string();
         }
         throw std::runtime_error("no free name beside " + path.string());
     } catch (const std::exception& e) {
         scene().error(std::string("Unreadable save data could not be moved aside (") + e.what() +
                       ").");
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -258,6 +314,7 @@ SystemData PlayerSaveProgress::newRecord() {
     const DateTime now = scene().host().localNow();
     player.logoutTime = now;
     player.logoutTimeUtc = scene().host().utcNow();
+    player.latestSeenUtc = player.logoutTimeUtc;
     player.createTime = now;
     player.meiRiTime = now;
     player.playerShenMiLiLiangData.KaLeiData.monthEndTime = now;
@@ -298,6 +355,7 @@ void PlayerSaveProgress::CreateNewSaveData() {
 void PlayerSaveProgress::stampLogout(PlayerSaveData& player) const {
     player.logoutTime = scene().host().localNow();
     player.logoutTimeUtc = scene().host().utcNow();
+    NoteSeen(player, player.logoutTimeUtc);
 }
 
 std::string PlayerSaveProgress::ExportSaveCode() {
@@ -403,11 +461,13 @@ void PlayerSaveProgress::ProcessSaveQueue() {
 }
 
 std::shared_ptr<PlayerSaveProgress::PendingSave> PlayerSaveProgress::SaveData() {
+    PlayerSaveData& player = scene().get<PlayerManager>().player;
+    // Time played is not time away, whether or not this save writes.
+    NoteSeen(player, scene().host().utcNow());
     if (savingStopped() || !saveAllowed()) {
         ++stats_.refused;
         return nullptr;
     }
-    PlayerSaveData& player = scene().get<PlayerManager>().player;
     stampLogout(player);
     // The worker owns its copy, taken now on the main thread, so the game may
     // change the live record while the write runs.

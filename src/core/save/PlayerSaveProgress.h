@@ -33,6 +33,13 @@ struct SavePacing {
     double interval = 1;
 };
 
+// A card the player meets at the start of a run: what happened, and what
+// they can do about it.
+struct PlayerNotice {
+    std::string title;
+    std::vector<std::string> lines;
+};
+
 // The window's persistent line about saving: why this run saves nothing, or
 // the reason of the last failed write until a write succeeds; else empty.
 std::string SaveNoticeText(const std::string& stopNotice,
@@ -98,6 +105,10 @@ class PlayerSaveProgress : public Controller {
     void stopSaving(std::string notice);
     bool savingStopped() const { return !stopNotice_.empty(); }
     const std::string& stopNotice() const { return stopNotice_; }
+    // What the load had to do instead of simply reading the save (a copy
+    // taken in its place, files moved aside or kept, a new game for want of a
+    // readable one); nothing when the save was read as it is.
+    const std::optional<PlayerNotice>& loadNotice() const { return loadNotice_; }
     // The reason of the last failed write, until a write succeeds. Both show
     // in the panel "SaveNotice" ({"text": SaveNoticeText(...)}).
     const std::optional<std::string>& lastFailure() const { return lastFailure_; }
@@ -123,13 +134,15 @@ class PlayerSaveProgress : public Controller {
     void enqueue();
     void serveNext();
     void finished(const std::optional<std::string>& failure);
-    enum class Outcome { Absent, Loaded, Unusable, Newer, Unexamined };
+    enum class Outcome { Absent, Loaded, Unusable, Newer, Unexamined, Unreadable };
     struct Tried {
         Outcome outcome;
         std::optional<SystemData> root;
     };
     Tried tryLoad(const std::filesystem::path& path, bool temp);
-    bool moveAside(const std::filesystem::path& path);
+    // The new file name, or nothing when the copy could not be moved.
+    std::optional<std::string> moveAside(const std::filesystem::path& path);
+    void noteLoad(std::string line);
     SystemData newRecord();
     void install(SystemData root);
 
@@ -141,6 +154,7 @@ class PlayerSaveProgress : public Controller {
     bool isProcessing_ = false;
     std::string stopNotice_;
     std::optional<std::string> lastFailure_;
+    std::optional<PlayerNotice> loadNotice_;
     SaveStats stats_;
     std::optional<SavePacing> pacing_;
     std::optional<double> lastPacedWrite_;

@@ -142,7 +142,7 @@ void LiBao::GetReward(const nlohmann::json& response) {
         player.meiRiRenWuData.guangGaoCnt += 5;
         player.meiRiRenWuData.yinBiFuBenAwardCnt += 1;
         player.meiRiRenWuData.shenQiFuBenAwardCnt += 1;
-        ExtendMonthCard(player, GameNow(scene()));
+        ExtendMonthCard(player, GameSeenNow(scene()));
         RefreshCardTime(scene());
     } else if (match < kGiftActivityCount) {
         player.playerShenMiLiLiangData.gongXianDengJiData.contribute += kGongXian[match - 2];

@@ -9,6 +9,7 @@
 #include "combat/Fight.h"
 #include "combat/Rewards.h"
 #include "core/json/ViewJson.h"
+#include "core/save/SeenClock.h"
 #include "core/text/Texts.h"
 #include "economy/EconomyContext.h"
 #include "engine/LocalTimeZone.h"
@@ -89,11 +90,14 @@ CalculateOfflineEarnings::CalculateOfflineEarnings(Scene& scene) : Controller(sc
 }
 
 void CalculateOfflineEarnings::CalculateOfflineTime(DateTime t) {
-    const PlayerSaveData& player = GamePlayer(scene());
-    // Real elapsed time: a daylight-saving change between the two local
-    // instants neither adds nor removes an hour. A clock set back gives a
-    // negative span, which is kept.
+    // Real elapsed time between two local instants through the zone; a clock
+    // set back gives a negative span, which is kept.
     timeSinceLastLogin = RealSecondsBetween(scene(), t, GameNow(scene()));
+    capOfflineTime();
+}
+
+void CalculateOfflineEarnings::capOfflineTime() {
+    const PlayerSaveData& player = GamePlayer(scene());
     offlineTime = static_cast<float>(std::trunc(timeSinceLastLogin));
     const float cap =
         player.playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineTime * 3600.0F;
@@ -104,12 +108,20 @@ void CalculateOfflineEarnings::CalculateOfflineTime(DateTime t) {
 
 void CalculateOfflineEarnings::CalOfflineTimeGet() {
     PlayerSaveData& player = GamePlayer(scene());
-    CalculateOfflineTime(player.logoutTime);
+    // Real seconds since the latest instant the record has seen, measured in
+    // UTC: a daylight-saving change neither adds nor removes an hour, and a
+    // clock turned back pays nothing (and takes nothing) until it has caught
+    // up. What is measured is paid once: the instant moves on.
+    SeedLatestSeen(scene(), player);
+    timeSinceLastLogin = NoteSeen(player, scene().host().utcNow());
+    capOfflineTime();
     const float halves = std::trunc(offlineTime * 0.5F);
     const float rate =
         player.playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineShouYiRate;
-    player.liXianData.fightCnt =
-        SaturatedAdd(player.liXianData.fightCnt, TruncInt32(rate * halves));
+    // Never below zero: an older build let a turned-back clock drive the
+    // stock negative, and that debt is forgiven here.
+    player.liXianData.fightCnt = std::max(
+        0, SaturatedAdd(std::max(0, player.liXianData.fightCnt), TruncInt32(rate * halves)));
     if (player.liXianData.fightCnt >= 1) {
         welcome_ = {true, timeSinceLastLogin, offlineTime, player.liXianData.fightCnt};
         scene().presentation().panel("HuanYingHuiLai", true);

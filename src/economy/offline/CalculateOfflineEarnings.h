@@ -50,8 +50,9 @@ class CalculateOfflineEarnings : public Controller {
 
     // offlineTime = whole real seconds from t to now, at most the rank's cap.
     void CalculateOfflineTime(DateTime t);
-    // From the last save: adds one fight per two seconds, times the rank's
-    // yield rate, to the stored fights.
+    // From the latest instant the record has seen (never back, so never a
+    // negative span): adds one fight per two seconds, times the rank's yield
+    // rate, to the stored fights.
     void CalOfflineTimeGet();
     // Puts the collected materials into the bag, fills and shows the summary
     // and resets the payout counters.
@@ -76,6 +77,8 @@ class CalculateOfflineEarnings : public Controller {
     float tongBi = 0;  // copper of the payout, for the summary
 
   private:
+    void capOfflineTime();
+
     LiXianShouYiView view_;
     HuanYingHuiLaiView welcome_;
 };

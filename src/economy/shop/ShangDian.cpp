@@ -110,7 +110,7 @@ ShangDian::ShangDian(Scene& scene) : Controller(scene) {
     // The card's days for the profile, which has no card of its own.
     a.addPanel("YueKa", [this] {
         return nlohmann::json{
-            {"yueKaText", YueKaText(GamePlayer(this->scene()), GameNow(this->scene()))}};
+            {"yueKaText", YueKaText(GamePlayer(this->scene()), GameSeenNow(this->scene()))}};
     });
     for (size_t i = 0; i < kTongBiIncreases.size(); ++i) {
         view_.tongBiShangPin[i] = {static_cast<int32_t>(i) + 1, kTongBiIncreases[i].text,
@@ -395,7 +395,7 @@ void ShangDian::Buy50202() {
     if (!Pay(50202, Currency::JinBi, true, "")) {
         return;
     }
-    ExtendMonthCard(GamePlayer(scene()), GameNow(scene()));
+    ExtendMonthCard(GamePlayer(scene()), GameSeenNow(scene()));
     RefreshCardTime(scene());
     Reward("30天月卡效果");
 }
@@ -446,7 +446,7 @@ void ShangDian::Buy50305() {
 nlohmann::json ShangDian::PanelJson() const {
     nlohmann::json j = viewToJson(view_);
     j["lan"] = LanName(view_.lan);
-    j["yueKaText"] = YueKaText(GamePlayer(scene()), GameNow(scene()));
+    j["yueKaText"] = YueKaText(GamePlayer(scene()), GameSeenNow(scene()));
     return j;
 }
 
