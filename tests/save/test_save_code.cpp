@@ -67,6 +67,37 @@ TEST(SaveCode, ExportAndImportIntoAFreshFolderGiveTheSameRecord) {
     EXPECT_FALSE(to.saver().savingStopped());
 }
 
+// Three imports in one clock second: each replaced record keeps a name of its
+// own, and a code stamped far ahead holds back nothing on this clock.
+TEST(SaveCode, EveryReplacedRecordIsKeptAndAFutureStampIsPulledToNow) {
+    SaveGame from;
+    from.open();
+    from.host.setLocalNow(DateTime::parse("9999-01-01T00:00:00").value());
+    const ImportedSave imported = DecodeSaveCode(from.saver().ExportSaveCode());
+    from.scene->finishBackgroundWork();
+
+    SaveGame to;
+    to.open();
+    to.player().playerData.level = 12;
+    to.saver().UpdateSaveData();
+    to.scene->finishBackgroundWork();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(to.saver().ImportSave(imported), std::nullopt);
+        to.close();
+        to.open();
+        EXPECT_EQ(to.player().latestSeenUtc, to.host.utcNow());
+        EXPECT_EQ(to.player().meiRiTime, to.host.localNow());
+    }
+    const std::string base = "myData.kelvora.before-import-20260101-080000";
+    for (const std::string& name : {base, base + "-2", base + "-3"}) {
+        EXPECT_TRUE(std::filesystem::exists(to.dir.path() / name)) << name;
+    }
+    EXPECT_EQ(decodeSaveFile(readWholeFile(to.dir.path() / base))
+                  .playerSaveDataList.at(0)
+                  .playerData.level,
+              12);
+}
+
 TEST(SaveCode, ABadCodeIsRefusedWithAReason) {
     SaveGame game;
     game.open();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,73 @@ TEST(KeptFiles, NoCopyTheLoaderCouldNotUseIsRenamedOver) {
         game.close();
         EXPECT_TRUE(kept(game, c.main));
         EXPECT_TRUE(kept(game, c.backup));
+    }
+}
+
+// Every start that is not a plain read of the save tells the player what
+// happened, which files are where, and what they can do.
+TEST(KeptFiles, EveryFallBackIsToldAtStart) {
+    struct Case {
+        const char* label;
+        std::vector<char> main;
+        std::vector<char> backup;
+        int mainOpenError;  // 0: none
+        float level;
+        std::vector<std::string> lines;  // empty: no card
+    };
+    const std::vector<char> older = saveOf(30, 300);
+    const std::vector<char> newer = saveOf(40, 400);
+    const std::vector<Case> cases = {
+        {"a readable save", newer, older, 0, 40, {}},
+        {"save cut short, backup good",
+         cut(newer, 5000),
+         older,
+         0,
+         30,
+         {"存档（myData.kelvora）已损坏，已移到 myData.kelvora.bad-20260101-080000",
+          "已读取备份存档（myData.kelvora.bak），进度可能比上次少一些",
+          "移开的文件保留在存档目录中，改回原名即可重新读取", "也可以用之前导出的存档码导入进度"}},
+        {"both cut short",
+         cut(newer, 5000),
+         cut(older, 7000),
+         0,
+         1,
+         {"存档（myData.kelvora）已损坏，已移到 myData.kelvora.bad-20260101-080000",
+          "存档（myData.kelvora.bak）已损坏，已移到 myData.kelvora.bak.bad-20260101-080000",
+          "没有可以读取的存档，已开始新游戏", "移开的文件保留在存档目录中，改回原名即可重新读取",
+          "可以用之前导出的存档码导入进度"}},
+        // Another user's file: not damage. It stays, and nothing is written.
+        {"save permission-denied, backup good",
+         newer,
+         older,
+         EACCES,
+         30,
+         {"存档（myData.kelvora）暂时无法读取（权限或磁盘错误），已原样保留",
+          "已读取备份存档（myData.kelvora.bak），进度可能比上次少一些",
+          "本次游戏不会存档，原有文件不会被覆盖", "也可以用之前导出的存档码导入进度"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SaveGame game;
+        writeBytes(game.mainFile(), c.main);
+        writeBytes(game.backupFile(), c.backup);
+        {
+            std::optional<ReadFault> fault;
+            if (c.mainOpenError != 0) {
+                fault.emplace(game.mainFile(), c.mainOpenError, false);
+            }
+            game.open();
+        }
+        EXPECT_EQ(game.player().playerData.level, c.level);
+        const auto& notice = game.saver().loadNotice();
+        EXPECT_EQ(notice ? notice->lines : std::vector<std::string>{}, c.lines);
+        EXPECT_EQ(game.saver().savingStopped(), c.mainOpenError != 0);
+        saveTwice(game);
+        game.close();
+        if (c.mainOpenError != 0) {
+            EXPECT_EQ(readBytes(game.mainFile()), c.main);
+            EXPECT_EQ(readBytes(game.backupFile()), c.backup);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <memory>
@@ -70,6 +71,26 @@ bool absent(const std::filesystem::path& path) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The first of base, base-2, base-3 … with nothing at it (nor, for a name a
+// save is written under, at its temporary file and backup): two copies made
+// in one clock second never share a name. Throws when none is free.
+std::string freeName(const std::string& base, bool withSiblings) {
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        if (examine(name) != Kind::Absent) {
+            continue;
+        }
+        if (withSiblings) {
+            const SaveFiles files(name);
+            if (examine(files.temp) != Kind::Absent || examine(files.backup) != Kind::Absent) {
+                continue;
+            }
+        }
+        return name;
+    }
+    throw std::runtime_error("no free name beside " + base);
 }
 
 std::string kindName(const std::filesystem::path& path) {
@@ -269,20 +290,14 @@ PlayerSaveProgress::Tried PlayerSaveProgress::tryLoad(const std::filesystem::pat
 std::optional<std::string> PlayerSaveProgress::moveAside(const std::filesystem::path& path) {
     const std::string base = path.string() + ".bad-" + stamp(scene().host().localNow());
     try {
-        for (int n = 1; n <= kMaxAsideNames; ++n) {
-            const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
-            if (examine(target) != Kind::Absent) {
-                continue;
-            }
-            std::error_code ec;
-            std::filesystem::rename(path, target, ec);
-            if (ec) {
-                throw std::system_error(ec, "rename " + path.string());
-            }
-            scene().error("Unreadable save data moved aside to " + target);
-            return std::filesystem::path(target).filename().string();
+        const std::string target = freeName(base, false);
+        std::error_code ec;
+        std::filesystem::rename(path, target, ec);
+        if (ec) {
+            throw std::system_error(ec, "rename " + path.string());
         }
-        throw std::runtime_error("no free name beside " + path.string());
+        scene().error("Unreadable save data moved aside to " + target);
+        return std::filesystem::path(target).filename().string();
     } catch (const std::exception& e) {
         scene().error(std::string("Unreadable save data could not be moved aside (") + e.what() +
                       ").");
@@ -378,14 +393,21 @@ std::optional<std::string> PlayerSaveProgress::ImportSave(const ImportedSave& im
     scene().tasks().waitIdle();
     SystemData current;
     current.playerSaveDataList.push_back(snapshotPlayer(scene().get<PlayerManager>().player));
-    const std::filesystem::path kept =
-        files_.main.string() + ".before-import-" + stamp(scene().host().localNow());
+    std::filesystem::path kept;
+    try {
+        kept = freeName(files_.main.string() + ".before-import-" + stamp(scene().host().localNow()),
+                        true);
+    } catch (const std::exception& e) {
+        scene().error(std::string("The current save could not be kept before the import: ") +
+                      e.what());
+        return std::string("当前存档无法备份，未导入：") + e.what();
+    }
     if (const auto failure = SaveDataWithTempFile(SaveFiles(kept), current)) {
         scene().error("The current save could not be kept before the import: " + *failure);
         return "当前存档无法备份，未导入：" + *failure;
     }
     try {
-        files_.replace(imported.file);
+        files_.replace(importedForThisClock(imported));
     } catch (const std::exception& e) {
         scene().error(kWriteFailed + std::string(e.what()));
         return std::string("导入失败：") + e.what();
@@ -393,6 +415,31 @@ std::optional<std::string> PlayerSaveProgress::ImportSave(const ImportedSave& im
     scene().info("Save imported; the previous record is kept as " + kept.string());
     stopSaving("存档已导入，重新进入游戏后生效");
     return std::nullopt;
+}
+
+std::vector<char> PlayerSaveProgress::importedForThisClock(const ImportedSave& imported) const {
+    // A code's clock is the other device's (or a forged one): instants ahead
+    // of this clock would hold back time away and the daily refresh here
+    // until this clock reached them.
+    SystemData root = imported.root;
+    const DateTime utc = scene().host().utcNow();
+    const DateTime local = scene().host().localNow();
+    bool changed = false;
+    for (PlayerSaveData& player : root.playerSaveDataList) {
+        const DateTime seen =
+            player.latestSeenUtc != DateTime{} ? player.latestSeenUtc : player.logoutTimeUtc;
+        if (seen <= utc.addSeconds(kClockRollbackToleranceSeconds)) {
+            continue;
+        }
+        player.latestSeenUtc = utc;
+        player.meiRiTime = std::min(player.meiRiTime, local);
+        changed = true;
+    }
+    if (!changed) {
+        return imported.file;
+    }
+    scene().info("The imported save's clock is ahead of this one; its latest instant is now.");
+    return SerializePlayerData(root);
 }
 
 std::vector<char> PlayerSaveProgress::SerializePlayerData(const SystemData& root) {

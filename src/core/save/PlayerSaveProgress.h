@@ -74,7 +74,8 @@ class PlayerSaveProgress : public Controller {
     // queued). Works while saving is off too: it is only a copy.
     std::string ExportSaveCode();
     // Makes a checked code the save: the live record is kept first as
-    // "myData.kelvora.before-import-<date>-<time>", then the imported file
+    // "myData.kelvora.before-import-<date>-<time>" (with "-2", "-3" … when
+    // that name, its ".tmp" or its ".bak" is taken), then the imported file
     // replaces the save (the old one becomes the backup as with every write),
     // and this run saves no more, so the record in memory cannot overwrite
     // it: the host starts the scene again. Refused (nothing changed) while
@@ -130,6 +131,7 @@ class PlayerSaveProgress : public Controller {
     using SaveAction = std::function<std::shared_ptr<PendingSave>()>;
 
     std::shared_ptr<PendingSave> SaveData();
+    std::vector<char> importedForThisClock(const ImportedSave& imported) const;
     void stampLogout(PlayerSaveData& player) const;
     void enqueue();
     void serveNext();
