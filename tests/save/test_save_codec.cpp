@@ -213,6 +213,27 @@ TEST(SaveCodec, ForgedCountsAreRefusedByTheReader) {
     }
     deep.push_back(static_cast<char>(0xc0));
     EXPECT_THROW(decodeMsgpack<PlayerSaveData>(deep), DecodeError);
+
+    // Every list within its cap, the whole far beyond any save: an unknown
+    // field of 40 lists of 65,535 nils. Refused before the reader builds it.
+    std::vector<char> wide = {
+        static_cast<char>(0x81), static_cast<char>(0xa1), 'x', static_cast<char>(0xdc), 0, 40};
+    for (int i = 0; i < 40; ++i) {
+        wide.insert(wide.end(),
+                    {static_cast<char>(0xdc), static_cast<char>(0xff), static_cast<char>(0xff)});
+        wide.insert(wide.end(), 65535, static_cast<char>(0xc0));
+    }
+    try {
+        decodeMsgpack<PlayerSaveData>(wide);
+        ADD_FAILURE() << "accepted";
+    } catch (const DecodeError& e) {
+        EXPECT_STREQ(e.what(), "more than 2097152 values");
+    }
+    // The richest real record is far inside the total.
+    SystemData root;
+    root.playerSaveDataList.push_back(savetest::maximalRecord());
+    EXPECT_LT(CountMsgpackValues(encodeMsgpack(root), DecodeLimits::kValues),
+              DecodeLimits::kValues / 10);
 }
 
 // The writer holds a record to the reader's limits, with the same numbers:

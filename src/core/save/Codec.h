@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/save/DecodeError.h"
+#include "core/save/MsgpackScan.h"
 #include "core/save/RecordWalk.h"
 
 namespace kelvora {
@@ -28,6 +29,10 @@ struct DecodeLimits {
     static constexpr size_t kBin = 1 << 16;
     static constexpr size_t kExt = 0;
     static constexpr size_t kDepth = 24;
+    // Values in the whole tree, counted before the reader builds any: the
+    // per-list caps alone let a small input claim gigabytes (a thousand
+    // lists of 65,535 nils). A maximal record holds well under a tenth.
+    static constexpr size_t kValues = size_t{1} << 21;
 };
 
 namespace codec {
@@ -322,6 +327,7 @@ T decodeMsgpack(std::span<const char> bytes) {
     const msgpack::unpack_limit limits(DecodeLimits::kArray, DecodeLimits::kMap, DecodeLimits::kStr,
                                        DecodeLimits::kBin, DecodeLimits::kExt,
                                        DecodeLimits::kDepth);
+    CountMsgpackValues(bytes, DecodeLimits::kValues);
     msgpack::object_handle handle;
     size_t offset = 0;
     // Strings and bins point into the input, which outlives the walk.

@@ -182,7 +182,14 @@ std::vector<char> openSavePayload(std::span<const char> file) {
 }
 
 std::vector<char> encodeSaveFile(const SystemData& root) {
-    return sealSavePayload(encodeMsgpack(root, 64 * 1024));
+    const std::vector<char> msgpack = encodeMsgpack(root, 64 * 1024);
+    // Never write what the reader would refuse.
+    try {
+        CountMsgpackValues(msgpack, DecodeLimits::kValues);
+    } catch (const DecodeError& e) {
+        throw std::runtime_error(std::string("the record is too large to save: ") + e.what());
+    }
+    return sealSavePayload(msgpack);
 }
 
 SystemData decodeSaveFile(std::span<const char> file) {
