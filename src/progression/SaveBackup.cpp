@@ -4,10 +4,13 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "core/save/PlayerSaveProgress.h"
+#include "core/save/SaveFile.h"
 #include "engine/Scene.h"
+#include "feedback/FeatureContext.h"
 
 namespace kelvora {
 namespace {
@@ -84,9 +87,23 @@ bool SaveBackup::Keep(const std::filesystem::path& save, std::error_code& error)
     const std::filesystem::path target =
         save.parent_path() / (CopyPrefix(save) + std::to_string(next));
     // The save writer renames finished files into place, so a copy made at
-    // any moment reads one whole save.
-    if (!std::filesystem::copy_file(source, target,
-                                    std::filesystem::copy_options::overwrite_existing, error)) {
+    // any moment reads one whole save. The copy is written as a save is
+    // (temporary file, flush, rename) and read back before it counts: on a
+    // full disk a cut copy must not push out a whole older one.
+    try {
+        const std::vector<char> bytes = readWholeFile(source);
+        SaveFiles(target).replace(bytes);
+        if (readWholeFile(target) != bytes) {
+            std::error_code ignored;
+            std::filesystem::remove(target, ignored);
+            error = std::make_error_code(std::errc::io_error);
+            return false;
+        }
+    } catch (const std::system_error& e) {
+        error = e.code();
+        return false;
+    } catch (const std::exception&) {
+        error = std::make_error_code(std::errc::io_error);
         return false;
     }
     existing.emplace_back(next, target);
@@ -107,6 +124,9 @@ bool SaveBackup::Keep(Scene& scene) {
     const bool kept = Keep(save, error);
     if (error) {
         scene.error("存档备份失败:" + error.message());
+        // The rebirth goes on (the save and its backup are untouched), but
+        // the player learns that this one has no copy.
+        GameTip(scene, "转生前的存档备份失败，已保留之前的备份");
     }
     return kept;
 }

@@ -15,7 +15,9 @@ struct SaveBackup {
     static constexpr int kKept = 3;
 
     // Copies the scene's save; false when there is no save yet or the copy
-    // failed (logged). Never throws.
+    // failed (logged and told in a tip). A copy counts once it is on the
+    // disk and reads back whole; only then do older ones make way. Never
+    // throws.
     static bool Keep(Scene& scene);
     // `save` is the save file; while a write swaps files in, the save writer's
     // predecessor copy (save + ".bak") stands in for it.

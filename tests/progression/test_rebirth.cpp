@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "attributes/PlayerAllAttribute.h"
+#include "core/save/SaveFile.h"
 #include "items/ZhuangBeiPinFen.h"
 #include "progression/RandomSplit.h"
 #include "progression/Reincarnation.h"
@@ -264,6 +265,47 @@ TEST(SaveBackup, NoSaveNoCopyAndMidSwapThePredecessorStandsIn) {
     std::ifstream in(SaveBackup::List(save)[0]);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
               "previous");
+    std::filesystem::remove_all(dir);
+}
+
+// A disk that fills after 8 KiB: the cut copy never counts, and the three
+// whole ones stay.
+TEST(SaveBackup, ACopyCutByAFullDiskPushesOutNoWholeOne) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kelvora-progression-full-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto save = dir / "myData.kelvora";
+    std::error_code error;
+    for (int i = 1; i <= 3; ++i) {
+        std::ofstream(save, std::ios::trunc) << "save " << i;
+        ASSERT_TRUE(SaveBackup::Keep(save, error)) << error.message();
+    }
+    std::ofstream(save, std::ios::trunc) << std::string(25712, 's');
+
+    static size_t written;
+    written = 0;
+    const SaveFileSystem real = saveFileSystem();
+    saveFileSystem().write = [](int fd, const void* data, size_t size) -> ssize_t {
+        if (written >= 8192) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const size_t n = std::min(size, 8192 - written);
+        written += n;
+        return ::write(fd, data, n);
+    };
+    const bool kept = SaveBackup::Keep(save, error);
+    saveFileSystem() = real;
+
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(error, std::make_error_code(std::errc::no_space_on_device));
+    std::vector<std::string> contents;
+    for (const auto& path : SaveBackup::List(save)) {
+        std::ifstream in(path, std::ios::binary);
+        contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(contents, (std::vector<std::string>{"save 1", "save 2", "save 3"}));
     std::filesystem::remove_all(dir);
 }
 
