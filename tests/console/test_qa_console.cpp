@@ -159,7 +159,9 @@ TEST(QaConsole, ErrorsNameTheLine) {
         const char* script;
         const char* message;
     };
+    const std::string deep = "set /playerData " + std::string(100000, '[') + "\n";
     const Case cases[] = {
+        {deep.c_str(), "line 1: the value is nested deeper than 64 levels"},
         {"get /diTuData/curArea\nbogus\n", "line 2: unknown command \"bogus\""},
         {"play soon\n", "line 1: play \"soon\" is not a number"},
         {"get /noSuchField\n", "line 1: the record has nothing at /noSuchField"},

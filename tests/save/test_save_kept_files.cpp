@@ -3,6 +3,7 @@
 // it is and the run saves nothing. Faults the tests cannot make as root
 // (EACCES, EIO) go through the reader's seam in saveFileSystem().
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,6 +219,66 @@ TEST(KeptFiles, EveryFallBackIsToldAtStart) {
     }
 }
 
+// Something other than a file at the temporary path or the backup is moved
+// aside by the writer, which then writes as usual.
+TEST(KeptFiles, AnOddThingAtTheTemporaryFileOrBackupIsMovedAsideAndSavingGoesOn) {
+    struct Case {
+        const char* label;
+        const char* suffix;
+        std::function<void(const std::filesystem::path&)> make;
+        std::filesystem::file_type kept;
+    };
+    const std::vector<Case> cases = {
+        {"FIFO at .tmp", ".tmp", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         std::filesystem::file_type::fifo},
+        {"link at .tmp", ".tmp",
+         [](const auto& p) { std::filesystem::create_symlink("elsewhere", p); },
+         std::filesystem::file_type::symlink},
+        {"folder at .bak", ".bak", [](const auto& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SaveGame game;
+        game.open();
+        const std::filesystem::path odd = game.mainFile().string() + c.suffix;
+        c.make(odd);
+        game.player().playerData.level = 7;
+        saveTwice(game);
+        EXPECT_EQ(game.saver().stats().failed, 0);
+        EXPECT_EQ(
+            decodeSaveFile(readBytes(game.mainFile())).playerSaveDataList.at(0).playerData.level,
+            7);
+        EXPECT_EQ(std::filesystem::symlink_status(odd.string() + ".bad-1").type(), c.kept);
+        game.close();
+    }
+}
+
+// A folder the game may write in but not read (mode 300) fails the write
+// before any rename: the save and the backup stay as they were.
+TEST(KeptFiles, AFolderThatCannotBeOpenedRotatesNothing) {
+    SaveGame game;
+    game.open();
+    saveTwice(game);
+    const std::vector<char> save = readBytes(game.mainFile());
+    const std::vector<char> backup = readBytes(game.backupFile());
+    const SaveFileSystem real = saveFileSystem();
+    saveFileSystem().open = [](const char* path, int flags, mode_t mode) {
+        if ((flags & O_DIRECTORY) != 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags, mode);
+    };
+    game.saver().UpdateSaveData();
+    game.scene->finishBackgroundWork();
+    saveFileSystem() = real;
+    EXPECT_EQ(game.saver().stats().failed, 1);
+    EXPECT_EQ(readBytes(game.mainFile()), save);
+    EXPECT_EQ(readBytes(game.backupFile()), backup);
+    game.close();
+}
+
 TEST(KeptFiles, ANewerBuildsSaveStaysInPlaceAndTheRunSavesNothing) {
     SaveGame game;
     const std::vector<char> newer = asNewerFormat(saveOf(40, 400), 2);
@@ -363,7 +424,8 @@ TEST(KeptFiles, TheWriterRotatesOnlyARegularFileIntoTheBackup) {
     EXPECT_EQ(game.scene->actions().panel("SaveNotice")["text"],
               "存档失败：" + game.mainFile().string() + " is not a regular file");
 
-    // A link at the temporary path is not written through either.
+    // A link at the temporary path is not written through either: it is
+    // moved aside, and the write goes on.
     std::filesystem::remove(game.mainFile());
     const std::filesystem::path target = game.dir.path() / "elsewhere";
     writeBytes(target, {'x'});
@@ -371,13 +433,14 @@ TEST(KeptFiles, TheWriterRotatesOnlyARegularFileIntoTheBackup) {
     game.saver().UpdateSaveData();
     game.scene->finishBackgroundWork();
     EXPECT_EQ(readBytes(target), std::vector<char>{'x'});
-    EXPECT_FALSE(std::filesystem::exists(game.mainFile()));
+    EXPECT_TRUE(std::filesystem::is_symlink(game.tempFile().string() + ".bad-1"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(game.mainFile()));
 
     std::filesystem::remove(game.tempFile());
     game.saver().UpdateSaveData();
     game.scene->finishBackgroundWork();
     EXPECT_EQ(game.scene->actions().panel("SaveNotice")["text"], "");
-    EXPECT_EQ(game.saver().stats().written, 2);
+    EXPECT_EQ(game.saver().stats().written, 3);
 }
 
 // The clock check's "no saving in this run" goes through the same switch.

@@ -232,6 +232,36 @@ std::vector<char> readWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
+namespace {
+
+// A FIFO or link at the temporary path, or anything but a file at the
+// backup, would make every write fail for good: it is renamed to
+// "<path>.bad-<n>" (the first free n), never removed. A folder at the
+// temporary path is left alone and fails each write, reported.
+void moveAsideIfNoFile(const std::filesystem::path& path, bool folderToo) {
+    const SaveFileSystem& fs = saveFileSystem();
+    struct stat info {};
+    if (fs.lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) ||
+        (S_ISDIR(info.st_mode) && !folderToo)) {
+        return;
+    }
+    for (int n = 1; n <= 100; ++n) {
+        const std::string target = path.string() + ".bad-" + std::to_string(n);
+        struct stat taken {};
+        if (fs.lstat(target.c_str(), &taken) == 0) {
+            continue;
+        }
+        if (fs.rename(path.c_str(), target.c_str()) != 0) {
+            systemFail("rename " + path.string(), errno);
+        }
+        return;
+    }
+    throw std::runtime_error(path.string() +
+                             " is not a regular file and no name is free to move it aside");
+}
+
+}  // namespace
+
 SaveFiles::SaveFiles(const std::filesystem::path& mainPath)
     : main(mainPath), temp(mainPath.string() + ".tmp"), backup(mainPath.string() + ".bak") {}
 
@@ -243,6 +273,8 @@ void SaveFiles::replace(std::span<const char> bytes) const {
     if (fs.lstat(main.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         throw std::runtime_error(main.string() + " is not a regular file");
     }
+    moveAsideIfNoFile(temp, false);
+    moveAsideIfNoFile(backup, true);
     {
         // A link at the temporary path is not followed, nor a FIFO waited on.
         Fd fd(fs.open(temp.c_str(),
@@ -258,6 +290,13 @@ void SaveFiles::replace(std::span<const char> bytes) const {
             systemFail("close " + temp.string(), errno);
         }
     }
+    // Opened before the renames: a folder that cannot be read (mode 300)
+    // fails the write here, with the save and the backup where they were.
+    const std::filesystem::path dir = main.has_parent_path() ? main.parent_path() : ".";
+    Fd dirFd(fs.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (dirFd.get() < 0) {
+        systemFail("open " + dir.string(), errno);
+    }
     if (fs.rename(main.c_str(), backup.c_str()) != 0 && errno != ENOENT) {
         systemFail("rename " + main.string(), errno);
     }
@@ -268,11 +307,6 @@ void SaveFiles::replace(std::span<const char> bytes) const {
     // way, but a write whose renames may not survive a power cut is not
     // reported as done. A file system that cannot sync a directory at all
     // (EINVAL) is no failure.
-    const std::filesystem::path dir = main.has_parent_path() ? main.parent_path() : ".";
-    Fd dirFd(fs.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-    if (dirFd.get() < 0) {
-        systemFail("open " + dir.string(), errno);
-    }
     if (fs.fsync(dirFd.get()) != 0 && errno != EINVAL) {
         systemFail("fsync " + dir.string(), errno);
     }

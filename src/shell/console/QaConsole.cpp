@@ -1,5 +1,6 @@
 #include "shell/console/QaConsole.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -77,9 +78,40 @@ RecordJson::json_pointer pointer(const std::string& text) {
     }
 }
 
+// Deeper than any record: a value nested further would overflow the stack
+// of the recursive steps after the parse (the record reader, the destructor).
+constexpr int kMaxValueDepth = 64;
+
+// The deepest nesting of lists and objects in JSON text, strings skipped.
+int jsonDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (inString) {
+            if (ch == '\\') {
+                ++i;
+            } else if (ch == '"') {
+                inString = false;
+            }
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // A value is JSON when it parses as JSON; anything else is taken as a string,
 // so `set /name 勇者一号` needs no quoting.
 RecordJson valueOf(const std::string& text) {
+    if (jsonDepth(text) > kMaxValueDepth) {
+        fail("the value is nested deeper than " + std::to_string(kMaxValueDepth) + " levels");
+    }
     auto parsed = RecordJson::parse(text, nullptr, /*allow_exceptions=*/false);
     return parsed.is_discarded() ? RecordJson(text) : parsed;
 }
