@@ -261,6 +261,18 @@ TEST(MeiRiFuBenTest, DifficultyStaysWithinOneAboveTheHighestCleared) {
     EXPECT_EQ(d.tips(), std::vector<std::string>{"降低副本难度"});
     EXPECT_EQ(d.panel->nanDu(), 1);
 
+    // The highest difficulty whose boss scaling fits: never one more.
+    d.player().playerFuBenData.yinBiFuBenMaxNanDu = 5000;
+    d.panel->RefreshPanel(6001);
+    while (d.panel->nanDu() < 1290) {
+        d.panel->UpNanDu();
+    }
+    d.tips();
+    d.panel->UpNanDu();
+    EXPECT_EQ(d.tips(), std::vector<std::string>{"已达到最高难度"});
+    EXPECT_EQ(d.panel->nanDu(), 1290);
+    d.panel->RefreshPanel(6002);
+
     d.panel->RefreshPanel(6003);
     EXPECT_TRUE(d.host.logged("未知副本"));
     EXPECT_EQ(d.panel->view().fuBenNameText, "神器副本");

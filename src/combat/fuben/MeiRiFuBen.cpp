@@ -6,6 +6,7 @@
 #include "core/json/ViewJson.h"
 #include "core/save/PlayerManager.h"
 #include "core/tables/Lookups.h"
+#include "core/upgrade/SavedRanges.h"
 #include "engine/Scene.h"
 #include "feedback/sound/SoundManager.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -83,6 +84,12 @@ void MeiRiFuBen::UpNanDu() {
     }
     if (*maxNanDu < _nanDu) {
         scene().presentation().tip("需通关当前难度");
+        return;
+    }
+    // One above the highest cleared difficulty a save keeps: beyond it the
+    // bosses' scaling (the cube of the difficulty) leaves the int32 range.
+    if (_nanDu > SavedRanges::kMaxFuBenNanDu) {
+        scene().presentation().tip("已达到最高难度");
         return;
     }
     _nanDu += 1;
