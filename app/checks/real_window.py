@@ -39,6 +39,9 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     data = os.path.join(work, "data")
     os.makedirs(data)
+    # A save cut short: the game moves it aside, starts a new one and says so.
+    with open(os.path.join(data, "myData.kelvora"), "wb") as f:
+        f.write(b"\x89KLVSAV\n cut short")
     report_path = os.path.join(work, "state.json")
 
     # The first free display number from 90 on.
@@ -137,6 +140,15 @@ def main():
 
         # The main screen's first tutorial comes up a moment after the window.
         wait_for("the main screen's tutorial", lambda: (state() or {}).get("tutorial"), 20)
+        # The start card over everything, the tutorial too: the damaged
+        # save, moved aside.
+        arrives("the start card tells of the damaged save",
+                lambda s: "startNoticesOk" in s.get("controls", {}), 10)
+        click("startNoticesOk")
+        arrives("the start card closes", lambda s: "startNoticesOk" not in s.get("controls", {}))
+        aside = [n for n in os.listdir(data) if n.startswith("myData.kelvora.bad-")]
+        check(len(aside) == 1, "the damaged save is kept aside: %s" % aside)
+
         clear_tutorial()
         for tab in (2, 3, 4, 5, 1):
             click("tab%d" % tab)

@@ -57,6 +57,7 @@ Window {
                 ProfilePanel {}
                 NickNameDialog {}
                 SaveNotice {}
+                StartNotices {}
                 FloatLayer { anchors.fill: parent; fighters: fightScreen }
                 FloatLayer { anchors.fill: parent; fighters: fightScreen; tips: true }
                 TutorialOverlay { anchors.fill: parent; fightScreen: fightScreen }
