@@ -128,6 +128,10 @@ TEST(SaveCode, ABadCodeIsRefusedWithAReason) {
         {"not a save", EncodeSaveCode(std::vector<char>(64, 'a')),
          "存档码已损坏：save file: not a save file"},
         {"newer format", EncodeSaveCode(newer), "这个存档来自更新的版本，请先更新游戏"},
+        {"a NUL inside", good.substr(0, 30) + std::string(1, '\0') + good.substr(30),
+         "存档码第31个字节是空字符"},
+        {"a no-break space inside", good.substr(0, 30) + "\xC2\xA0" + good.substr(30),
+         "存档码第31个字节处夹有不可见的空白字符"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -138,10 +142,14 @@ TEST(SaveCode, ABadCodeIsRefusedWithAReason) {
             EXPECT_EQ(std::string(e.what()).rfind(c.reason, 0), 0U) << e.what();
         }
     }
-    // A code pasted across lines still reads.
+    // A code pasted across lines still reads, and so does one with what
+    // editors and chat apps wrap around it.
     std::string wrapped = good;
     wrapped.insert(40, "\n  ");
-    EXPECT_NO_THROW(DecodeSaveCode(wrapped));
+    for (const std::string& code :
+         {wrapped, "\xEF\xBB\xBF" + good + "\r\n", "\xC2\xA0 " + good + "\xC2\xA0"}) {
+        EXPECT_NO_THROW(DecodeSaveCode(code)) << code.substr(0, 8);
+    }
 }
 
 TEST(SaveCode, NoImportWhileTheRunSavesNothing) {

@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -20,6 +22,53 @@ bool isBase64(char c) {
            c == '/' || c == '=';
 }
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+// What a text editor or chat app wraps around a copied code: ASCII spaces,
+// no-break spaces and a byte-order mark, at either end.
+std::string_view trimmed(std::string_view code) {
+    for (bool more = true; more;) {
+        more = false;
+        for (const std::string_view edge : {kBom, kNoBreakSpace}) {
+            while (code.starts_with(edge)) {
+                code.remove_prefix(edge.size());
+                more = true;
+            }
+            while (code.ends_with(edge)) {
+                code.remove_suffix(edge.size());
+                more = true;
+            }
+        }
+        while (!code.empty() &&
+               std::string_view(" \t\r\n").find(code.front()) != std::string_view::npos) {
+            code.remove_prefix(1);
+            more = true;
+        }
+        while (!code.empty() &&
+               std::string_view(" \t\r\n").find(code.back()) != std::string_view::npos) {
+            code.remove_suffix(1);
+            more = true;
+        }
+    }
+    return code;
+}
+
+// The fault of a character that cannot be in a code, named for the player;
+// nothing for an ordinary one.
+std::optional<std::string> strayCharacter(std::string_view code) {
+    for (size_t i = 0; i < code.size(); ++i) {
+        const std::string_view rest = code.substr(i);
+        if (code[i] == '\0') {
+            return fmt::format("存档码第{}个字节是空字符，复制时可能出错", i + 1);
+        }
+        if (rest.starts_with(kNoBreakSpace) || rest.starts_with(kBom)) {
+            return fmt::format("存档码第{}个字节处夹有不可见的空白字符，请删去后重试", i + 1);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string EncodeSaveCode(std::span<const char> file) {
@@ -34,6 +83,10 @@ std::string EncodeSaveCode(std::span<const char> file) {
 ImportedSave DecodeSaveCode(std::string_view code) {
     if (code.size() > kMaxCodeChars * 2) {
         throw SaveCodeError("存档码过长，不是本游戏的存档");
+    }
+    code = trimmed(code);
+    if (const auto stray = strayCharacter(code)) {
+        throw SaveCodeError(*stray);
     }
     std::string text;
     text.reserve(code.size());

@@ -29,7 +29,8 @@ struct ImportedSave {
 
 std::string EncodeSaveCode(std::span<const char> file);
 // Throws SaveCodeError. Spaces and line breaks (a code pasted across lines)
-// are ignored.
+// are ignored, and so are no-break spaces and a byte-order mark at either
+// end; inside, those and a NUL byte are named as the fault.
 ImportedSave DecodeSaveCode(std::string_view code);
 
 // What a code holds, shown before the player confirms: name, level,
