@@ -1,5 +1,6 @@
 // kelvora-sim: the game without a window, for QA, balance runs and servers.
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -112,14 +113,28 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the game's random source")
         ->check(CLI::Validator(
             [](std::string& text) {
-                return text.find('-') != std::string::npos ? std::string("must be 0 or more")
-                                                           : std::string();
+                if (text.find('-') != std::string::npos) {
+                    return std::string("must be 0 or more");
+                }
+                // A number past 2^64 - 1 would be clamped without a word.
+                uint64_t n = 0;
+                const auto result = std::from_chars(text.data(), text.data() + text.size(), n);
+                return result.ec == std::errc::result_out_of_range
+                           ? std::string("must be a whole number from 0 to 2^64 - 1")
+                           : std::string();
             },
             "0 or more"));
     std::string timeZone;
     app.add_option("--time-zone", timeZone,
                    "Zone of the clock (Europe/Berlin; default TZ): offline time is real time "
-                   "across a daylight-saving change, as on a device");
+                   "across a daylight-saving change, as on a device")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                // The C library runs an unknown name as UTC without a word.
+                return kelvora::KnownTimeZone(text) ? std::string()
+                                                    : "unknown time zone \"" + text + "\"";
+            },
+            "ZONE"));
     app.add_option("--clock", clock, "Local clock at start, YYYY-MM-DDTHH:MM:SS (default now)");
     app.add_option("--report", report, "Print a report at the end")->check(CLI::IsMember({"json"}));
     app.add_option("--script", script, "Run a QA console script (- for standard input)");

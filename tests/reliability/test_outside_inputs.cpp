@@ -100,6 +100,9 @@ TEST(SimulatorFlags, BadValuesStopBeforeAnySaveIsTouched) {
         {"--report", "xml"},
         {"--auto-climb", "maybe"},
         {"--seed", "many"},
+        // Each once ran silently as something else: a clamped seed, UTC.
+        {"--seed", "18446744073709551616"},
+        {"--time-zone", "Mars/Olympus_Mons"},
         {"--no-such-flag"},
         {"--tables", "/nonexistent/tables"},
         {"--script", "/nonexistent/script.qa"},
