@@ -231,7 +231,7 @@ TEST(ClockScenarios, ACheatedClockGainsNothingAndEveryRunSaves) {
          false},
         // Inside the rollback tolerance, across midnight and back.
         {"midnight flip-flop",
-         {{S::Launch, "2026-01-01T23:50:00", 0},
+         {{S::Launch, "2026-01-01T23:50:00", 0, true},
           {S::Launch, "2026-01-02T00:02:00", 0},
           {S::Launch, "2026-01-01T23:58:00", 0},
           {S::Launch, "2026-01-02T00:03:00", 0},
@@ -239,7 +239,7 @@ TEST(ClockScenarios, ACheatedClockGainsNothingAndEveryRunSaves) {
           {S::Launch, "2026-01-02T00:04:00", 0}},
          420,
          1,
-         false,
+         true,
          false},
         // UTC moves a minute each time; the local day jumps back and forth.
         {"zone flip-flop",

@@ -114,6 +114,19 @@ bool loggedAt(const SaveGame& game, LogLevel level, const std::string& text) {
     return false;
 }
 
+// Puts the save and the backup in place and starts the game, the reader's
+// open of `faulty` failing with `error` unless it is 0.
+void openOver(SaveGame& game, const std::vector<char>& main, const std::vector<char>& backup,
+              const std::filesystem::path& faulty, int error) {
+    writeBytes(game.mainFile(), main);
+    writeBytes(game.backupFile(), backup);
+    std::optional<ReadFault> fault;
+    if (error != 0) {
+        fault.emplace(faulty, error, false);
+    }
+    game.open();
+}
+
 TEST(KeptFiles, NoCopyTheLoaderCouldNotUseIsRenamedOver) {
     struct Case {
         const char* label;
@@ -134,15 +147,7 @@ TEST(KeptFiles, NoCopyTheLoaderCouldNotUseIsRenamedOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SaveGame game;
-        writeBytes(game.mainFile(), c.main);
-        writeBytes(game.backupFile(), c.backup);
-        {
-            std::optional<ReadFault> fault;
-            if (c.backupOpenError != 0) {
-                fault.emplace(game.backupFile(), c.backupOpenError, false);
-            }
-            game.open();
-        }
+        openOver(game, c.main, c.backup, game.backupFile(), c.backupOpenError);
         EXPECT_EQ(game.player().playerData.level, c.level);
         EXPECT_EQ(game.saver().savingStopped(), !c.savingOn);
         saveTwice(game);
@@ -197,15 +202,7 @@ TEST(KeptFiles, EveryFallBackIsToldAtStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SaveGame game;
-        writeBytes(game.mainFile(), c.main);
-        writeBytes(game.backupFile(), c.backup);
-        {
-            std::optional<ReadFault> fault;
-            if (c.mainOpenError != 0) {
-                fault.emplace(game.mainFile(), c.mainOpenError, false);
-            }
-            game.open();
-        }
+        openOver(game, c.main, c.backup, game.mainFile(), c.mainOpenError);
         EXPECT_EQ(game.player().playerData.level, c.level);
         const auto& notice = game.saver().loadNotice();
         EXPECT_EQ(notice ? notice->lines : std::vector<std::string>{}, c.lines);
