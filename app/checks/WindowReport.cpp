@@ -16,8 +16,7 @@ namespace {
 const char* const kControls[] = {
     "tab1",           "tab2",         "tab3",         "tab4",      "tab5",         "liXianToggle",
     "settingsButton", "avatarButton", "renameButton", "nickInput", "nickConfirm",  "materialPage",
-    "talentPage",     "menu_TuJian",  "shopOpenSign", "welcomeOk", "tutorialNext",
-    "startNoticesOk",
+    "talentPage",     "menu_TuJian",  "shopOpenSign", "welcomeOk", "tutorialNext", "startNoticesOk",
 };
 
 // Views whose flags and short words tell that a press arrived.

@@ -25,8 +25,7 @@ void PanelViews::refresh() {
     // view(name) while it is shown.
     static const std::set<std::string> kShown = {"Setting",      "GeRenXinXi", "LiXianShouYi",
                                                  "SoundManager", "Maps",       "HuanYingHuiLai",
-                                                 "YueKa",        "SaveNotice",
-                                                 "StartNotices"};
+                                                 "YueKa",        "SaveNotice", "StartNotices"};
     for (const auto& name : kShown) {
         nlohmann::json view;  // null, and undefined in QML, while the scene has no such panel
         if (scene_->actions().hasPanel(name)) {
