@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -149,6 +150,14 @@ TEST(TableLoader, BadDataStopsLoadingWithFileLineAndColumn) {
          "CaiLiaoDiaoLvBiao.csv:3: blank line"},
         {"empty file", [&](const TableDir& d) { d.write(drops, ""); },
          "CaiLiaoDiaoLvBiao.csv: the file is empty, expected a header row"},
+        {"header only", [&](const TableDir& d) { d.write(drops, "caiLiaoId,gaiLv\n"); },
+         "CaiLiaoDiaoLvBiao.csv: a header and no rows"},
+        {"FIFO in place of the file",
+         [](const TableDir& d) {
+             fs::remove(d.path() / "ShenQiBiao.csv");
+             ASSERT_EQ(::mkfifo((d.path() / "ShenQiBiao.csv").c_str(), 0644), 0);
+         },
+         "ShenQiBiao.csv: is not a regular file (a FIFO or a device), in {dir}"},
         {"broken CSV", [&](const TableDir& d) { d.write(drops, "caiLiaoId,gaiLv\n\"40001,0.5\n"); },
          "CaiLiaoDiaoLvBiao.csv:2: quoted cell is not closed"},
         {"missing file", [](const TableDir& d) { fs::remove(d.path() / "ShenQiBiao.csv"); },

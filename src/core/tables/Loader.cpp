@@ -23,9 +23,14 @@ std::string readFile(const fs::path& path, const std::string& fileName) {
         throw TableError(fmt::format("{}: is a folder, not a table file, in {}", fileName,
                                      path.parent_path().string()));
     }
-    if (!fs::is_regular_file(status)) {
+    if (!fs::exists(status)) {
         throw TableError(
             fmt::format("{}: file not found in {}", fileName, path.parent_path().string()));
+    }
+    if (!fs::is_regular_file(status)) {
+        // A FIFO would hold the start-up, a device read forever.
+        throw TableError(fmt::format("{}: is not a regular file (a FIFO or a device), in {}",
+                                     fileName, path.parent_path().string()));
     }
     std::ifstream in(path, std::ios::binary);
     const auto size = fs::file_size(path, error);
@@ -42,6 +47,10 @@ void load(const fs::path& dir, std::string_view holder, std::vector<Row>& rows, 
     const std::string text = readFile(dir / fileName, fileName);
     std::vector<int> rowLines;
     rows = readTable<Row>(text, fileName, &rowLines);
+    // Every table feeds the game; one cut to its header played on half-built.
+    if (rows.empty()) {
+        throw TableError(fmt::format("{}: a header and no rows", fileName));
+    }
     lines.set(holder, std::move(rowLines));
 }
 
