@@ -271,13 +271,21 @@ TEST(ClockScenarios, ACheatedClockGainsNothingAndEveryRunSaves) {
          false,
          false},
     };
+    // The shipped tables at one fight per two seconds and a 6-hour cap, so
+    // the stocks above do not move with the balance.
+    auto shipped = std::make_shared<Tables>(*loadTables(KELVORA_TABLES_DIR));
+    for (GongXianDengJiData& rank : shipped->gongXianDengJiExcelData) {
+        rank.contributeOfflineTime = 6;
+        rank.contributeOfflineShouYiRate = 1;
+    }
+    const std::shared_ptr<const Tables> tables = shipped;
     for (const ClockScenario& c : scenarios) {
         SCOPED_TRACE(c.label);
         testing::TempDir dir;
         const ClockStep& first = c.steps.front();
         ManualHost host(dir.path(), std::make_unique<Pcg32Random>(3), At(first.local));
         host.setUtcOffset(first.offset);
-        GameSession session(host, loadTables(KELVORA_TABLES_DIR));
+        GameSession session(host, tables);
         int refreshes = 0;
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const ClockStep& step = c.steps[i];
