@@ -231,7 +231,7 @@ TEST(SaveCodec, ForgedCountsAreRefusedByTheReader) {
     }
     // The richest real record is far inside the total.
     SystemData root;
-    root.playerSaveDataList.push_back(savetest::maximalRecord());
+    root.playerSaveDataList.push_back(testing::MaximalRecord());
     EXPECT_LT(CountMsgpackValues(encodeMsgpack(root), DecodeLimits::kValues),
               DecodeLimits::kValues / 10);
 }
