@@ -24,6 +24,10 @@ QVariantList GlyphSet::fonts() {
     return listed().value("fonts").toList();
 }
 
+QVariantList GlyphSet::fontsAnd(const QVariantList& more) {
+    return fonts() + partsOf(more);
+}
+
 QVariantList GlyphSet::partsOf(const QVariantList& fonts) {
     const QString characters = listed().value("characters").toString();
     const qsizetype part = std::max(1, listed().value("part").toInt());

@@ -11,13 +11,14 @@ class GlyphSet : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(GlyphSet)
     QML_SINGLETON
-    // [{size, bold, text}], a part of a font each; empty when the list is
-    // missing.
-    Q_PROPERTY(QVariantList fonts READ fonts CONSTANT)
   public:
     using QObject::QObject;
+    // [{size, bold, text}], a part of a font each; empty when the list is
+    // missing.
     static QVariantList fonts();
     // The same parts with every character for fonts the QML does not name
     // ([{size, bold}]: the floating texts' sizes come from the game).
     Q_INVOKABLE static QVariantList partsOf(const QVariantList& fonts);
+    // The listed parts, then partsOf(`more`): what the start screen lays out.
+    Q_INVOKABLE static QVariantList fontsAnd(const QVariantList& more);
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 
 // One panel's tween state for QML: shown and scale. Each panel binds to its
 // own object, so a tween frame of one panel re-evaluates that panel alone.
 class PanelTweenState : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(double scale READ scale NOTIFY changed)
   public:

@@ -73,7 +73,7 @@ QObject* PanelViews::view(const QString& name) {
     return view.get();
 }
 
-QObject* PanelViews::list(const QString& name) {
+QAbstractItemModel* PanelViews::list(const QString& name) {
     auto& model = lists_[name.toStdString()];
     if (!model) {
         model = std::make_unique<SourceListModel>(scene_ ? &scene_->actions() : nullptr,
@@ -86,7 +86,7 @@ QObject* PanelViews::list(const QString& name) {
     return model.get();
 }
 
-QObject* PanelViews::state(const QString& name) {
+PanelTweenState* PanelViews::state(const QString& name) {
     auto& state = panelStates_[name.toStdString()];
     if (!state) {
         state = std::make_unique<PanelTweenState>();

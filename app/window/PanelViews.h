@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QAbstractItemModel>
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QVariantMap>
@@ -50,9 +51,9 @@ class PanelViews : public QObject {
     Q_INVOKABLE double scale(const QString& name) const;
     // A long list of the game by name ("BeiBao.ZhuangBei"), as a model that
     // reads only the rows a view shows. The same object for the same name.
-    Q_INVOKABLE QObject* list(const QString& name);
+    Q_INVOKABLE QAbstractItemModel* list(const QString& name);
     // A panel's shown state and scale (never null; hidden until shown).
-    Q_INVOKABLE QObject* state(const QString& name);
+    Q_INVOKABLE PanelTweenState* state(const QString& name);
     // A panel's view record by name ("TuJian"), re-read while the panel sets
     // it active; the same object for the same name.
     Q_INVOKABLE QObject* view(const QString& name);

@@ -43,7 +43,7 @@ QVariantMap BagViewReader::read(QObject* game) {
     return toVariant(kelvora::viewToJson(bag->view())).toMap();
 }
 
-QObject* BagViewReader::list(QObject* game, const QString& name) {
+QAbstractItemModel* BagViewReader::list(QObject* game, const QString& name) {
     bind(game);
     auto& model = lists_[name.toStdString()];
     if (!model) {

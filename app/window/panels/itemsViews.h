@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QAbstractItemModel>
 #include <QObject>
 #include <QVariantMap>
 #include <map>
@@ -29,7 +30,7 @@ class BagViewReader : public QObject {
     // `game` is the window's bridge; an empty map before the main scene.
     Q_INVOKABLE QVariantMap read(QObject* game);
     // "BeiBao.ZhuangBei" or "BeiBao.CaiLiao"; the same model for a name.
-    Q_INVOKABLE QObject* list(QObject* game, const QString& name);
+    Q_INVOKABLE QAbstractItemModel* list(QObject* game, const QString& name);
     // Re-reads the lists' counts and shown rows after a press: the one named,
     // or every list.
     Q_INVOKABLE void refresh(QObject* game, const QString& name = QString());

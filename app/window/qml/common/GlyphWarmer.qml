@@ -10,18 +10,20 @@ import Kelvora
 Item {
     id: warmer
     objectName: "glyphWarmer"
-    readonly property var parts: GlyphSet.fonts.concat(GlyphSet.partsOf(Game.floats.fonts))
+    readonly property var parts: GlyphSet.fontsAnd(Game.floats.fonts)
     property int done: 0
     readonly property bool finished: done >= parts.length
     visible: !finished
     Repeater {
         model: warmer.parts.length
         Text {
+            id: entry
+            required property int index
             width: 540
             wrapMode: Text.WrapAnywhere
-            text: index < warmer.done ? warmer.parts[index].text : ""
-            font.pixelSize: warmer.parts[index].size
-            font.bold: warmer.parts[index].bold
+            text: entry.index < warmer.done ? warmer.parts[entry.index].text : ""
+            font.pixelSize: warmer.parts[entry.index].size
+            font.bold: warmer.parts[entry.index].bold
             color: "transparent"
         }
     }

@@ -28,23 +28,27 @@ Rectangle {
         Repeater {
             model: card.notices
             Column {
+                id: entry
+                required property var modelData
                 width: body.width
                 spacing: 6
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: modelData.title
+                    text: entry.modelData.title
                     color: "#f6d98c"
                     font.pixelSize: 22
                     font.bold: true
                 }
                 Repeater {
-                    model: modelData.lines
+                    model: entry.modelData.lines
                     Text {
+                        id: entry2
+                        required property var modelData
                         objectName: "startNoticeLine"
                         width: parent.width
                         wrapMode: Text.Wrap
-                        text: modelData
+                        text: entry2.modelData
                         color: "#f6ead0"
                         font.pixelSize: 17
                     }

@@ -22,28 +22,30 @@ Item {
     Repeater {
         model: floatLayer.tips ? null : Game.floats.effects
         Item {
+            id: entry
+            required property var model
             objectName: "effectRing"
             // A slot's ring: hidden while the slot waits for the next effect.
-            visible: model.present
-            readonly property point at: floatLayer.fighters ? floatLayer.fighters.anchorOf(model.target, floatLayer) : Qt.point(270, 480)
+            visible: entry.model.present
+            readonly property point at: floatLayer.fighters ? floatLayer.fighters.anchorOf(entry.model.target, floatLayer) : Qt.point(270, 480)
             x: at.x; y: at.y
-            readonly property real t: Math.min(1, model.age / 0.5)
+            readonly property real t: Math.min(1, entry.model.age / 0.5)
             Rectangle {
                 anchors.centerIn: parent
-                width: (model.kind === "victory" ? 320 : 90) * (0.6 + 0.6 * parent.t)
+                width: (entry.model.kind === "victory" ? 320 : 90) * (0.6 + 0.6 * parent.t)
                 height: width
                 radius: width / 2
                 color: "transparent"
-                border.width: model.kind === "attack" ? 6 : 10
-                border.color: model.kind === "attack" ? "#ffe08a" : model.kind === "victory" ? "#ffd34d" : "#b26bff"
+                border.width: entry.model.kind === "attack" ? 6 : 10
+                border.color: entry.model.kind === "attack" ? "#ffe08a" : model.kind === "victory" ? "#ffd34d" : "#b26bff"
                 opacity: 1 - parent.t
             }
             Text {
                 anchors.centerIn: parent
-                visible: model.kind !== "death"
-                text: model.kind === "victory" ? "★" : "✶"
+                visible: entry.model.kind !== "death"
+                text: entry.model.kind === "victory" ? "★" : "✶"
                 color: "#fff0b0"
-                font.pixelSize: model.kind === "victory" ? 90 : 46
+                font.pixelSize: entry.model.kind === "victory" ? 90 : 46
                 opacity: 1 - parent.t
                 scale: 0.8 + parent.t * 0.6
             }
@@ -53,39 +55,41 @@ Item {
     Repeater {
         model: floatLayer.tips ? Game.floats.tips : Game.floats.stage
         Text {
+            id: entry2
+            required property var model
             objectName: "floatingText"
             // A slot's text: hidden while the slot waits for the next one.
-            visible: model.present
+            visible: entry2.model.present
             // A fighter's number starts inside its picture so its fall (the
             // game's 100 canvas units) ends above the name; numbers born
             // together stand side by side.
-            readonly property point at: model.style === "tip" ? Qt.point(floatLayer.width / 2, floatLayer.height * 0.42)
+            readonly property point at: entry2.model.style === "tip" ? Qt.point(floatLayer.width / 2, floatLayer.height * 0.42)
                                       : model.style === "rect" ? Qt.point(model.x, floatLayer.height - model.y)
                                       : (floatLayer.fighters ? floatLayer.fighters.floatStartOf(model.target, floatLayer, 50, font.pixelSize) : Qt.point(270, 480))
-            readonly property real stagger: model.style === "fighter" ? ((Number(model.uid) % 3) - 1) * 22 : 0
+            readonly property real stagger: entry2.model.style === "fighter" ? ((Number(model.uid) % 3) - 1) * 22 : 0
             x: at.x - width / 2 + stagger
             // The game's offsets are Y-up; the screen's Y grows downwards.
-            y: at.y - height / 2 - model.dy
-            text: model.text
-            color: model.red ? "#ff2020" : "#ffffff"
-            font.pixelSize: Math.max(1, model.fontSize)
+            y: at.y - height / 2 - entry2.model.dy
+            text: entry2.model.text
+            color: entry2.model.red ? "#ff2020" : "#ffffff"
+            font.pixelSize: Math.max(1, entry2.model.fontSize)
             font.bold: true
             style: Text.Outline
-            styleColor: model.style === "tip" ? "#3b1f00" : "#000000"
+            styleColor: entry2.model.style === "tip" ? "#3b1f00" : "#000000"
             // The fade and the pop in size are cosmetic: the battery saver
             // shows the number plain until it goes, which also keeps each
             // tick to one frame (a layer drawn in a frame asks for another).
-            opacity: Game.batterySaver ? 1 : model.alpha
-            scale: Game.batterySaver ? 1 : model.scale
+            opacity: Game.batterySaver ? 1 : entry2.model.alpha
+            scale: Game.batterySaver ? 1 : entry2.model.scale
             // Otherwise a fighter's number is drawn once into a picture that
             // the fade and the scale then move: as text, every step
             // re-rasterised its glyphs at a new scale. The margin holds the
             // outline.
-            layer.enabled: model.present && !Game.batterySaver && model.style !== "tip"
+            layer.enabled: entry2.model.present && !Game.batterySaver && model.style !== "tip"
             layer.smooth: true
             layer.sourceRect: Qt.rect(-2, -2, width + 4, height + 4)
             Rectangle {
-                visible: model.style === "tip"
+                visible: entry2.model.style === "tip"
                 z: -1
                 anchors.centerIn: parent
                 width: parent.width + 40

@@ -12,8 +12,11 @@ Rectangle {
         Repeater {
             model: ["战斗", "背包", "属性", "功能", "商城"]
             Rectangle {
-                objectName: "tab" + (index + 1)
-                readonly property bool current: Game.panels.currentTab === index + 1
+                id: entry
+                required property int index
+                required property var modelData
+                objectName: "tab" + (entry.index + 1)
+                readonly property bool current: Game.panels.currentTab === entry.index + 1
                 width: 104
                 height: 58
                 radius: 10
@@ -21,14 +24,14 @@ Rectangle {
                 border.color: current ? "#d8b25a" : "#3d3252"
                 Text {
                     anchors.centerIn: parent
-                    text: modelData
-                    color: current ? "#f6d98c" : "#b9aed0"
+                    text: entry.modelData
+                    color: entry.current ? "#f6d98c" : "#b9aed0"
                     font.pixelSize: 20
-                    font.bold: current
+                    font.bold: entry.current
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: Game.press("UIQieHuan.SwitchTab", [String(index + 1)])
+                    onClicked: Game.press("UIQieHuan.SwitchTab", [String(entry.index + 1)])
                 }
             }
         }

@@ -20,7 +20,7 @@ Item {
         anchors.fill: parent
         anchors.margins: 5
         source: icon.iconPath !== "" ? "image://icons/" + icon.iconPath : ""
-        sourceSize: Qt.size(64, 64)
+        sourceSize.width: 64; sourceSize.height: 64
         smooth: true
         // A kind not seen yet is drawn from its SVG off the UI thread (2 ms
         // and more inside the tick); seen kinds come from the cache at once.

@@ -22,8 +22,10 @@ Rectangle {
         reuseItems: true
         spacing: 2
         delegate: Text {
+            id: entry
+            required property var model
             width: ListView.view.width
-            text: model.html
+            text: entry.model.html
             // Styled text, not a rich-text document a line: a new line
             // comes with most hits, and its layout was the dearest work of
             // a frame.

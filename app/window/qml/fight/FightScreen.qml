@@ -41,7 +41,7 @@ Rectangle {
         width: parent.width
         height: 640
         source: screen.f.stage !== undefined ? screen.f.stage : ""
-        sourceSize: Qt.size(540, 640)
+        sourceSize.width: 540; sourceSize.height: 640
         asynchronous: true
     }
 
@@ -61,12 +61,12 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: Game.fight.heroArt !== "" ? 6 : 12
                 source: Game.fight.heroArt !== "" ? Game.fight.heroArt : "image://icons/hero"
-                sourceSize: Qt.size(128, 128)
+                sourceSize.width: 128; sourceSize.height: 128
             }
             Image {
                 anchors.fill: parent
                 source: Game.fight.heroFrame !== "" ? "image://icons/" + Game.fight.heroFrame : ""
-                sourceSize: Qt.size(128, 128)
+                sourceSize.width: 128; sourceSize.height: 128
             }
             MouseArea { objectName: "avatarButton"; anchors.fill: parent; onClicked: Game.openPanel("GeRenXinXi") }
         }
@@ -89,8 +89,11 @@ Rectangle {
                 Repeater {
                     model: ["yinBiText", "jinBiText", "shenBingDianText"]
                     Text {
-                        text: screen.f[modelData] !== undefined ? screen.f[modelData] : ""
-                        color: ["#dfe6f0", "#f6c453", "#9fd8ff"][index]
+                        id: entry
+                        required property var modelData
+                        required property int index
+                        text: screen.f[entry.modelData] !== undefined ? screen.f[entry.modelData] : ""
+                        color: ["#dfe6f0", "#f6c453", "#9fd8ff"][entry.index]
                         font.pixelSize: 14
                     }
                 }
@@ -162,7 +165,7 @@ Rectangle {
                 visible: false
                 asynchronous: true
                 source: modelData
-                sourceSize: Qt.size(192, 192)
+                sourceSize.width: 192; sourceSize.height: 192
                 fillMode: Image.PreserveAspectFit
             }
         }
@@ -173,7 +176,7 @@ Rectangle {
                 visible: false
                 asynchronous: true
                 source: modelData
-                sourceSize: Qt.size(128, 128)
+                sourceSize.width: 128; sourceSize.height: 128
             }
         }
         Grid {
@@ -186,19 +189,21 @@ Rectangle {
                 id: monsterCards
                 model: Game.fight.monsters
                 FighterCard {
+                    id: entry2
+                    required property var model
                     objectName: "monsterCard"
-                    visible: model.present
+                    visible: entry2.model.present
                     big: Game.fight.monsterCount <= 4
                     cosmetic: screen.cosmeticEffects
-                    name: model.name
-                    hpText: model.hpText
-                    iconPath: model.iconPath
-                    artPath: model.artPath
-                    framePath: model.framePath
-                    quality: model.quality
-                    fill: model.fill
-                    trail: model.trail
-                    dead: model.isDead
+                    name: entry2.model.name
+                    hpText: entry2.model.hpText
+                    iconPath: entry2.model.iconPath
+                    artPath: entry2.model.artPath
+                    framePath: entry2.model.framePath
+                    quality: entry2.model.quality
+                    fill: entry2.model.fill
+                    trail: entry2.model.trail
+                    dead: entry2.model.isDead
                 }
             }
         }
@@ -250,10 +255,12 @@ Rectangle {
                 id: buffIcons
                 model: Game.fight.buffs
                 BuffIcon {
-                    iconPath: model.icon
-                    frame: model.frame
-                    level: model.level
-                    mask: model.mask
+                    id: entry3
+                    required property var model
+                    iconPath: entry3.model.icon
+                    frame: entry3.model.frame
+                    level: entry3.model.level
+                    mask: entry3.model.mask
                 }
             }
         }
@@ -269,12 +276,14 @@ Rectangle {
                     { label: "自动闯关", key: "ziDongFightToggle", action: "Fight.ziDongFightToggle" }
                 ]
                 GameToggle {
-                    objectName: modelData.key
+                    id: entry4
+                    required property var modelData
+                    objectName: entry4.modelData.key
                     width: statusPlate.width - 20
-                    label: modelData.label
-                    on: screen.f[modelData.key] === true
-                    enabled: Game.hasAction(modelData.action)
-                    onToggled: Game.press(modelData.action, [on ? "off" : "on"])
+                    label: entry4.modelData.label
+                    on: screen.f[entry4.modelData.key] === true
+                    enabled: Game.hasAction(entry4.modelData.action)
+                    onToggled: Game.press(entry4.modelData.action, [on ? "off" : "on"])
                 }
             }
         }
@@ -323,7 +332,7 @@ Rectangle {
 
     function cardOf(target) {
         for (var i = 0; i < monsterCards.count; ++i) {
-            var card = monsterCards.itemAt(i)
+            var card = monsterCards.itemAt(i) as FighterCard
             if (card && card.name === target)
                 return card
         }
@@ -361,7 +370,7 @@ Rectangle {
     // the monster area, else the hero.
     function anchorOf(target, into) {
         for (var i = 0; i < monsterCards.count; ++i) {
-            var card = monsterCards.itemAt(i)
+            var card = monsterCards.itemAt(i) as FighterCard
             if (card && card.name === target)
                 return card.centre(into)
         }

@@ -68,7 +68,7 @@ Item {
             anchors.margins: 5
             visible: card.artPath !== ""
             source: card.artPath
-            sourceSize: Qt.size(192, 192)
+            sourceSize.width: 192; sourceSize.height: 192
             fillMode: Image.PreserveAspectFit
             smooth: true
         }
@@ -77,7 +77,7 @@ Item {
             anchors.margins: parent.width * 0.14
             visible: card.artPath === ""
             source: card.artPath === "" && card.iconPath !== "" ? "image://icons/" + card.iconPath : ""
-            sourceSize: Qt.size(128, 128)
+            sourceSize.width: 128; sourceSize.height: 128
             fillMode: Image.PreserveAspectFit
             smooth: true
             // Most monsters have no picture and are too many to draw ahead:
@@ -88,7 +88,7 @@ Item {
         Image {
             anchors.fill: parent
             source: card.framePath !== "" ? "image://icons/" + card.framePath : ""
-            sourceSize: Qt.size(128, 128)
+            sourceSize.width: 128; sourceSize.height: 128
             smooth: true
         }
     }

@@ -14,13 +14,15 @@ Row {
             { label: "下一塔", action: "Maps.nextMap" }
         ]
         GameButton {
-            objectName: "nav " + modelData.action
+            id: entry
+            required property var modelData
+            objectName: "nav " + entry.modelData.action
             implicitWidth: 82
             implicitHeight: 42
             fontSize: 16
-            text: modelData.label
-            enabled: Game.hasAction(modelData.action)
-            onClicked: Game.press(modelData.action, [])
+            text: entry.modelData.label
+            enabled: Game.hasAction(entry.modelData.action)
+            onClicked: Game.press(entry.modelData.action, [])
         }
     }
 }

@@ -24,10 +24,13 @@ PanelFrame {
         Repeater {
             model: summary.lines
             Rectangle {
+                id: entry
+                required property int index
+                required property var modelData
                 width: parent.width
                 height: 40
                 radius: 10
-                color: index % 2 === 0 ? "#2a2142" : "#241c38"
+                color: entry.index % 2 === 0 ? "#2a2142" : "#241c38"
                 border.color: "#4a3d66"
                 Rectangle {
                     x: 12
@@ -38,7 +41,7 @@ PanelFrame {
                 Text {
                     x: 30
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData
+                    text: entry.modelData
                     color: "#f6ead0"; font.pixelSize: 20
                 }
             }
@@ -50,16 +53,19 @@ PanelFrame {
             Repeater {
                 model: summary.more
                 Rectangle {
+                    id: entry2
+                    required property int index
+                    required property var modelData
                     width: chip.implicitWidth + 22
                     height: 32
                     radius: 16
-                    color: index < 2 ? "#3a2f58" : "#243040"
-                    border.color: index < 2 ? "#d8b25a" : "#4f6a8a"
+                    color: entry2.index < 2 ? "#3a2f58" : "#243040"
+                    border.color: entry2.index < 2 ? "#d8b25a" : "#4f6a8a"
                     Text {
                         id: chip
-                        objectName: "offlineMore" + index
+                        objectName: "offlineMore" + entry2.index
                         anchors.centerIn: parent
-                        text: modelData
+                        text: entry2.modelData
                         color: "#f6ead0"; font.pixelSize: 17
                     }
                 }

@@ -19,14 +19,17 @@ PanelFrame {
         Repeater {
             model: welcome.lines
             Text {
-                objectName: "welcomeLine" + index
+                id: entry
+                required property int index
+                required property var modelData
+                objectName: "welcomeLine" + entry.index
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: modelData
-                color: index === 0 ? "#f6d98c" : "#f6ead0"
-                font.pixelSize: index === 0 ? 24 : 19
-                font.bold: index === 0
+                text: entry.modelData
+                color: entry.index === 0 ? "#f6d98c" : "#f6ead0"
+                font.pixelSize: entry.index === 0 ? 24 : 19
+                font.bold: entry.index === 0
             }
         }
     }

@@ -3,6 +3,7 @@ import Kelvora
 
 // The personal-information panel: name, level line, rename.
 PanelFrame {
+    id: profilePanel
     panelName: "GeRenXinXi"
     title: "个人信息"
     panelHeight: 400
@@ -21,25 +22,25 @@ PanelFrame {
                 anchors.fill: parent
                 anchors.margins: 18
                 source: Game.fight.heroArt !== "" ? Game.fight.heroArt : "image://icons/hero"
-                sourceSize: Qt.size(128, 128)
+                sourceSize.width: 128; sourceSize.height: 128
             }
             Image {
                 asynchronous: true
                 anchors.fill: parent
                 source: Game.fight.heroFrame !== "" ? "image://icons/" + Game.fight.heroFrame : ""
-                sourceSize: Qt.size(128, 128)
+                sourceSize.width: 128; sourceSize.height: 128
             }
         }
         Text {
             objectName: "profileName"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: p.nameText !== undefined ? p.nameText : ""
+            text: profilePanel.p.nameText !== undefined ? p.nameText : ""
             color: "#f6d98c"; font.pixelSize: 26; font.bold: true
         }
         Text {
             objectName: "profileLevel"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: p.LvText !== undefined ? p.LvText : ""
+            text: profilePanel.p.LvText !== undefined ? p.LvText : ""
             color: "#e8dcc8"; font.pixelSize: 19
         }
         Text {

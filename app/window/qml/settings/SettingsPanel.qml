@@ -5,6 +5,7 @@ import Kelvora
 // battery saver (a device preference), today's ads, the cloud button after the
 // first rebirth, about and logout, and the save codes.
 PanelFrame {
+    id: settingsPanel
     panelName: "SheZhi"
     title: "设置"
     panelHeight: 580
@@ -21,6 +22,8 @@ PanelFrame {
                 { key: "batterySaverSwitch", caption: "省电模式", hint: "至多20帧，不放装饰特效（本机）", text: "shengDianText", action: "Setting.setShengDian", tone: "#2f4a3a" }
             ]
             Rectangle {
+                id: entry
+                required property var modelData
                 width: 420; height: 78
                 radius: 12
                 color: "#1c1630"
@@ -29,25 +32,25 @@ PanelFrame {
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
-                    Text { text: modelData.caption; color: "#f6d98c"; font.pixelSize: 22; font.bold: true }
-                    Text { text: modelData.hint; color: "#9a90b0"; font.pixelSize: 13 }
+                    Text { text: entry.modelData.caption; color: "#f6d98c"; font.pixelSize: 22; font.bold: true }
+                    Text { text: entry.modelData.hint; color: "#9a90b0"; font.pixelSize: 13 }
                 }
                 GameButton {
-                    objectName: modelData.key
+                    objectName: entry.modelData.key
                     anchors.right: parent.right
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: 150; implicitHeight: 52; fontSize: 20
-                    tone: modelData.tone
-                    text: s[modelData.text] !== undefined ? s[modelData.text] : ""
-                    onClicked: Game.press(modelData.action, [])
+                    tone: entry.modelData.tone
+                    text: settingsPanel.s[entry.modelData.text] !== undefined ? settingsPanel.s[entry.modelData.text] : ""
+                    onClicked: Game.press(entry.modelData.action, [])
                 }
             }
         }
         Text {
             objectName: "adCount"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: s.cntText !== undefined ? s.cntText : ""
+            text: settingsPanel.s.cntText !== undefined ? s.cntText : ""
             color: "#f6ead0"; font.pixelSize: 20
         }
         Row {
@@ -58,7 +61,7 @@ PanelFrame {
                 implicitWidth: 130
                 tone: "#2f4a5a"
                 // Clickable after the first rebirth; it opens nothing yet.
-                enabled: s.yunButtonInteractable === true
+                enabled: settingsPanel.s.yunButtonInteractable === true
                 text: enabled ? "云存档" : "云存档(转生后)"
             }
             GameButton {

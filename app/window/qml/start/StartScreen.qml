@@ -18,7 +18,6 @@ Rectangle {
             radius: width / 2
             color: "#2a2048"
             border.color: "#d8b25a"
-            border.width: 3
             SequentialAnimation on border.width {
                 loops: Animation.Infinite
                 NumberAnimation { from: 3; to: 7; duration: 1200; easing.type: Easing.InOutSine }
@@ -29,7 +28,7 @@ Rectangle {
             anchors.centerIn: parent
             width: 110; height: 110
             source: "image://icons/hero"
-            sourceSize: Qt.size(220, 220)
+            sourceSize.width: 220; sourceSize.height: 220
         }
     }
     Column {

@@ -43,35 +43,37 @@ PanelFrame {
         // refreshes the cells instead of making them again.
         model: listLater.ready ? Game.panels.list("ChengJiu") : null
         delegate: Rectangle {
+            id: entry
+            required property var model
             objectName: "achievementCell"
-            readonly property var c: model.cell || ({})
+            readonly property var c: entry.model.cell || ({})
             readonly property color tint: c.pinZhiColor ? c.pinZhiColor : "#d9d0e8"
             width: list.width
             height: 96
             radius: 10
             color: Qt.rgba(tint.r * 0.18 + 0.08, tint.g * 0.14 + 0.07, tint.b * 0.2 + 0.12, 1)
             border.color: Qt.darker(tint, 1.6)
-            Rectangle { width: 6; height: parent.height - 16; x: 6; y: 8; radius: 3; color: tint }
+            Rectangle { width: 6; height: parent.height - 16; x: 6; y: 8; radius: 3; color: entry.tint }
             Column {
                 x: 22; y: 10
                 width: parent.width - 130
                 spacing: 4
                 Text {
                     objectName: "achievementName"
-                    text: c.chengJiuNameText || ""
-                    color: tint
+                    text: entry.c.chengJiuNameText || ""
+                    color: entry.tint
                     font.pixelSize: 19; font.bold: true
                     width: parent.width; elide: Text.ElideRight
                 }
                 Text {
                     textFormat: Text.StyledText
-                    text: GameText.html(c.wanChengTiaoJianText || "")
+                    text: GameText.html(entry.c.wanChengTiaoJianText || "")
                     color: "#d9d0e8"; font.pixelSize: 15
                     width: parent.width; elide: Text.ElideRight
                 }
                 Text {
                     textFormat: Text.StyledText
-                    text: GameText.html(c.wanChengJiangLiText || "")
+                    text: GameText.html(entry.c.wanChengJiangLiText || "")
                     color: "#f6c453"; font.pixelSize: 15
                     width: parent.width; elide: Text.ElideRight
                 }
@@ -79,7 +81,7 @@ PanelFrame {
             // The finished stamp.
             Rectangle {
                 objectName: "achievementDone"
-                visible: c.yiWanChengTuPian === true
+                visible: entry.c.yiWanChengTuPian === true
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter

@@ -44,8 +44,10 @@ PanelFrame {
         // refreshes the cells instead of making them again.
         model: listLater.ready ? Game.panels.list("ShenQi") : null
         delegate: Rectangle {
+            id: entry
+            required property var model
             objectName: "artifactCell"
-            readonly property var c: model.cell || ({})
+            readonly property var c: entry.model.cell || ({})
             width: list.width
             height: 104
             radius: 10
@@ -55,8 +57,8 @@ PanelFrame {
                 id: pic
                 x: 10; y: 10
                 width: 84; height: 84
-                Image { anchors.fill: parent; anchors.margins: 8; source: c.tuPian ? "image://icons/" + c.tuPian : ""; sourceSize: Qt.size(96, 96); asynchronous: true }
-                Image { anchors.fill: parent; source: c.waiKuang ? "image://icons/" + c.waiKuang : ""; sourceSize: Qt.size(96, 96); asynchronous: true }
+                Image { anchors.fill: parent; anchors.margins: 8; source: entry.c.tuPian ? "image://icons/" + c.tuPian : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
+                Image { anchors.fill: parent; source: entry.c.waiKuang ? "image://icons/" + c.waiKuang : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
             }
             Column {
                 anchors.left: pic.right
@@ -67,11 +69,11 @@ PanelFrame {
                 spacing: 4
                 Row {
                     spacing: 10
-                    Text { objectName: "artifactName"; text: c.shenQiNameText || ""; color: "#f6d98c"; font.pixelSize: 19; font.bold: true }
-                    Text { objectName: "artifactLevel"; text: c.shenQiLvText || ""; color: "#8fe08a"; font.pixelSize: 17 }
+                    Text { objectName: "artifactName"; text: entry.c.shenQiNameText || ""; color: "#f6d98c"; font.pixelSize: 19; font.bold: true }
+                    Text { objectName: "artifactLevel"; text: entry.c.shenQiLvText || ""; color: "#8fe08a"; font.pixelSize: 17 }
                 }
                 Text {
-                    text: c.shenQiJianJieText || ""
+                    text: entry.c.shenQiJianJieText || ""
                     color: "#b9aed0"; font.pixelSize: 14
                     width: parent.width
                     wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
@@ -87,7 +89,7 @@ PanelFrame {
                 fontSize: 16
                 text: "详情"
                 onClicked: {
-                    Game.press("ShenQi.ChaKanShenQiXiangQing", [String(c.index)])
+                    Game.press("ShenQi.ChaKanShenQiXiangQing", [String(entry.c.index)])
                     panel.detailOpen = panel.x_.visible === true
                 }
             }
@@ -111,8 +113,8 @@ PanelFrame {
             y: 20
             width: 130; height: 130
             Rectangle { anchors.fill: parent; radius: 14; color: "#2a2140" }
-            Image { asynchronous: true; anchors.fill: parent; anchors.margins: 12; source: panel.x_.tuPian ? "image://icons/" + panel.x_.tuPian : ""; sourceSize: Qt.size(160, 160) }
-            Image { asynchronous: true; anchors.fill: parent; source: panel.x_.waiKuang ? "image://icons/" + panel.x_.waiKuang : ""; sourceSize: Qt.size(160, 160) }
+            Image { asynchronous: true; anchors.fill: parent; anchors.margins: 12; source: panel.x_.tuPian ? "image://icons/" + panel.x_.tuPian : ""; sourceSize.width: 160; sourceSize.height: 160 }
+            Image { asynchronous: true; anchors.fill: parent; source: panel.x_.waiKuang ? "image://icons/" + panel.x_.waiKuang : ""; sourceSize.width: 160; sourceSize.height: 160 }
         }
         Column {
             anchors.top: bigPic.bottom
@@ -137,11 +139,14 @@ PanelFrame {
             Repeater {
                 model: [{ label: "银币", tone: "#dfe6f0" }, { label: "神陨碎片", tone: "#c9a6ff" }]
                 Row {
+                    id: entry2
+                    required property int index
+                    required property var modelData
                     spacing: 10
-                    Text { text: modelData.label; color: modelData.tone; font.pixelSize: 17; width: 90; height: 26; verticalAlignment: Text.AlignVCenter }
+                    Text { text: entry2.modelData.label; color: entry2.modelData.tone; font.pixelSize: 17; width: 90; height: 26; verticalAlignment: Text.AlignVCenter }
                     Text {
-                        objectName: "artifactCost" + index
-                        text: (panel.x_.shenQiCaiLiaoText || [])[index] || ""
+                        objectName: "artifactCost" + entry2.index
+                        text: (panel.x_.shenQiCaiLiaoText || [])[entry2.index] || ""
                         color: "#f6ead0"; font.pixelSize: 17
                         height: 26; verticalAlignment: Text.AlignVCenter
                     }

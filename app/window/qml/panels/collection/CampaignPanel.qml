@@ -16,11 +16,14 @@ PanelFrame {
             model: [{ id: "6001", name: "银币副本", note: "挑战首领，赢取银币", tone: "#34506e" },
                     { id: "6002", name: "神器副本", note: "挑战首领，赢取神陨碎片", tone: "#4e3470" }]
             Rectangle {
-                objectName: "campaignEntry" + modelData.id
+                id: entry
+                required property int index
+                required property var modelData
+                objectName: "campaignEntry" + entry.modelData.id
                 width: parent.width
                 height: 150
                 radius: 14
-                color: modelData.tone
+                color: entry.modelData.tone
                 border.color: "#d8b25a"
                 Image {
                     // Drawn off the UI thread: a picture seen for the first time must not
@@ -29,20 +32,20 @@ PanelFrame {
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: 104; height: 104
-                    source: "image://icons/icon/" + (index === 0 ? "1200001" : "1200011")
-                    sourceSize: Qt.size(128, 128)
+                    source: "image://icons/icon/" + (entry.index === 0 ? "1200001" : "1200011")
+                    sourceSize.width: 128; sourceSize.height: 128
                 }
                 Column {
                     x: 140
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
-                    Text { text: modelData.name; color: "#f6d98c"; font.pixelSize: 26; font.bold: true }
-                    Text { text: modelData.note; color: "#d9d0e8"; font.pixelSize: 16 }
+                    Text { text: entry.modelData.name; color: "#f6d98c"; font.pixelSize: 26; font.bold: true }
+                    Text { text: entry.modelData.note; color: "#d9d0e8"; font.pixelSize: 16 }
                 }
                 MouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        Game.press("MeiRiFuBen.RefreshPanel", [modelData.id])
+                        Game.press("MeiRiFuBen.RefreshPanel", [entry.modelData.id])
                         Game.openPanel("MeiRiFuBen")
                     }
                 }

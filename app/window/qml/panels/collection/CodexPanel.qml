@@ -31,14 +31,16 @@ PanelFrame {
             // A fixed count: a fresh array from each refresh would rebuild the tabs.
             model: 10
             GameButton {
-                objectName: "codexTab" + (index + 1)
-                visible: (codex.v.tuJianQieHuan || [])[index] === true
+                id: entry
+                required property int index
+                objectName: "codexTab" + (entry.index + 1)
+                visible: (codex.v.tuJianQieHuan || [])[entry.index] === true
                 implicitWidth: 82  // five tower names a row
                 implicitHeight: 34
                 fontSize: 15
-                text: (codex.v.tuJianQieHuanText || [])[index] || ""
-                tone: codex.page === index + 1 ? "#7a5a1e" : "#3a2f58"
-                onClicked: Game.press("TuJian.RefreshTuJianPanel", [String(index + 1)])
+                text: (codex.v.tuJianQieHuanText || [])[entry.index] || ""
+                tone: codex.page === entry.index + 1 ? "#7a5a1e" : "#3a2f58"
+                onClicked: Game.press("TuJian.RefreshTuJianPanel", [String(entry.index + 1)])
             }
         }
     }
@@ -82,13 +84,13 @@ PanelFrame {
                     anchors.fill: parent
                     anchors.margins: 10
                     source: cell.tuPian !== "" ? "image://icons/" + cell.tuPian : ""
-                    sourceSize: Qt.size(96, 96)
+                    sourceSize.width: 96; sourceSize.height: 96
                     asynchronous: true
                 }
                 Image {
                     anchors.fill: parent
                     source: cell.waiKuang !== "" ? "image://icons/" + cell.waiKuang : ""
-                    sourceSize: Qt.size(96, 96)
+                    sourceSize.width: 96; sourceSize.height: 96
                     asynchronous: true
                 }
                 Rectangle {
@@ -159,13 +161,13 @@ PanelFrame {
                 asynchronous: true
                 anchors.fill: parent; anchors.margins: 12
                 source: codex.x_.tuPian ? "image://icons/" + codex.x_.tuPian : ""
-                sourceSize: Qt.size(128, 128)
+                sourceSize.width: 128; sourceSize.height: 128
             }
             Image {
                 asynchronous: true
                 anchors.fill: parent
                 source: codex.x_.waiKuang ? "image://icons/" + codex.x_.waiKuang : ""
-                sourceSize: Qt.size(128, 128)
+                sourceSize.width: 128; sourceSize.height: 128
             }
         }
         Column {

@@ -68,7 +68,7 @@ Rectangle {
                 anchors.margins: 10
                 source: fighter.picture === "hero" && Game.fight.heroArt !== "" ? Game.fight.heroArt
                       : fighter.picture !== "" ? "image://icons/" + fighter.picture : ""
-                sourceSize: Qt.size(128, 128)
+                sourceSize.width: 128; sourceSize.height: 128
             }
         }
     }
@@ -140,18 +140,20 @@ Rectangle {
     Repeater {
         model: Game.floats.dungeon
         Text {
+            id: entry
+            required property var model
             objectName: "dungeonNumber"
-            readonly property string uid: model.uid
-            x: model.x - width / 2
-            y: screen.height - model.y - model.dy - height / 2
+            readonly property string uid: entry.model.uid
+            x: entry.model.x - width / 2
+            y: screen.height - entry.model.y - entry.model.dy - height / 2
             textFormat: Text.StyledText
-            text: GameText.html(model.text)
+            text: GameText.html(entry.model.text)
             color: "#ffffff"
-            font.pixelSize: Math.max(1, model.fontSize)
+            font.pixelSize: Math.max(1, entry.model.fontSize)
             font.bold: true
             style: Text.Outline; styleColor: "#000000"
-            opacity: model.alpha
-            scale: model.scale
+            opacity: entry.model.alpha
+            scale: entry.model.scale
         }
     }
 

@@ -28,11 +28,13 @@ PanelFrame {
                     { lan: "jinBi", label: "金币", action: "ShangDian.ShowJinBiLan" },
                     { lan: "shenBingDian", label: "神兵点", action: "ShangDian.ShowShenBingDianLan" }]
             GameButton {
+                id: entry
+                required property var modelData
                 implicitWidth: 104
                 fontSize: 17
-                text: modelData.label
-                tone: shop.lan === modelData.lan ? "#7a5a1e" : "#3a2f58"
-                onClicked: Game.press(modelData.action, [])
+                text: entry.modelData.label
+                tone: shop.lan === entry.modelData.lan ? "#7a5a1e" : "#3a2f58"
+                onClicked: Game.press(entry.modelData.action, [])
             }
         }
     }
@@ -64,34 +66,36 @@ PanelFrame {
             // A fixed count: a fresh array from each refresh would rebuild the rows.
             model: 4
             Rectangle {
-                readonly property var good: (shop.v.tongBiShangPin || [])[index] || ({})
+                id: entry2
+                required property int index
+                readonly property var good: (shop.v.tongBiShangPin || [])[entry2.index] || ({})
                 width: parent.width
                 height: 92
                 radius: 10
                 color: "#2a2140"
                 border.color: "#4b3d66"
                 Text {
-                    objectName: "copperGood" + (index + 1)
+                    objectName: "copperGood" + (entry2.index + 1)
                     anchors.left: parent.left
                     anchors.leftMargin: 20
                     anchors.right: buyCopper.left
                     anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    text: good.shangPinNameText || ""
+                    text: entry2.good.shangPinNameText || ""
                     color: "#f6ead0"; font.pixelSize: 20; font.bold: true
                     elide: Text.ElideRight
                 }
                 // The button shows what the purchase takes.
                 GameButton {
                     id: buyCopper
-                    objectName: "copperBuy" + (index + 1)
+                    objectName: "copperBuy" + (entry2.index + 1)
                     anchors.right: parent.right
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: 136
                     tone: "#6a4020"
-                    text: good.shangPinMoneyText || ""
-                    onClicked: Game.press("ShangDian.TongBiGouMai", [String(good.x || index + 1)])
+                    text: entry2.good.shangPinMoneyText || ""
+                    onClicked: Game.press("ShangDian.TongBiGouMai", [String(entry2.good.x || index + 1)])
                 }
             }
         }
@@ -107,12 +111,14 @@ PanelFrame {
             model: [{ label: "每日签到", panel: "Sign" }, { label: "观看视频", panel: "RewardedAdsButton" },
                     { label: "礼包兑换", panel: "LiBao" }]
             GameButton {
-                objectName: "shopOpen" + modelData.panel
+                id: entry3
+                required property var modelData
+                objectName: "shopOpen" + entry3.modelData.panel
                 implicitWidth: 136
                 fontSize: 17
                 tone: "#4e3470"
-                text: modelData.label
-                onClicked: Game.openPanel(modelData.panel)
+                text: entry3.modelData.label
+                onClicked: Game.openPanel(entry3.modelData.panel)
             }
         }
     }
@@ -131,8 +137,10 @@ PanelFrame {
         spacing: 8
         model: shop.visible && shop.lan !== "tongBi" ? Game.panels.list(shop.goodsLists[shop.lan]) : null
         delegate: Rectangle {
+            id: entry4
+            required property var model
             objectName: "goodsCell"
-            readonly property var c: model.cell || ({})
+            readonly property var c: entry4.model.cell || ({})
             width: goods.width
             height: 108
             radius: 10
@@ -142,8 +150,8 @@ PanelFrame {
                 id: pic
                 x: 10; y: 12
                 width: 84; height: 84
-                Image { anchors.fill: parent; anchors.margins: 8; source: c.shangPinTuPian ? "image://icons/" + c.shangPinTuPian : ""; sourceSize: Qt.size(96, 96); asynchronous: true }
-                Image { anchors.fill: parent; source: c.shangPinWaiKuang ? "image://icons/" + c.shangPinWaiKuang : ""; sourceSize: Qt.size(96, 96); asynchronous: true }
+                Image { anchors.fill: parent; anchors.margins: 8; source: entry4.c.shangPinTuPian ? "image://icons/" + c.shangPinTuPian : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
+                Image { anchors.fill: parent; source: entry4.c.shangPinWaiKuang ? "image://icons/" + c.shangPinWaiKuang : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
             }
             Column {
                 anchors.left: pic.right
@@ -152,13 +160,13 @@ PanelFrame {
                 anchors.rightMargin: 8
                 y: 10
                 spacing: 3
-                Text { objectName: "goodsName"; text: c.shangPinNameText || ""; color: "#f6d98c"; font.pixelSize: 19; font.bold: true; width: parent.width; elide: Text.ElideRight }
+                Text { objectName: "goodsName"; text: entry4.c.shangPinNameText || ""; color: "#f6d98c"; font.pixelSize: 19; font.bold: true; width: parent.width; elide: Text.ElideRight }
                 Text {
-                    text: c.shangPinJianJieText || ""
+                    text: entry4.c.shangPinJianJieText || ""
                     color: "#b9aed0"; font.pixelSize: 14
                     width: parent.width; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
                 }
-                Text { objectName: "goodsPrice"; text: c.shangPinMoneyText || ""; color: "#f6c453"; font.pixelSize: 16 }
+                Text { objectName: "goodsPrice"; text: entry4.c.shangPinMoneyText || ""; color: "#f6c453"; font.pixelSize: 16 }
             }
             GameButton {
                 id: buy
@@ -169,7 +177,7 @@ PanelFrame {
                 implicitWidth: 84
                 tone: "#2f6b3a"
                 text: "购买"
-                onClicked: Game.press("ShangDian.gouMaiShangPin", [String(c.shangPinId)])
+                onClicked: Game.press("ShangDian.gouMaiShangPin", [String(entry4.c.shangPinId)])
             }
         }
     }

@@ -24,7 +24,9 @@ PanelFrame {
         Repeater {
             model: 30
             Rectangle {
-                readonly property var mark: (panel.v.dayText || [])[index] || ({})
+                id: entry
+                required property int index
+                readonly property var mark: (panel.v.dayText || [])[entry.index] || ({})
                 width: 67; height: 80
                 radius: 8
                 color: mark.green ? "#1f3a28" : mark.big ? "#4a3418" : "#2a2140"
@@ -33,26 +35,26 @@ PanelFrame {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 6
-                    text: "第" + (index + 1) + "天"
+                    text: "第" + (entry.index + 1) + "天"
                     color: "#d9d0e8"; font.pixelSize: 14
                 }
                 Text {
-                    objectName: "signPreview" + index
+                    objectName: "signPreview" + entry.index
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 24
-                    visible: !mark.green
+                    visible: !entry.mark.green
                     horizontalAlignment: Text.AlignHCenter
-                    text: mark.preview || ""
-                    color: mark.big ? "#ffd36a" : "#b9aed0"
+                    text: entry.mark.preview || ""
+                    color: entry.mark.big ? "#ffd36a" : "#b9aed0"
                     font.pixelSize: 10
                     lineHeight: 0.9
                 }
                 Text {
-                    objectName: "signMark" + index
+                    objectName: "signMark" + entry.index
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 30
-                    text: mark.text || ""
-                    color: mark.green ? "#00ff00" : "#f6ead0"
+                    text: entry.mark.text || ""
+                    color: entry.mark.green ? "#00ff00" : "#f6ead0"
                     font.pixelSize: 32; font.bold: true
                 }
             }

@@ -66,7 +66,7 @@ PanelFrame {
             EquipCell {
                 id: worn
                 required property int index
-                readonly property var slotView: bag.lan.length > index ? bag.lan[index] : ({})
+                readonly property var slotView: bag.lan.length > worn.index ? bag.lan[worn.index] : ({})
                 objectName: "wornSlot" + index
                 empty: worn.slotView.empty !== false
                 icon: worn.slotView.icon || ""
@@ -75,7 +75,7 @@ PanelFrame {
                 qiangHuaShown: worn.slotView.qiangHuaShown === true
                 dengJie: worn.slotView.dengJie || ""
                 pingFenUp: worn.slotView.pingFenUp === true
-                emptyIcon: bag.emptyIcons[index]
+                emptyIcon: bag.emptyIcons[worn.index]
                 width: 80; height: 80
                 onClicked: if (!empty) Game.press("Equi.ChaKanZhuangBeiXiangQing", ["slot", String(index)])
             }
@@ -100,10 +100,12 @@ PanelFrame {
                 model: ["maxHP", "attack", "pDef", "Def", "criticalRate", "criticalDamage",
                         "hitRate", "dodgeRate", "STR", "AGI", "CON", "INT"]
                 Text {
-                    objectName: "jiaCheng_" + modelData
+                    id: entry
+                    required property var modelData
+                    objectName: "jiaCheng_" + entry.modelData
                     width: 132
                     elide: Text.ElideRight
-                    text: bag.jia[modelData] !== undefined ? bag.jia[modelData] : ""
+                    text: bag.jia[entry.modelData] !== undefined ? bag.jia[entry.modelData] : ""
                     color: "#d9d0e8"; font.pixelSize: 14
                 }
             }
@@ -208,12 +210,14 @@ PanelFrame {
         Repeater {
             model: bag.sellBelow
             GameButton {
-                objectName: "sellBelow" + modelData
-                text: "出售评分<" + modelData
+                id: entry2
+                required property var modelData
+                objectName: "sellBelow" + entry2.modelData
+                text: "出售评分<" + entry2.modelData
                 fontSize: 15
                 implicitWidth: 136
                 tone: "#5a2a3a"
-                onClicked: bag.act("Equi.YiJianChuShou", [String(modelData)])
+                onClicked: bag.act("Equi.YiJianChuShou", [String(entry2.modelData)])
             }
         }
     }

@@ -35,7 +35,7 @@ Item {
         // picture name has not arrived yet asks for no picture.
         source: cell.empty ? (cell.emptyIcon !== "" ? "image://icons/" + cell.emptyIcon : "")
                            : cell.icon !== "" ? "image://icons/" + cell.icon : ""
-        sourceSize: Qt.size(96, 96)
+        sourceSize.width: 96; sourceSize.height: 96
         // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
         asynchronous: true
         opacity: cell.empty ? 0.28 : 1
@@ -43,7 +43,7 @@ Item {
     Image {
         anchors.fill: parent
         source: cell.empty ? "image://icons/icon/1001" : cell.frame !== "" ? "image://icons/" + cell.frame : ""
-        sourceSize: Qt.size(96, 96)
+        sourceSize.width: 96; sourceSize.height: 96
         // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
         asynchronous: true
         opacity: cell.empty ? 0.4 : 1

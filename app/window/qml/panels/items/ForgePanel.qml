@@ -48,17 +48,20 @@ PanelFrame {
         Repeater {
             model: forge.ciTiao
             Rectangle {
+                id: entry
+                required property int index
+                required property var modelData
                 width: attrs.width
                 height: 32
                 radius: 6
                 color: "#241c3a"
                 Text {
-                    objectName: "forgeCiTiao" + index
+                    objectName: "forgeCiTiao" + entry.index
                     x: 12
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.StyledText
-                    text: GameText.html(modelData)
-                    color: modelData === "???" ? "#6b6074" : "#9fd8ff"
+                    text: GameText.html(entry.modelData)
+                    color: entry.modelData === "???" ? "#6b6074" : "#9fd8ff"
                     font.pixelSize: 17
                 }
             }
@@ -81,7 +84,9 @@ PanelFrame {
         Repeater {
             model: 5
             Item {
-                readonly property var slot: forge.slots.length > index ? forge.slots[index] : ({})
+                id: entry2
+                required property int index
+                readonly property var slot: forge.slots.length > entry2.index ? forge.slots[entry2.index] : ({})
                 width: 80; height: 112
                 opacity: slot.shown === true ? 1 : 0
                 Rectangle { width: 80; height: 80; radius: 8; color: "#241c3a"; border.color: "#3d3252" }
@@ -90,17 +95,17 @@ PanelFrame {
                     // hold up the frame that shows it.
                     asynchronous: true
                     x: 12; y: 12; width: 56; height: 56
-                    source: "image://icons/icon/" + (40008 + index)
-                    sourceSize: Qt.size(96, 96)
+                    source: "image://icons/icon/" + (40008 + entry2.index)
+                    sourceSize.width: 96; sourceSize.height: 96
                 }
                 Text {
                     x: 4; y: 4
-                    text: (index + 1) + "级"
+                    text: (entry2.index + 1) + "级"
                     color: "#f6ead0"; font.pixelSize: 12; font.bold: true
                     style: Text.Outline; styleColor: "#101018"
                 }
                 Text {
-                    objectName: "stoneCount" + index
+                    objectName: "stoneCount" + entry2.index
                     y: 82
                     width: 80
                     horizontalAlignment: Text.AlignHCenter

@@ -16,13 +16,13 @@ Row {
             asynchronous: true
             anchors.fill: parent; anchors.margins: 16
             source: head.v.icon ? "image://icons/" + head.v.icon : ""
-            sourceSize: Qt.size(128, 128)
+            sourceSize.width: 128; sourceSize.height: 128
         }
         Image {
             asynchronous: true
             anchors.fill: parent
             source: head.v.frame ? "image://icons/" + head.v.frame : ""
-            sourceSize: Qt.size(128, 128)
+            sourceSize.width: 128; sourceSize.height: 128
         }
         Text {
             objectName: "headQiangHua"

@@ -22,14 +22,14 @@ Item {
         anchors.fill: parent
         anchors.margins: 12
         source: cell.icon !== "" ? "image://icons/" + cell.icon : ""
-        sourceSize: Qt.size(96, 96)
+        sourceSize.width: 96; sourceSize.height: 96
         // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
         asynchronous: true
     }
     Image {
         anchors.fill: parent
         source: cell.frame !== "" ? "image://icons/" + cell.frame : ""
-        sourceSize: Qt.size(96, 96)
+        sourceSize.width: 96; sourceSize.height: 96
         // Drawn off the UI thread: a scrolled-in row must not wait for SVGs.
         asynchronous: true
     }

@@ -70,11 +70,14 @@ PanelFrame {
                             "criticalRateText", "criticalDamageText", "hitRateText",
                             "dodgeRateText", "STRText", "AGIText", "CONText", "INTText"]
                     Text {
-                        objectName: "attr_" + modelData
+                        id: entry
+                        required property int index
+                        required property var modelData
+                        objectName: "attr_" + entry.modelData
                         width: combatColumn.width
                         elide: Text.ElideRight
-                        text: panel.v[modelData] || ""
-                        color: index % 2 === 0 ? "#f6ead0" : "#d9d0e8"
+                        text: panel.v[entry.modelData] || ""
+                        color: entry.index % 2 === 0 ? "#f6ead0" : "#d9d0e8"
                         font.pixelSize: 18
                     }
                 }
@@ -103,10 +106,12 @@ PanelFrame {
                             "yiJieExpZengFuText", "erJieExpZengFuText",
                             "zuiZhongExpRateText"]
                     Text {
-                        objectName: "attr_" + modelData
+                        id: entry2
+                        required property var modelData
+                        objectName: "attr_" + entry2.modelData
                         width: 200
                         elide: Text.ElideRight
-                        text: amplificationsLater.ready ? panel.v[modelData] || "" : ""
+                        text: amplificationsLater.ready ? panel.v[entry2.modelData] || "" : ""
                         color: "#9fd8ff"
                         font.pixelSize: 16
                     }

@@ -28,10 +28,13 @@ PanelFrame {
         Repeater {
             model: panel.v.lines || []
             Text {
+                id: entry
+                required property int index
+                required property var modelData
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: modelData
-                color: index === 0 ? "#f6ead0" : "#9ad98c"
-                font.pixelSize: index === 0 || index >= 5 ? 18 : 20
+                text: entry.modelData
+                color: entry.index === 0 ? "#f6ead0" : "#9ad98c"
+                font.pixelSize: entry.index === 0 || index >= 5 ? 18 : 20
             }
         }
     }

@@ -28,7 +28,9 @@ PanelFrame {
         Repeater {
             model: menu.entries
             Rectangle {
-                objectName: "menu_" + (modelData.press || modelData.open)
+                id: entry
+                required property var modelData
+                objectName: "menu_" + (entry.modelData.press || modelData.open)
                 width: 213; height: 98
                 radius: 12
                 color: area.pressed ? "#3a2f58" : "#241c3a"
@@ -39,23 +41,23 @@ PanelFrame {
                     asynchronous: true
                     x: 12; anchors.verticalCenter: parent.verticalCenter
                     width: 60; height: 60
-                    source: "image://icons/" + modelData.icon
-                    sourceSize: Qt.size(96, 96)
+                    source: "image://icons/" + entry.modelData.icon
+                    sourceSize.width: 96; sourceSize.height: 96
                 }
                 Column {
                     x: 84; anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
-                    Text { text: modelData.label; color: "#f6d98c"; font.pixelSize: 22; font.bold: true }
+                    Text { text: entry.modelData.label; color: "#f6d98c"; font.pixelSize: 22; font.bold: true }
                     Text {
                         width: 120; wrapMode: Text.Wrap
-                        text: modelData.note; color: "#a89cc0"; font.pixelSize: 13
+                        text: entry.modelData.note; color: "#a89cc0"; font.pixelSize: 13
                     }
                 }
                 MouseArea {
                     id: area
                     anchors.fill: parent
                     onClicked: {
-                        if (modelData.press)
+                        if (entry.modelData.press)
                             Game.press(modelData.press, [])
                         else
                             Game.openPanel(modelData.open)

@@ -55,11 +55,13 @@ PanelFrame {
                 model: [["力量", "randomSTRText"], ["敏捷", "randomAGIText"],
                         ["体质", "randomCONText"], ["智力", "randomINTText"]]
                 Row {
+                    id: entry
+                    required property var modelData
                     spacing: 10
-                    Text { text: modelData[0]; color: "#b9aed0"; font.pixelSize: 18 }
+                    Text { text: entry.modelData[0]; color: "#b9aed0"; font.pixelSize: 18 }
                     Text {
-                        objectName: "rebirth_" + modelData[1]
-                        text: panel.v[modelData[1]] || ""
+                        objectName: "rebirth_" + entry.modelData[1]
+                        text: panel.v[entry.modelData[1]] || ""
                         color: "#8fe08a"; font.pixelSize: 20; font.bold: true
                     }
                 }

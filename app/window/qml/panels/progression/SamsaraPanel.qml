@@ -41,23 +41,25 @@ PanelFrame {
             Repeater {
                 model: panel.now.length
                 Row {
+                    id: entry
+                    required property int index
                     height: 26
                     Text {
                         width: 130
                         textFormat: Text.StyledText
-                        text: GameText.html(panel.names.length > index ? panel.names[index] : "")
+                        text: GameText.html(panel.names.length > entry.index ? panel.names[entry.index] : "")
                         font.pixelSize: 17; font.bold: true
                     }
                     Text {
-                        objectName: "samsaraNow" + index
+                        objectName: "samsaraNow" + entry.index
                         width: 140
-                        text: panel.now[index]
+                        text: panel.now[entry.index]
                         color: "#f6ead0"; font.pixelSize: 17
                     }
                     Text {
-                        objectName: "samsaraNext" + index
+                        objectName: "samsaraNext" + entry.index
                         width: 140
-                        text: panel.next.length > index ? panel.next[index] : ""
+                        text: panel.next.length > entry.index ? panel.next[entry.index] : ""
                         color: "#f6ead0"; font.pixelSize: 17
                     }
                 }
@@ -93,7 +95,9 @@ PanelFrame {
         Repeater {
             model: 7
             Item {
-                readonly property var slot: panel.slots.length > index ? panel.slots[index] : ({})
+                id: entry2
+                required property int index
+                readonly property var slot: panel.slots.length > entry2.index ? panel.slots[entry2.index] : ({})
                 width: 59; height: 86
                 opacity: slot.visible === true ? 1 : 0
                 Rectangle { width: 59; height: 59; radius: 8; color: "#241c3a"; border.color: "#3d3252" }
@@ -102,11 +106,11 @@ PanelFrame {
                     // hold up the frame that shows it.
                     asynchronous: true
                     x: 6; y: 6; width: 47; height: 47
-                    source: "image://icons/icon/" + (40001 + index)
-                    sourceSize: Qt.size(96, 96)
+                    source: "image://icons/icon/" + (40001 + entry2.index)
+                    sourceSize.width: 96; sourceSize.height: 96
                 }
                 Text {
-                    objectName: "samsaraCost" + index
+                    objectName: "samsaraCost" + entry2.index
                     y: 62; width: 59
                     horizontalAlignment: Text.AlignHCenter
                     fontSizeMode: Text.HorizontalFit
