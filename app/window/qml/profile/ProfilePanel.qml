@@ -34,13 +34,13 @@ PanelFrame {
         Text {
             objectName: "profileName"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: profilePanel.p.nameText !== undefined ? p.nameText : ""
+            text: profilePanel.p.nameText !== undefined ? profilePanel.p.nameText : ""
             color: "#f6d98c"; font.pixelSize: 26; font.bold: true
         }
         Text {
             objectName: "profileLevel"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: profilePanel.p.LvText !== undefined ? p.LvText : ""
+            text: profilePanel.p.LvText !== undefined ? profilePanel.p.LvText : ""
             color: "#e8dcc8"; font.pixelSize: 19
         }
         Text {

@@ -50,7 +50,7 @@ PanelFrame {
         Text {
             objectName: "adCount"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: settingsPanel.s.cntText !== undefined ? s.cntText : ""
+            text: settingsPanel.s.cntText !== undefined ? settingsPanel.s.cntText : ""
             color: "#f6ead0"; font.pixelSize: 20
         }
         Row {

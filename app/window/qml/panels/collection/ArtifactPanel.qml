@@ -57,8 +57,8 @@ PanelFrame {
                 id: pic
                 x: 10; y: 10
                 width: 84; height: 84
-                Image { anchors.fill: parent; anchors.margins: 8; source: entry.c.tuPian ? "image://icons/" + c.tuPian : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
-                Image { anchors.fill: parent; source: entry.c.waiKuang ? "image://icons/" + c.waiKuang : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
+                Image { anchors.fill: parent; anchors.margins: 8; source: entry.c.tuPian ? "image://icons/" + entry.c.tuPian : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
+                Image { anchors.fill: parent; source: entry.c.waiKuang ? "image://icons/" + entry.c.waiKuang : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
             }
             Column {
                 anchors.left: pic.right

@@ -150,8 +150,8 @@ PanelFrame {
                 id: pic
                 x: 10; y: 12
                 width: 84; height: 84
-                Image { anchors.fill: parent; anchors.margins: 8; source: entry4.c.shangPinTuPian ? "image://icons/" + c.shangPinTuPian : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
-                Image { anchors.fill: parent; source: entry4.c.shangPinWaiKuang ? "image://icons/" + c.shangPinWaiKuang : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
+                Image { anchors.fill: parent; anchors.margins: 8; source: entry4.c.shangPinTuPian ? "image://icons/" + entry4.c.shangPinTuPian : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
+                Image { anchors.fill: parent; source: entry4.c.shangPinWaiKuang ? "image://icons/" + entry4.c.shangPinWaiKuang : ""; sourceSize.width: 96; sourceSize.height: 96; asynchronous: true }
             }
             Column {
                 anchors.left: pic.right
