@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "ScriptedRun.h"
 #include "UiDriver.h"
@@ -227,12 +228,13 @@ int windowSelfTest(ScriptedRun& run) {
     // longer than 20 s: each side plays until a wave is won (at most three
     // game minutes).
     const auto deathsHeardUntilWon = [&] {
-        const int before = bridge.sounds().played("monsterDead");
+        const int before = BridgeProbe::sounds(bridge).played("monsterDead");
         const int64_t won = fight.victories;
         for (int second = 0; second < 180 && fight.victories == won; ++second) {
             play(run, 1.0);
         }
-        return std::pair{bridge.sounds().played("monsterDead") - before, fight.victories - won};
+        return std::pair{BridgeProbe::sounds(bridge).played("monsterDead") - before,
+                         fight.victories - won};
     };
     click(run, "tab3");
     play(run, 0.6);

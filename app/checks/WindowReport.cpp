@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <cmath>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "ShownItems.h"
 
@@ -35,7 +36,7 @@ void WindowReport::write() {
     report["state"] = GameBridge::stateName(bridge_.state());
     report["tab"] = bridge_.panels()->currentTab();
     report["written"] = ++written_;
-    report["presses"] = bridge_.pressesAnswered();
+    report["presses"] = BridgeProbe::pressesAnswered(bridge_);
     const QVariantMap tutorial = bridge_.panels()->tutorial();
     report["tutorial"] =
         tutorial.value("shown").toBool() ? tutorial.value("module").toString() : QString();

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "core/save/SaveFile.h"
 
@@ -33,7 +34,7 @@ StartReport::StartReport(GameBridge& bridge, QQuickWindow* window, Clock::time_p
 
 void StartReport::report() {
     const auto drawn = Clock::now();
-    const auto& steps = bridge_.startUp()->stepMs();
+    const auto& steps = BridgeProbe::startUp(bridge_)->stepMs();
     // The save's decode happens inside the controllers' step; it is timed on
     // its own here, after the frame, from the same file.
     double decodeMs = -1;
@@ -48,7 +49,8 @@ void StartReport::report() {
     }
     const double total = msBetween(launched_, drawn);
     const double qml = msBetween(launched_, qmlLoaded_);
-    const double waited = total - qml - steps[0] - steps[1] - steps[2] - bridge_.mainScreenMs();
+    const double waited =
+        total - qml - steps[0] - steps[1] - steps[2] - BridgeProbe::mainScreenMs(bridge_);
     std::printf(
         "start-up from main() to the fight screen's first frame: %.1f ms\n"
         "  Qt and the QML start screen   %.1f ms\n"
@@ -57,13 +59,14 @@ void StartReport::report() {
         "  their start                   %.1f ms\n"
         "  main screen (QML)             %.1f ms\n"
         "  frames and ticks between      %.1f ms (start screen frames, the first fight frame)\n",
-        total, qml, steps[0], steps[1], decodeMs, steps[2], bridge_.mainScreenMs(), waited);
+        total, qml, steps[0], steps[1], decodeMs, steps[2], BridgeProbe::mainScreenMs(bridge_),
+        waited);
     std::printf(
         "{\"mainNs\":%lld,\"firstFrameNs\":%lld,\"qmlMs\":%.3f,\"tablesMs\":%.3f,"
         "\"sceneMs\":%.3f,\"decodeMs\":%.3f,\"startMs\":%.3f,\"mainScreenMs\":%.3f,"
         "\"otherMs\":%.3f}\n",
         sinceEpochNs(launched_), sinceEpochNs(drawn), qml, steps[0], steps[1], decodeMs, steps[2],
-        bridge_.mainScreenMs(), waited);
+        BridgeProbe::mainScreenMs(bridge_), waited);
     std::fflush(stdout);
     QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
 }

@@ -121,16 +121,9 @@ class GameBridge : public QObject {
     QString errorText() const { return errorText_; }
     PanelViews* panels() { return &panels_; }
     FightView* fight() { return &fight_; }
-    // How many presses have been answered on screen: a driver outside the
-    // process waits on it instead of on the clock.
-    int pressesAnswered() const { return pressesAnswered_; }
     QStringList monsterFrames() const;
     FloatLayers* floats() { return &floats_; }
     kelvora::Scene* scene() { return scene_.get(); }
-    const StartUp* startUp() const { return startUp_.get(); }
-    // Wall milliseconds the window took to make the main screen.
-    double mainScreenMs() const { return mainScreenMs_; }
-    const SoundPlayer& sounds() const { return sounds_; }
 
     Q_INVOKABLE bool press(const QString& action, const QStringList& args = {});
     // Presses of one input, each [action, [args]], in order, and the screen
@@ -152,6 +145,8 @@ class GameBridge : public QObject {
     void published();
 
   private:
+    // The checks' and measures' reads (app/drive).
+    friend struct BridgeProbe;
     void startUpStep(double dt);
     void fail(const QString& message);
     void playFrame(double dt);
