@@ -111,35 +111,35 @@ TEST(TableLoader, BadDataStopsLoadingWithFileLineAndColumn) {
     const std::vector<BadTable> cases = {
         {"bad number",
          [](const TableDir& d) { d.replace("GuaiWuShuJu.csv", "50,50,1.5,0", "50,50,\"1,2\",0"); },
-         "GuaiWuShuJu.csv:2: column attackInterval: \"1,2\" is not a number"},
+         "GuaiWuShuJu.csv:2: column 13 attackInterval: \"1,2\" is not a number"},
         {"fraction in a whole-number column",
          [](const TableDir& d) {
              d.replace("GuaiWuGaiLv.csv", "1,1000001,0.7", "1.5,1000001,0.7");
          },
-         "GuaiWuGaiLv.csv:2: column area: \"1.5\" is not a whole number"},
+         "GuaiWuGaiLv.csv:2: column 1 area: \"1.5\" is not a whole number"},
         {"bad array element",
          [](const TableDir& d) { d.replace("ShenQiBiao.csv", "10|20|30", "10|x|30"); },
-         "ShenQiBiao.csv:2: column shenQiShengJiNeedCaiLiao: element 2 \"x\" is not a number"},
+         "ShenQiBiao.csv:2: column 10 shenQiShengJiNeedCaiLiao: element 2 \"x\" is not a number"},
         {"bad flag",
          [](const TableDir& d) { d.replace("ChengJiuBiao.csv", "true,8001", "yes,8001"); },
-         "ChengJiuBiao.csv:2: column isWanCheng: \"yes\" is not true or false"},
+         "ChengJiuBiao.csv:2: column 1 isWanCheng: \"yes\" is not true or false"},
         {"empty number cell",
          [](const TableDir& d) { d.replace("GongXianDengJi.csv", "100,0.1", "100,"); },
-         "GongXianDengJi.csv:3: column contributeFlnalExpRate: \"\" is not a number"},
+         "GongXianDengJi.csv:3: column 2 contributeFlnalExpRate: \"\" is not a number"},
         {"line count after a cell with a line break",
          [](const TableDir& d) {
              d.append("ChengJiuBiao.csv",
                       "false,8003,\"两行\n条件\",1,x,y\nfalse,8004,名,high,x,y\n");
          },
-         "ChengJiuBiao.csv:6: column chengJiuPinZhi: \"high\" is not a whole number"},
+         "ChengJiuBiao.csv:6: column 4 chengJiuPinZhi: \"high\" is not a whole number"},
         {"missing column",
          [&](const TableDir& d) { d.write("GuaiWuGaiLv.csv", "area,guaiWuId\n1,1000001\n"); },
          "GuaiWuGaiLv.csv:1: missing column guaiWuChuXianGaiLv"},
         {"unknown column",
          [&](const TableDir& d) { d.write(drops, "caiLiaoId,gaiLv,note\n40001,0.5,x\n"); },
-         "CaiLiaoDiaoLvBiao.csv:1: unknown column \"note\""},
+         "CaiLiaoDiaoLvBiao.csv:1: unknown column 3 \"note\""},
         {"repeated column", [&](const TableDir& d) { d.write(drops, "caiLiaoId,gaiLv,gaiLv\n"); },
-         "CaiLiaoDiaoLvBiao.csv:1: column gaiLv appears twice"},
+         "CaiLiaoDiaoLvBiao.csv:1: column 3 gaiLv repeats column 2"},
         {"short row",
          [&](const TableDir& d) { d.write(drops, "caiLiaoId,gaiLv\n40001,0.5\n40002\n"); },
          "CaiLiaoDiaoLvBiao.csv:3: 1 cell, the header has 2"},
@@ -174,7 +174,7 @@ TEST(TableLoader, BadDataStopsLoadingWithFileLineAndColumn) {
              d.replace("GuaiWuShuJu.csv", "50,50,1.5,0",
                        "50,50," + std::string(200'000, 'x') + ",0");
          },
-         "GuaiWuShuJu.csv:2: column attackInterval: \"" + std::string(80, 'x') +
+         "GuaiWuShuJu.csv:2: column 13 attackInterval: \"" + std::string(80, 'x') +
              "…\" (200000 bytes) is not a number"},
         {"duplicate monster id",
          [](const TableDir& d) {

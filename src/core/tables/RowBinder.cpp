@@ -14,13 +14,13 @@ std::vector<size_t> matchHeader(const CsvRecord& header, std::span<const std::st
         const std::string& name = header.cells[c];
         const auto it = std::find(fields.begin(), fields.end(), name);
         if (it == fields.end()) {
-            throw TableError(
-                fmt::format("{}:{}: unknown column {}", fileName, header.line, quotedCell(name)));
+            throw TableError(fmt::format("{}:{}: unknown column {} {}", fileName, header.line,
+                                         c + 1, quotedCell(name)));
         }
         size_t& column = columns[static_cast<size_t>(it - fields.begin())];
         if (column != unset) {
-            throw TableError(
-                fmt::format("{}:{}: column {} appears twice", fileName, header.line, name));
+            throw TableError(fmt::format("{}:{}: column {} {} repeats column {}", fileName,
+                                         header.line, c + 1, name, column + 1));
         }
         column = c;
     }

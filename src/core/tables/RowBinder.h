@@ -54,8 +54,8 @@ std::vector<Row> bindRows(const std::vector<CsvRecord>& records, std::string_vie
         size_t i = 0;
         forEachField(row, [&](std::string_view name, auto& member) {
             if (auto reason = parseCell(record.cells[columns[i]], member)) {
-                throw TableError(
-                    fmt::format("{}:{}: column {}: {}", fileName, record.line, name, *reason));
+                throw TableError(fmt::format("{}:{}: column {} {}: {}", fileName, record.line,
+                                             columns[i] + 1, name, *reason));
             }
             ++i;
         });
