@@ -170,9 +170,15 @@ TEST(SimulatorFlags, ExportAndImportCarryASaveBetweenFolders) {
 // A run whose progress never reached the disk does not answer 0.
 TEST(SimulatorFlags, ARunWhoseLastSaveFailedExitsNonZero) {
     testing::TempDir dir;
-    std::filesystem::create_directory(dir.path() / "myData.kelvora.tmp");
+    // A folder at the temporary path with every name it could be moved
+    // aside to taken: each write fails, even for a writer running as root.
+    const std::filesystem::path temp = dir.path() / "myData.kelvora.tmp";
+    std::filesystem::create_directory(temp);
+    for (int n = 1; n <= 100; ++n) {
+        std::filesystem::create_directory(temp.string() + ".bad-" + std::to_string(n));
+    }
     EXPECT_EQ(runSim(dir.path(), {}), 1);
-    std::filesystem::remove(dir.path() / "myData.kelvora.tmp");
+    std::filesystem::remove(temp);
     EXPECT_EQ(runSim(dir.path(), {}), 0);
 }
 

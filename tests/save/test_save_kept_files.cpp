@@ -231,6 +231,8 @@ TEST(KeptFiles, AnOddThingAtTheTemporaryFileOrBackupIsMovedAsideAndSavingGoesOn)
         {"link at .tmp", ".tmp",
          [](const auto& p) { std::filesystem::create_symlink("elsewhere", p); },
          std::filesystem::file_type::symlink},
+        {"folder at .tmp", ".tmp", [](const auto& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
         {"folder at .bak", ".bak", [](const auto& p) { std::filesystem::create_directory(p); },
          std::filesystem::file_type::directory},
     };

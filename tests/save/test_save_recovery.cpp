@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Faults.h"
 #include "support/Records.h"
 #include "support/Scenes.h"
 
@@ -111,7 +112,7 @@ TEST(SaveRecovery, FailedWriteKeepsThePreviousSaveAndLaterRequestsAreServed) {
     saveCopper(game, {5});
     const auto goodSave = readBytes(game.mainFile());
     const std::filesystem::path temp = game.tempFile();
-    std::filesystem::create_directory(temp);  // the temporary file cannot be opened
+    testing::TempFileRefused refused(EISDIR);
 
     testing::WorkerGate gate(*game.scene);
     game.player().linShiZiYuanData->tongBi = 6;
@@ -120,7 +121,7 @@ TEST(SaveRecovery, FailedWriteKeepsThePreviousSaveAndLaterRequestsAreServed) {
     game.saver().UpdateSaveData();
     gate.release();
     game.scene->tasks().waitIdle();  // the first write has failed
-    std::filesystem::remove(temp);
+    refused.disarm();
     game.scene->finishBackgroundWork();
 
     EXPECT_TRUE(game.host.logged("Failed to save data with temp file: open " + temp.string() +
@@ -152,15 +153,16 @@ TEST(SaveRecovery, ARecordThatWouldNotReadBackIsRefusedAndThePreviousSaveStays) 
 
 TEST(SaveRecovery, NewSaveThatCannotBeWrittenStillGivesAPlayableRecord) {
     SaveGame game;
-    std::filesystem::create_directory(game.dir.path() / "myData.kelvora.tmp");
+    testing::TempFileRefused refused(EROFS);
     game.open();
+    game.scene->finishBackgroundWork();
     EXPECT_TRUE(game.host.logged("Failed to save data with temp file: "));
     EXPECT_FALSE(game.host.logged("New save data created and serialized."));
     EXPECT_FALSE(std::filesystem::exists(game.mainFile()));
     EXPECT_EQ(game.player().createTime, testing::kStart);
     EXPECT_EQ(game.player().playerTuJianData.size(), 6U);
     // Once the disk takes writes again the game is saved.
-    std::filesystem::remove(game.dir.path() / "myData.kelvora.tmp");
+    refused.disarm();
     game.saver().UpdateSaveData();
     game.scene->finishBackgroundWork();
     EXPECT_EQ(game.onDisk().playerSaveDataList[0].createTime, testing::kStart);

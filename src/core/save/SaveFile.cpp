@@ -234,15 +234,13 @@ std::vector<char> readWholeFile(const std::filesystem::path& path) {
 
 namespace {
 
-// A FIFO or link at the temporary path, or anything but a file at the
-// backup, would make every write fail for good: it is renamed to
-// "<path>.bad-<n>" (the first free n), never removed. A folder at the
-// temporary path is left alone and fails each write, reported.
-void moveAsideIfNoFile(const std::filesystem::path& path, bool folderToo) {
+// Anything but a file at the temporary path or the backup (a folder, a
+// FIFO, a link) would make every write fail for good: it is renamed to
+// "<path>.bad-<n>" (the first free n), never removed.
+void moveAsideIfNoFile(const std::filesystem::path& path) {
     const SaveFileSystem& fs = saveFileSystem();
     struct stat info {};
-    if (fs.lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) ||
-        (S_ISDIR(info.st_mode) && !folderToo)) {
+    if (fs.lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
         return;
     }
     for (int n = 1; n <= 100; ++n) {
@@ -273,8 +271,8 @@ void SaveFiles::replace(std::span<const char> bytes) const {
     if (fs.lstat(main.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         throw std::runtime_error(main.string() + " is not a regular file");
     }
-    moveAsideIfNoFile(temp, false);
-    moveAsideIfNoFile(backup, true);
+    moveAsideIfNoFile(temp);
+    moveAsideIfNoFile(backup);
     {
         // A link at the temporary path is not followed, nor a FIFO waited on.
         Fd fd(fs.open(temp.c_str(),
