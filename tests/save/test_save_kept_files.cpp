@@ -216,6 +216,53 @@ TEST(KeptFiles, EveryFallBackIsToldAtStart) {
     }
 }
 
+// Which copy is newer goes by the latest instant each record has seen, not
+// by the file names: copies swapped by hand or by a sync tool lose nothing.
+TEST(KeptFiles, TheNewerCopyByContentIsPlayedAndTheOlderKeptAsTheBackup) {
+    const auto seenAt = [](float level, const char* latest) {
+        SystemData root;
+        PlayerSaveData p = testing::MaximalRecord();
+        p.playerData.level = level;
+        p.latestSeenUtc = testing::At(latest);
+        root.playerSaveDataList.push_back(p);
+        return encodeSaveFile(root);
+    };
+    struct Case {
+        const char* label;
+        std::vector<char> main;
+        std::vector<char> backup;
+        float level;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {"swapped", seenAt(30, "2025-12-01T08:00:00"), seenAt(40, "2025-12-02T08:00:00"), 40, true},
+        {"in order", seenAt(40, "2025-12-02T08:00:00"), seenAt(30, "2025-12-01T08:00:00"), 40,
+         false},
+        {"same instant", seenAt(40, "2025-12-02T08:00:00"), seenAt(30, "2025-12-02T08:00:00"), 40,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SaveGame game;
+        openOver(game, c.main, c.backup, game.mainFile(), 0);
+        EXPECT_EQ(game.player().playerData.level, c.level);
+        const auto& notice = game.saver().loadNotice();
+        EXPECT_EQ(notice.has_value(), c.told);
+        if (c.told) {
+            EXPECT_EQ(notice->lines.at(0),
+                      "备份存档（myData.kelvora.bak）比存档（myData.kelvora）新，已读取备份；"
+                      "旧存档将保留为备份");
+        }
+        game.saver().UpdateSaveData();
+        game.scene->finishBackgroundWork();
+        EXPECT_EQ(game.onDisk().playerSaveDataList.at(0).playerData.level, c.level);
+        // The save file, the older copy when they were swapped, is what the
+        // first write rotates into the backup; the newer lives on in the save.
+        EXPECT_EQ(readBytes(game.backupFile()), c.main);
+        game.close();
+    }
+}
+
 // Something other than a file at the temporary path or the backup is moved
 // aside by the writer, which then writes as usual.
 TEST(KeptFiles, AnOddThingAtTheTemporaryFileOrBackupIsMovedAsideAndSavingGoesOn) {

@@ -159,7 +159,7 @@ void PlayerSaveProgress::ReadLocalData() {
     for (const std::filesystem::path* path : {&files_.main, &files_.temp, &files_.backup}) {
         const bool temp = path == &files_.temp;
         const std::string name = path->filename().string();
-        const Tried tried = tryLoad(*path, temp);
+        Tried tried = tryLoad(*path, temp);
         if (tried.outcome != Outcome::Absent && !temp) {
             seenAny = true;
         }
@@ -184,6 +184,14 @@ void PlayerSaveProgress::ReadLocalData() {
                 } else if (path == &files_.backup) {
                     scene().info("Save data recovered from the backup.");
                     noteLoad("已读取备份存档（" + name + "），进度可能比上次少一些");
+                } else if (auto newer = newerBackup(*tried.root)) {
+                    // The copies were swapped: the first write would rotate the
+                    // older save over the newer one. Play the newer; the older
+                    // becomes the backup.
+                    scene().info("The backup is newer than the save; the backup is played.");
+                    noteLoad("备份存档（" + files_.backup.filename().string() + "）比存档（" +
+                             name + "）新，已读取备份；旧存档将保留为备份");
+                    tried.root = std::move(newer);
                 }
                 if (loadNotice_) {
                     if (movedAside) {
@@ -285,6 +293,35 @@ PlayerSaveProgress::Tried PlayerSaveProgress::tryLoad(const std::filesystem::pat
         }
         return {Outcome::Unusable, std::nullopt};
     }
+}
+
+namespace {
+
+// The age of a copy by its content, not its name: the latest instant its
+// record has seen (a save of an older build has only its logout time).
+DateTime contentAge(const SystemData& root) {
+    if (root.playerSaveDataList.empty()) {
+        return {};
+    }
+    const PlayerSaveData& player = root.playerSaveDataList.front();
+    return player.latestSeenUtc != DateTime{} ? player.latestSeenUtc : player.logoutTimeUtc;
+}
+
+}  // namespace
+
+std::optional<SystemData> PlayerSaveProgress::newerBackup(const SystemData& save) const {
+    try {
+        if (examine(files_.backup) != Kind::Regular) {
+            return std::nullopt;
+        }
+        SystemData backup = decodeChecked(readWholeFile(files_.backup));
+        if (contentAge(backup) > contentAge(save)) {
+            return backup;
+        }
+    } catch (const std::exception&) {
+        // A backup that cannot be read is looked at again only when needed.
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> PlayerSaveProgress::moveAside(const std::filesystem::path& path) {

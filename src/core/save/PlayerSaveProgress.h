@@ -142,6 +142,8 @@ class PlayerSaveProgress : public Controller {
         std::optional<SystemData> root;
     };
     Tried tryLoad(const std::filesystem::path& path, bool temp);
+    // The backup when it reads and its content is newer than the save's.
+    std::optional<SystemData> newerBackup(const SystemData& save) const;
     // The new file name, or nothing when the copy could not be moved.
     std::optional<std::string> moveAside(const std::filesystem::path& path);
     void noteLoad(std::string line);
