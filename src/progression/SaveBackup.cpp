@@ -60,6 +60,38 @@ bool IsFile(const std::filesystem::path& path, std::error_code& error) {
     return !error && status.type() == std::filesystem::file_type::regular;
 }
 
+// Whether a kept copy holds a whole save. Copies of older builds were plain
+// copies and may be cut short; one that cannot be read now is given the
+// benefit of the doubt.
+bool Whole(const std::filesystem::path& copy) {
+    try {
+        openSavePayload(readWholeFile(copy));
+        return true;
+    } catch (const NewerSaveFormatError&) {
+        return true;
+    } catch (const SaveFormatError&) {
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+// A cut copy stops counting as one of the kept: renamed "<name>.bad" (the
+// first free), never removed.
+void SetAside(const std::filesystem::path& copy) {
+    for (int n = 1; n <= 100; ++n) {
+        const std::filesystem::path target =
+            copy.string() + ".bad" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        std::error_code error;
+        if (std::filesystem::symlink_status(target, error).type() !=
+            std::filesystem::file_type::not_found) {
+            continue;
+        }
+        std::filesystem::rename(copy, target, error);
+        return;
+    }
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> SaveBackup::List(const std::filesystem::path& save) {
@@ -106,6 +138,13 @@ bool SaveBackup::Keep(const std::filesystem::path& save, std::error_code& error)
         error = std::make_error_code(std::errc::io_error);
         return false;
     }
+    std::erase_if(existing, [](const auto& copy) {
+        if (Whole(copy.second)) {
+            return false;
+        }
+        SetAside(copy.second);
+        return true;
+    });
     existing.emplace_back(next, target);
     const size_t kept = kKept;
     const size_t surplus = existing.size() > kept ? existing.size() - kept : 0;

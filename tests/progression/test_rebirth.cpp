@@ -224,13 +224,24 @@ TEST_F(RebirthTest, PanelTexts) {
     EXPECT_TRUE(host_->logged("关闭GO"));
 }
 
+// A whole save file around the given text, and the text a kept copy holds.
+void writeSealed(const std::filesystem::path& path, const std::string& text) {
+    writeBytes(path, sealSavePayload(std::span<const char>(text.data(), text.size())));
+}
+
+std::vector<std::string> copyTexts(const std::filesystem::path& save) {
+    std::vector<std::string> texts;
+    for (const auto& path : SaveBackup::List(save)) {
+        const std::vector<char> payload = openSavePayload(readWholeFile(path));
+        texts.emplace_back(payload.begin(), payload.end());
+    }
+    return texts;
+}
+
 TEST_F(RebirthTest, EachRebirthKeepsABackupAndOnlyTheNewestThree) {
     std::filesystem::path save = dataDir_ / "myData.kelvora";
     for (int i = 1; i <= 4; ++i) {
-        {
-            std::ofstream out(save, std::ios::binary | std::ios::trunc);
-            out << "save " << i;
-        }
+        writeSealed(save, "save " + std::to_string(i));
         player().playerData.level = player().zhuanShengData.reincarnationCnt * 100 + 100;
         player().zhuanShengData.zhuanShengRandomSTR = 1;
         scriptCuts({1, 2, 3});
@@ -238,13 +249,26 @@ TEST_F(RebirthTest, EachRebirthKeepsABackupAndOnlyTheNewestThree) {
     }
     const std::vector<std::filesystem::path> kept = SaveBackup::List(save);
     ASSERT_EQ(kept.size(), 3U);
-    std::vector<std::string> contents;
-    for (const auto& path : kept) {
-        std::ifstream in(path, std::ios::binary);
-        contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    EXPECT_EQ(contents, (std::vector<std::string>{"save 2", "save 3", "save 4"}));
+    EXPECT_EQ(copyTexts(save), (std::vector<std::string>{"save 2", "save 3", "save 4"}));
     EXPECT_EQ(kept.back().filename(), "myData.kelvora.prestige4");
+}
+
+// Copies an older build made with a plain copy may be cut short: at the next
+// rotation a cut one stops counting (set aside, not removed) and pushes out
+// no whole one.
+TEST(SaveBackup, AnOlderBuildsCutCopyIsSetAsideAtTheNextRotation) {
+    TempDir dir;
+    const auto save = dir.path() / "myData.kelvora";
+    writeSealed(dir.path() / "myData.kelvora.prestige1", "save 1");
+    std::vector<char> cut = sealSavePayload(std::span<const char>("save 2", 6));
+    cut.resize(cut.size() - 3);
+    writeBytes(dir.path() / "myData.kelvora.prestige2", cut);
+    writeSealed(dir.path() / "myData.kelvora.prestige3", "save 3");
+    writeSealed(save, "save 4");
+    std::error_code error;
+    ASSERT_TRUE(SaveBackup::Keep(save, error)) << error.message();
+    EXPECT_EQ(copyTexts(save), (std::vector<std::string>{"save 1", "save 3", "save 4"}));
+    EXPECT_EQ(readBytes(dir.path() / "myData.kelvora.prestige2.bad"), cut);
 }
 
 TEST(SaveBackup, NoSaveNoCopyAndMidSwapThePredecessorStandsIn) {
@@ -278,7 +302,7 @@ TEST(SaveBackup, ACopyCutByAFullDiskPushesOutNoWholeOne) {
     const auto save = dir / "myData.kelvora";
     std::error_code error;
     for (int i = 1; i <= 3; ++i) {
-        std::ofstream(save, std::ios::trunc) << "save " << i;
+        writeSealed(save, "save " + std::to_string(i));
         ASSERT_TRUE(SaveBackup::Keep(save, error)) << error.message();
     }
     std::ofstream(save, std::ios::trunc) << std::string(25712, 's');
@@ -300,12 +324,7 @@ TEST(SaveBackup, ACopyCutByAFullDiskPushesOutNoWholeOne) {
 
     EXPECT_FALSE(kept);
     EXPECT_EQ(error, std::make_error_code(std::errc::no_space_on_device));
-    std::vector<std::string> contents;
-    for (const auto& path : SaveBackup::List(save)) {
-        std::ifstream in(path, std::ios::binary);
-        contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    EXPECT_EQ(contents, (std::vector<std::string>{"save 1", "save 2", "save 3"}));
+    EXPECT_EQ(copyTexts(save), (std::vector<std::string>{"save 1", "save 2", "save 3"}));
     std::filesystem::remove_all(dir);
 }
 
