@@ -71,6 +71,15 @@ void WindowReport::write() {
         views[QString::fromLatin1(name)] = flags;
     }
     report["views"] = views;
+    // Every line of the start cards, as the player reads them.
+    QJsonArray startLines;
+    const QVariantMap start = bridge_.panels()->panel(QStringLiteral("StartNotices")).toMap();
+    for (const QVariant& card : start.value(QStringLiteral("notices")).toList()) {
+        for (const QVariant& line : card.toMap().value(QStringLiteral("lines")).toList()) {
+            startLines.append(line.toString());
+        }
+    }
+    report["startLines"] = startLines;
     QJsonObject controls;
     for (const char* name : kControls) {
         QQuickItem* item = firstShown(window_->contentItem(), QString::fromLatin1(name));

@@ -208,6 +208,30 @@ def main():
         time.sleep(1.0)
         code = close_from_keyboard(window, 270, 130, click=True)
         check(code == 0, "the second window closed too (exit %s)" % code)
+
+        # A save stamped far ahead of this machine's clock: the window plays
+        # on and its start card says when offline earnings come back.
+        stamp = subprocess.run([sim, "--data-dir", data, "--clock", "2099-01-01T09:00:00",
+                                "--game-seconds", "1"], capture_output=True, text=True)
+        check(stamp.returncode == 0, "the save is stamped ahead (exit %d)" % stamp.returncode)
+        os.remove(report_path)
+        game = subprocess.Popen([app, "--data-dir", data, "--report-state", report_path],
+                                env=env, stdout=log, stderr=subprocess.STDOUT)
+        wait_for("the main screen a third time",
+                 lambda: (state() or {}).get("state") == "main", 60)
+        arrives("the start card tells of the clock behind the save",
+                lambda s: "startNoticesOk" in s.get("controls", {}) and any(
+                    "设备时间早于上次存档时间，离线收益将在时间追上后恢复" in line
+                    for line in s.get("startLines", [])), 10)
+        window = wait_for("the window a third time", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "Kelvora"], env=env,
+            capture_output=True, text=True).stdout.split(), 20)[0]
+        time.sleep(1.0)
+        click("startNoticesOk")
+        arrives("the clock card closes",
+                lambda s: "startNoticesOk" not in s.get("controls", {}))
+        code = close_from_keyboard(window, 270, 130, click=True)
+        check(code == 0, "the third window closed (exit %s)" % code)
     finally:
         if game is not None and game.poll() is None:
             game.kill()
