@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -91,25 +92,37 @@ void Exec(sqlite3* db, const std::string& sql) {
 class SqliteStore final : public Store {
   public:
     explicit SqliteStore(const std::string& file) {
-        if (sqlite3_open_v2(file.c_str(), &db_,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
-            const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-            sqlite3_close(db_);
-            throw StoreError(fmt::format("cannot open the SQLite file: {}", why));
-        }
-        sqlite3_busy_timeout(db_, 5000);
+        db_ = Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // WAL with NORMAL sync: a committed redemption survives the process
         // being killed; only a power cut can take the last commits.
         Exec(db_, "PRAGMA journal_mode=WAL");
         Exec(db_, "PRAGMA synchronous=NORMAL");
         Exec(db_, "PRAGMA foreign_keys=ON");
         migrate();
+        // A second connection to an in-memory database would see another one.
+        if (file != ":memory:") {
+            reader_ = Open(file, SQLITE_OPEN_READONLY);
+            checkpointer_ = Open(file, SQLITE_OPEN_READWRITE);
+            sqlite3_wal_hook(db_, &SqliteStore::Committed, this);
+            checkpoints_ = std::thread([this] { checkpointLoop(); });
+        }
     }
     ~SqliteStore() override {
-        for (auto& [sql, stmt] : cache_) {
-            sqlite3_finalize(stmt);
+        if (checkpoints_.joinable()) {
+            {
+                std::lock_guard lock(checkpointMutex_);
+                stopping_ = true;
+            }
+            checkpointWanted_.notify_one();
+            checkpoints_.join();
+            sqlite3_close(checkpointer_);
         }
+        for (auto* cache : {&cache_, &readerCache_}) {
+            for (auto& [sql, stmt] : *cache) {
+                sqlite3_finalize(stmt);
+            }
+        }
+        sqlite3_close(reader_);
         sqlite3_close(db_);
     }
     SqliteStore(const SqliteStore&) = delete;
@@ -131,9 +144,13 @@ class SqliteStore final : public Store {
         t.commit();
     }
 
+    // Asked before every redemption: on a connection of its own, so it
+    // never waits for a group commit (WAL readers do not block the writer).
     std::optional<std::string> clientNonce(const std::string& clientId) override {
-        std::lock_guard lock(mutex_);
-        Statement s = q("SELECT nonce FROM clients WHERE client_id = ?");
+        const bool own = reader_ != nullptr;
+        std::lock_guard lock(own ? readerMutex_ : mutex_);
+        Statement s = Prepared(own ? reader_ : db_, own ? readerCache_ : cache_,
+                               "SELECT nonce FROM clients WHERE client_id = ?");
         s.bind(1, clientId);
         if (!s.step()) {
             return std::nullopt;
@@ -327,14 +344,14 @@ class SqliteStore final : public Store {
         try {
             Transaction t(db_);
             for (Pending* p : group) {
-                Exec(db_, "SAVEPOINT one");
+                q("SAVEPOINT one").run();
                 try {
                     p->result = redeemIn(*p->request);
                 } catch (...) {
-                    Exec(db_, "ROLLBACK TO one");
+                    q("ROLLBACK TO one").run();
                     p->error = std::current_exception();
                 }
-                Exec(db_, "RELEASE one");
+                q("RELEASE one").run();
             }
             t.commit();
         } catch (...) {
@@ -367,19 +384,72 @@ class SqliteStore final : public Store {
         bool done_ = false;
     };
 
-    // Under mutex_.
-    Statement q(const std::string& sql) {
-        auto it = cache_.find(sql);
-        if (it == cache_.end()) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                   nullptr) != SQLITE_OK) {
-                throw StoreError(fmt::format("sqlite: {}: {}", sql, sqlite3_errmsg(db_)));
+    using Cache = std::unordered_map<std::string, sqlite3_stmt*>;
+
+    // Checkpoints copy the log into the database and sync both, which costs
+    // more than a commit; done in the commit (SQLite's default) they stall
+    // every redemption waiting behind it. Another connection does them
+    // instead; commits are as durable, only the copy moves. Should it fall
+    // behind, the writer checkpoints itself, so the log stays bounded.
+    static constexpr int kCheckpointPages = 1000;
+    static constexpr int kWriterCheckpointPages = 8 * kCheckpointPages;
+
+    static int Committed(void* self, sqlite3* db, const char* name, int pages) {
+        auto* store = static_cast<SqliteStore*>(self);
+        if (pages >= kWriterCheckpointPages) {
+            sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } else if (pages >= kCheckpointPages) {
+            {
+                std::lock_guard lock(store->checkpointMutex_);
+                store->checkpointDue_ = true;
             }
-            it = cache_.emplace(sql, stmt).first;
+            store->checkpointWanted_.notify_one();
         }
-        return Statement(db_, it->second);
+        return SQLITE_OK;
     }
+
+    void checkpointLoop() {
+        std::unique_lock lock(checkpointMutex_);
+        while (true) {
+            checkpointWanted_.wait(lock, [this] { return checkpointDue_ || stopping_; });
+            if (stopping_) {
+                return;
+            }
+            checkpointDue_ = false;
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
+            lock.lock();
+        }
+    }
+
+    static sqlite3* Open(const std::string& file, int flags) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            const std::string why = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close(db);
+            throw StoreError(fmt::format("cannot open the SQLite file: {}", why));
+        }
+        sqlite3_busy_timeout(db, 5000);
+        return db;
+    }
+
+    // Under the connection's mutex.
+    static Statement Prepared(sqlite3* db, Cache& cache, const std::string& sql) {
+        auto it = cache.find(sql);
+        if (it == cache.end()) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                   nullptr) != SQLITE_OK) {
+                throw StoreError(fmt::format("sqlite: {}: {}", sql, sqlite3_errmsg(db)));
+            }
+            it = cache.emplace(sql, stmt).first;
+        }
+        return Statement(db, it->second);
+    }
+
+    // Under mutex_.
+    Statement q(const std::string& sql) { return Prepared(db_, cache_, sql); }
 
     int32_t version() {
         Statement s = q("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
@@ -423,7 +493,16 @@ class SqliteStore final : public Store {
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    Cache cache_;
+    std::mutex readerMutex_;
+    sqlite3* reader_ = nullptr;
+    Cache readerCache_;
+    sqlite3* checkpointer_ = nullptr;
+    std::mutex checkpointMutex_;  // guards the two flags below
+    std::condition_variable checkpointWanted_;
+    bool checkpointDue_ = false;
+    bool stopping_ = false;
+    std::thread checkpoints_;
     std::mutex queueMutex_;  // guards the three below
     std::condition_variable committed_;
     std::deque<Pending*> queue_;
