@@ -300,7 +300,17 @@ Exchange Send(int port, const std::string& caFile, const std::string& bytes, Sen
             return false;
         }
         char c = 0;
-        return options.tls ? SSL_peek(ssl, &c, 1) <= 0 : ::recv(fd, &c, 1, MSG_PEEK) <= 0;
+        if (!options.tls) {
+            return ::recv(fd, &c, 1, MSG_PEEK) <= 0;
+        }
+        // Readable may be only the session tickets TLS 1.3 sends after the
+        // handshake: a blocking peek would wait for the server's timeout.
+        const int flags = ::fcntl(fd, F_GETFL);
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        const int n = SSL_peek(ssl, &c, 1);
+        const int error = n > 0 ? SSL_ERROR_NONE : SSL_get_error(ssl, n);
+        ::fcntl(fd, F_SETFL, flags);
+        return n <= 0 && error != SSL_ERROR_WANT_READ;
     };
     size_t sent = 0;
     for (; sent < options.pausedBytes && sent < bytes.size(); ++sent) {

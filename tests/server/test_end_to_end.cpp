@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Support.h"
+#include "economy/giftcode/GiftCodeRequest.h"
 
 namespace kelvora::server {
 namespace {
@@ -97,6 +100,51 @@ TEST_F(EndToEnd, TheGameRedeemsACodeOnceAtARunningService) {
     server.signal(SIGTERM);
     EXPECT_EQ(server.wait(std::chrono::seconds(10)), 0);
     EXPECT_NE(ReadFile(log).find("\"event\":\"stopped\""), std::string::npos);
+}
+
+// SIGTERM while a redemption is still arriving: the service stops taking
+// connections but answers it, and records it, before it exits.
+TEST_F(EndToEnd, StopSignalLetsARequestInFlightFinish) {
+    ASSERT_EQ(admin({"client", "kelvoralocal000001", "ab12c"}).status, 0);
+    ASSERT_EQ(admin({"activity", "B", "act-b"}).status, 0);
+    const Ran issued = admin({"issue", "B", "--expires", "2099-01-01"});
+    ASSERT_EQ(issued.status, 0) << issued.err;
+    const std::string code = issued.out.substr(0, issued.out.find('\n'));
+
+    const fs::path log = dir_ / "server.log";
+    testing::Process server(
+        {KELVORA_SERVER, "--db", db_, "serve", "--port", "0", "--cert",
+         (dir_ / "tls" / "server.pem").string(), "--key", (dir_ / "tls" / "server.key").string()},
+        dir_ / "server.out", log);
+    const int port = testing::ListeningPort(log, server);
+    ASSERT_GT(port, 0) << ReadFile(log);
+
+    const auto ts = static_cast<int32_t>(std::time(nullptr));
+    const std::string request =
+        testing::PostRequest(BuildGiftCodeBody("kelvoralocal000001", code, "late-hero", "ab12c", ts,
+                                               GetSign(ts, "ab12c", "kelvoralocal000001")));
+    // The first bytes trickle for some 4 s, each well inside the read timeout,
+    // so the signal below lands while the request is being read.
+    testing::Exchange answer;
+    std::thread client([&] {
+        answer = testing::Send(port, (dir_ / "tls" / "ca.pem").string(), request,
+                               {true, std::chrono::milliseconds(200), 20});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    server.signal(SIGTERM);
+    client.join();
+
+    EXPECT_EQ(answer.status, 200) << answer.raw;
+    EXPECT_NE(answer.body.find("act-b"), std::string::npos) << answer.body;
+    EXPECT_EQ(server.wait(std::chrono::seconds(20)), 0);
+    const std::string lines = ReadFile(log);
+    const size_t stopping = lines.find("\"event\":\"stopping\"");
+    ASSERT_NE(stopping, std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"event\":\"redeemed\"", stopping), std::string::npos)
+        << "the redemption was not in flight across the signal:\n"
+        << lines;
+    EXPECT_NE(admin({"redemptions", "--code", code}).out.find(",late-hero,act-b,"),
+              std::string::npos);
 }
 
 }  // namespace
