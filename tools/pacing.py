@@ -149,6 +149,46 @@ def achievement_names():
         return {row["chengJiuId"]: row["chengJiuName"] for row in csv.DictReader(f)}
 
 
+def chain(key):
+    """(chain, rank) of a progress milestone: rebirths and samsara count up,
+    floors climb tower by tower within a difficulty; None for the rest."""
+    words = key.split()
+    if words[0] in ("rebirth", "samsara") and len(words) == 2 and words[1].isdigit():
+        return words[0], int(words[1])
+    if words[0] == "floor" and len(words) == 3:
+        tower, floor = words[1].split("-")
+        return "floor " + words[2], (int(tower), int(floor))
+    return None
+
+
+def copper_speedup(engaged, thrifty):
+    """Largest (speed-up, milestone, engaged time, thrifty time) of the
+    copper shop over milestones both reach on every seed.
+
+    A lead counts only as far as it holds to the next milestone of its chain:
+    where the samsara count sits still for weeks, a spender one step ahead
+    reaches that step months sooner and the next one no sooner, which is a
+    plateau crossed early, not a faster game. A real speed-up shows on the
+    next milestone as well."""
+    ratios = {}
+    for m in {m["key"] for lab in thrifty for m in lab["milestones"]}:
+        t, e = seconds(thrifty, m), seconds(engaged, m)
+        if chain(m) is None or None in t or None in e:
+            continue
+        t, e = statistics.median(t), statistics.median(e)
+        if t > 3 * HOUR and e > 0:
+            ratios[m] = (t / e, e, t)
+    worst = None
+    for m, (ratio, e, t) in ratios.items():
+        name, rank = chain(m)
+        later = sorted((chain(k)[1], k) for k in ratios
+                       if chain(k)[0] == name and chain(k)[1] > rank)
+        held = min(ratio, ratios[later[0][1]][0]) if later else ratio
+        if worst is None or held > worst[0]:
+            worst = (held, m, e, t)
+    return worst
+
+
 class Target:
     """One pacing target: what, the target as text, the measured text, and
     whether it is met (None: not measured by this suite)."""
@@ -269,16 +309,9 @@ def targets(by_run, days):
             (f", {n / e:.2f}× engaged" if e and n else ""), met)
     thrifty = by_run.get("thrifty")
     if engaged and thrifty:
-        worst = None
-        for m in sorted({m["key"] for lab in thrifty for m in lab["milestones"]}):
-            if not m.startswith(("floor", "rebirth", "samsara")):
-                continue
-            t = median_or_none(seconds(thrifty, m))
-            e = median_or_none(seconds(engaged, m))
-            if e and t and t > 3 * HOUR and (worst is None or t / e > worst[0]):
-                worst = (t / e, m, e, t)
+        worst = copper_speedup(engaged, thrifty)
         if worst:
-            add("copper shop vs none: largest speed-up", "≤ 1.5×",
+            add("copper shop vs none: largest speed-up", "≤ 1.5×, held to the next milestone",
                 f"{worst[0]:.2f}× at {worst[1]} ({worst[2] / DAY:.2f} vs {worst[3] / DAY:.2f} "
                 "days)", worst[0] <= 1.5)
     if engaged:

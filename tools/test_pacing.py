@@ -62,6 +62,29 @@ class PacingCheck(unittest.TestCase):
                 missed = [t.what for t in pacing.missed(pacing.targets(by_run, 365))]
                 self.assertIn(what, missed)
 
+    def test_copper_shop_lead_must_hold_to_the_next_milestone(self):
+        engaged = dict(GOOD, **{"samsara 13": 12, "samsara 14": 19, "samsara 15": 93,
+                                "rebirth 50": 20, "rebirth 60": 30})
+        what = "copper shop vs none: largest speed-up"
+        cases = [
+            # one step crossed early on a plateau, the next one no sooner
+            ("plateau", {"samsara 13": 13, "samsara 14": 83, "samsara 15": 90}, True),
+            ("faster on every step", {"samsara 13": 24, "samsara 14": 38, "samsara 15": 186},
+             False),
+            ("the last step of a chain counts on its own", {"rebirth 50": 21, "rebirth 60": 60},
+             False),
+        ]
+        for name, thrifty, met in cases:
+            with self.subTest(name):
+                by_run = {"engaged": [lab(engaged)] * 4,
+                          "thrifty": [lab(dict(engaged, **thrifty))] * 4}
+                self.assertEqual(self.verdicts(by_run)[what], met)
+        # a milestone one thrifty seed never reaches is not judged by the others
+        by_run = {"engaged": [lab(engaged)] * 4,
+                  "thrifty": [lab(dict(engaged, **{"rebirth 60": 100}))] * 3 +
+                  [lab({k: v for k, v in engaged.items() if k != "rebirth 60"})]}
+        self.assertTrue(self.verdicts(by_run)[what])
+
     def test_check_exits_one_with_the_list(self):
         import io
         import json
