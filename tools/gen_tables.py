@@ -78,10 +78,12 @@ ORDINARY, RARE, ELITE, BOSS = 0, 1, 2, 3
 # there the hero grows through rebirth points (about 22.5 R^2) and
 # amplifications rather than levels.
 TOWER1_KNEE = 15
-TOWER1_BEND = 25.0
-# 3.5 brought a player who uses every system (codex, artifacts, shop) to
-# tower 10 in a month; 3.25 with the offline yield below puts it at 13 weeks.
-LATE_POWER = 3.25
+TOWER1_BEND = 40.0
+# The gentler bend of tower 1 (25 bent it to 942 at floor 50) leaves its top
+# a first-day goal and brings difficulty 2 of tower 1, whose monsters scale
+# that top by the difficulty rule, about a week sooner; the steeper power
+# keeps the top of tower 10 about where it was.
+LATE_POWER = 3.5
 
 
 def intended_level(t):
@@ -574,6 +576,8 @@ def rebirth_grade_rows():
 
 
 SAMSARA_MAX = 30
+SAMSARA_COST_GROWTH = 1.15  # tier-1 materials per count grow by this factor
+SAMSARA_RAMP = 1.0  # drop quality moves with (count / SAMSARA_MAX) ** this
 # A unique piece needs an online boss kill (bosses are a tenth of the fights on
 # every tenth floor) that drops at all (1 %), so the share of those drops that
 # are unique is high for it to be seen more than once a season.
@@ -584,7 +588,7 @@ UNIQUE_PER_SAMSARA = 0.02
 def samsara_rows():
     rows = []
     for n in range(SAMSARA_MAX + 1):
-        x = n / SAMSARA_MAX
+        x = (n / SAMSARA_MAX) ** SAMSARA_RAMP
         # Per-quality chances of qualities 0 … 5; the mass moves upward with
         # every samsara.
         weights = [
@@ -603,7 +607,8 @@ def samsara_rows():
             cumulative.append(round(running, 4))
         cumulative.append(1.0)
         if n < SAMSARA_MAX:
-            need = [round(200 * 1.15 ** n) if n >= k * 4 else 0 for k in range(7)]
+            need = [round(200 * SAMSARA_COST_GROWTH ** n) if n >= k * 4 else 0
+                    for k in range(7)]
             need = [float(v // (2 ** k)) for k, v in enumerate(need)]
             chance = round(max(0.2, 0.9 - 0.025 * n), 3)
         else:
@@ -751,20 +756,30 @@ def artifact_rows():
 # Offline fights are counted at one per two seconds away (a rule) times the
 # rank's yield; this scales the yield column of every rank. Online a hero wins
 # about one fight in twelve seconds, so at full yield an hour away paid six
-# hours of play and being away beat playing; at 0.05 time away pays about a
-# third of the same time online.
-OFFLINE_YIELD = 0.05
+# hours of play and being away beat playing. At 0.05 time away still paid
+# enough that an hour in five reached tower 10 before a player always online;
+# at 0.035 it pays about a quarter of the same time online.
+OFFLINE_YIELD = 0.035
+
+
+# points, final experience rate, attack-interval factor, offline hours,
+# offline yield factor (times OFFLINE_YIELD); thresholds rise. A player who
+# signs in and watches the ads earns about 21 points a day, so past 1,000
+# (about day 47) a rank comes every three to four weeks for the rest of the
+# year, each with faster blows and more experience: after tower 10 they are
+# what keeps the higher difficulties moving.
+CONTRIBUTION_RANKS = [
+    (0, 0.0, 1.0, 6, 1.0), (10, 0.05, 0.98, 7, 1.05), (50, 0.1, 0.96, 8, 1.1),
+    (100, 0.15, 0.94, 9, 1.2), (200, 0.2, 0.92, 10, 1.3), (500, 0.3, 0.9, 12, 1.5),
+    (1000, 0.4, 0.87, 14, 1.7), (1500, 0.5, 0.84, 15, 1.8), (2000, 0.7, 0.8, 16, 2.0),
+    (2500, 0.9, 0.76, 17, 2.1), (3000, 1.1, 0.72, 18, 2.2), (3500, 1.3, 0.68, 19, 2.3),
+    (4000, 1.5, 0.64, 20, 2.4), (5000, 1.8, 0.6, 20, 2.5), (6000, 2.1, 0.56, 21, 2.6),
+    (7000, 2.4, 0.53, 22, 2.7), (8000, 2.7, 0.5, 23, 2.8), (10000, 3.0, 0.45, 24, 3.0),
+]
 
 
 def contribution_rows():
-    # points, final experience rate, attack-interval factor, offline hours,
-    # offline yield factor (times OFFLINE_YIELD); thresholds rise.
-    ranks = [
-        (0, 0.0, 1.0, 6, 1.0), (10, 0.05, 0.98, 7, 1.05), (50, 0.1, 0.96, 8, 1.1),
-        (100, 0.15, 0.94, 9, 1.2), (200, 0.2, 0.92, 10, 1.3), (500, 0.3, 0.9, 12, 1.5),
-        (1000, 0.4, 0.87, 14, 1.7), (2000, 0.5, 0.84, 16, 2.0), (5000, 0.7, 0.8, 20, 2.5),
-        (10000, 1.0, 0.75, 24, 3.0),
-    ]
+    ranks = CONTRIBUTION_RANKS
     return [{"contribute": float(c), "contributeFlnalExpRate": e, "contributeIntervalRate": i,
              "contributeOfflineTime": float(h), "contributeOfflineShouYiRate": y * OFFLINE_YIELD}
             for c, e, i, h, y in ranks]
