@@ -183,9 +183,11 @@ def copper_speedup(engaged, thrifty):
         name, rank = chain(m)
         later = sorted((chain(k)[1], k) for k in ratios
                        if chain(k)[0] == name and chain(k)[1] > rank)
-        held = min(ratio, ratios[later[0][1]][0]) if later else ratio
+        held, where = ratio, m
+        if later and ratios[later[0][1]][0] < ratio:
+            held, where = ratios[later[0][1]][0], f"{m}, held to {later[0][1]}"
         if worst is None or held > worst[0]:
-            worst = (held, m, e, t)
+            worst = (held, where, e, t)
     return worst
 
 
