@@ -767,14 +767,16 @@ OFFLINE_YIELD = 0.035
 # signs in and watches the ads earns about 21 points a day, so past 1,000
 # (about day 47) a rank comes every three to four weeks for the rest of the
 # year, each with faster blows and more experience: after tower 10 they are
-# what keeps the higher difficulties moving.
+# what keeps the higher difficulties moving. The experience steps up from
+# 2,500 (about day 115), where difficulty 2 of the lower towers stalled for a
+# day of play at a time.
 CONTRIBUTION_RANKS = [
     (0, 0.0, 1.0, 6, 1.0), (10, 0.05, 0.98, 7, 1.05), (50, 0.1, 0.96, 8, 1.1),
     (100, 0.15, 0.94, 9, 1.2), (200, 0.2, 0.92, 10, 1.3), (500, 0.3, 0.9, 12, 1.5),
     (1000, 0.4, 0.87, 14, 1.7), (1500, 0.5, 0.84, 15, 1.8), (2000, 0.7, 0.8, 16, 2.0),
-    (2500, 0.9, 0.76, 17, 2.1), (3000, 1.1, 0.72, 18, 2.2), (3500, 1.3, 0.68, 19, 2.3),
-    (4000, 1.5, 0.64, 20, 2.4), (5000, 1.8, 0.6, 20, 2.5), (6000, 2.1, 0.56, 21, 2.6),
-    (7000, 2.4, 0.53, 22, 2.7), (8000, 2.7, 0.5, 23, 2.8), (10000, 3.0, 0.45, 24, 3.0),
+    (2500, 1.4, 0.76, 17, 2.1), (3000, 2.0, 0.72, 18, 2.2), (3500, 2.5, 0.68, 19, 2.3),
+    (4000, 3.0, 0.64, 20, 2.4), (5000, 3.5, 0.6, 20, 2.5), (6000, 4.0, 0.56, 21, 2.6),
+    (7000, 4.5, 0.53, 22, 2.7), (8000, 5.0, 0.5, 23, 2.8), (10000, 5.5, 0.45, 24, 3.0),
 ]
 
 
