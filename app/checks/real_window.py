@@ -144,6 +144,7 @@ def main():
         # save, moved aside.
         arrives("the start card tells of the damaged save",
                 lambda s: "startNoticesOk" in s.get("controls", {}), 10)
+        settle()  # the card lays its lines out over a frame or two
         click("startNoticesOk")
         arrives("the start card closes", lambda s: "startNoticesOk" not in s.get("controls", {}))
         aside = [n for n in os.listdir(data) if n.startswith("myData.kelvora.bad-")]
@@ -227,6 +228,7 @@ def main():
             ["xdotool", "search", "--onlyvisible", "--name", "Kelvora"], env=env,
             capture_output=True, text=True).stdout.split(), 20)[0]
         time.sleep(1.0)
+        settle()
         click("startNoticesOk")
         arrives("the clock card closes",
                 lambda s: "startNoticesOk" not in s.get("controls", {}))
