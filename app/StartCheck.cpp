@@ -11,12 +11,12 @@ StartCheck::StartCheck(GameBridge& bridge, QQuickWindow* window) : bridge_(bridg
     // The fight screen counts once it is on a drawn frame, not when the
     // state changes: a QML error in it would otherwise pass.
     connect(window, &QQuickWindow::frameSwapped, this, [this] {
-        if (bridge_.state() == GameBridge::State::Main) {
+        if (bridge_.start()->state() == GameStart::State::Main) {
             finish(0);
         }
     });
-    connect(&bridge, &GameBridge::stateChanged, this, [this] {
-        if (bridge_.state() == GameBridge::State::Error) {
+    connect(bridge.start(), &GameStart::stateChanged, this, [this] {
+        if (bridge_.start()->state() == GameStart::State::Error) {
             finish(1);
         }
     });
@@ -31,7 +31,7 @@ void StartCheck::finish(int status) {
         std::printf("start check: the fight screen is drawn\n");
     } else {
         std::fprintf(stderr, "start check: the start ended on the error screen: %s\n",
-                     bridge_.errorText().toUtf8().constData());
+                     bridge_.start()->errorText().toUtf8().constData());
     }
     std::fflush(stdout);
     QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(startCheckOpt)) {
         startCheck = std::make_unique<StartCheck>(game.bridge(), game.window());
     }
-    game.bridge().attach(game.window());
+    game.bridge().clock()->attach(game.window());
     // Ctrl-C or a stop from the system closes the window the normal way, so
     // the final save runs.
     if (::pipe(g_stopPipe) == 0) {

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "ScriptedRun.h"
 #include "UiDriver.h"
@@ -50,11 +51,11 @@ struct ScriptedGame {
           bridge(host, {tables, dir, {}, false}) {}
 
     bool start() {
-        for (int i = 0; i < 600 && bridge.state() == GameBridge::State::Start; ++i) {
-            bridge.tick(kFrame);
+        for (int i = 0; i < 600 && bridge.start()->state() == GameStart::State::Start; ++i) {
+            BridgeProbe::tick(bridge, kFrame);
             host.advance(kFrame);
         }
-        if (bridge.state() != GameBridge::State::Main) {
+        if (bridge.start()->state() != GameStart::State::Main) {
             return false;
         }
         ui::closeTutorial(bridge);
@@ -66,10 +67,10 @@ struct ScriptedGame {
     void play(double seconds, int framesPerTick, const std::function<void()>& eachTick = {}) {
         const auto frames = std::lround(seconds / kFrame);
         for (long done = 0; done < frames;) {
-            bridge.tick(framesPerTick * kFrame);
+            BridgeProbe::tick(bridge, framesPerTick * kFrame);
             // The save worker's pace is the machine's: each write finishes
             // before the next tick, in both runs alike.
-            bridge.scene()->finishBackgroundWork();
+            BridgeProbe::scene(bridge)->finishBackgroundWork();
             if (eachTick) {
                 eachTick();
             }
@@ -80,10 +81,12 @@ struct ScriptedGame {
         }
     }
     std::string record() {
-        return kelvora::playerToJson(bridge.scene()->get<kelvora::PlayerManager>().player).dump();
+        return kelvora::playerToJson(
+                   BridgeProbe::scene(bridge)->get<kelvora::PlayerManager>().player)
+            .dump();
     }
     std::string log() {
-        return std::string(bridge.scene()->get<kelvora::Fight>().combatLog().text());
+        return std::string(BridgeProbe::scene(bridge)->get<kelvora::Fight>().combatLog().text());
     }
 };
 
@@ -96,13 +99,14 @@ void batterySaverKeepsTheRecord(Checks& check, const QString& tables) {
     QFile::copy(plainDir.filePath("account.ini"), saverDir.filePath("account.ini"));
     ScriptedGame saver(saverDir.path(), tables);
     check(saver.start(), "the second scripted game reaches the main screen");
-    if (plain.bridge.state() != GameBridge::State::Main ||
-        saver.bridge.state() != GameBridge::State::Main) {
+    if (plain.bridge.start()->state() != GameStart::State::Main ||
+        saver.bridge.start()->state() != GameStart::State::Main) {
         return;
     }
-    check(saver.bridge.press("Setting.setShengDian"), "the battery saver switch is an action");
-    check(saver.bridge.batterySaver() && saver.bridge.tickInterval() == 50 &&
-              !plain.bridge.batterySaver() && plain.bridge.tickInterval() == 33,
+    check(saver.bridge.actions()->press("Setting.setShengDian"),
+          "the battery saver switch is an action");
+    check(saver.bridge.clock()->batterySaver() && saver.bridge.clock()->tickInterval() == 50 &&
+              !plain.bridge.clock()->batterySaver() && plain.bridge.clock()->tickInterval() == 33,
           "with the saver on the game clock ticks at 20 Hz, without it at 30 Hz");
     const std::string startRecord = plain.record();
 
@@ -125,7 +129,7 @@ void batterySaverKeepsTheRecord(Checks& check, const QString& tables) {
     }
     check(saver.log() == plain.log() && !plain.log().empty(),
           "the combat log with the battery saver is the log without it");
-    check(saver.bridge.scene()->time() == plain.bridge.scene()->time(),
+    check(BridgeProbe::scene(saver.bridge)->time() == BridgeProbe::scene(plain.bridge)->time(),
           "both games played the same game time");
     check(plainEffects > 0 && saverEffects == 0,
           "the saver shows no attack, death or victory effects");
@@ -136,19 +140,19 @@ void batterySaverKeepsTheRecord(Checks& check, const QString& tables) {
 int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     Checks check;
     GameBridge& bridge = run.bridge;
-    for (int i = 0; i < 600 && bridge.state() == GameBridge::State::Start; ++i) {
-        bridge.tick(kFrame);
+    for (int i = 0; i < 600 && bridge.start()->state() == GameStart::State::Start; ++i) {
+        BridgeProbe::tick(bridge, kFrame);
         QCoreApplication::processEvents();
     }
-    check(bridge.state() == GameBridge::State::Main,
+    check(bridge.start()->state() == GameStart::State::Main,
           "the game clock's ticks reach the main screen");
-    if (bridge.state() != GameBridge::State::Main) {
+    if (bridge.start()->state() != GameStart::State::Main) {
         return check.finish() + 1;
     }
     // A real start has laid out its glyphs while the login waited.
     ui::awaitGlyphs(run.window);
     ui::closeTutorial(bridge);
-    kelvora::Scene& scene = *bridge.scene();
+    kelvora::Scene& scene = *BridgeProbe::scene(bridge);
     int drawn = 0;
     QObject::connect(
         run.window, &QQuickWindow::frameSwapped, run.window, [&drawn] { ++drawn; },
@@ -157,14 +161,14 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     // With the battery saver every tick draws one frame at most, also when it
     // makes monster cards, log lines and buffs that the frame lays out.
     // Ticked here alone: the window's own clock is not running yet.
-    bridge.press("Setting.setShengDian");
+    bridge.actions()->press("Setting.setShengDian");
     settle(kSettled);
     int mostInATick = 0;
     int cardsMade = 0;
     int lastCards = bridge.fight()->monsterCount();
     for (int i = 0; i < 240; ++i) {
         drawn = 0;
-        bridge.tick(3 * kFrame);
+        BridgeProbe::tick(bridge, 3 * kFrame);
         settle();
         mostInATick = std::max(mostInATick, drawn);
         const int cards = bridge.fight()->monsterCount();
@@ -173,13 +177,13 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     }
     check(cardsMade > 0, "the saver's ticks made monster cards");
     check(mostInATick == 1, "with the battery saver a tick draws one frame, never a second");
-    bridge.press("Setting.setShengDian");
+    bridge.actions()->press("Setting.setShengDian");
 
     // As a shown window runs: the game clock's timer ticks beside the ticks
     // played here.
-    bridge.attach(run.window);
+    bridge.clock()->attach(run.window);
     for (int i = 0; i < 120; ++i) {
-        bridge.tick(kFrame);
+        BridgeProbe::tick(bridge, kFrame);
         settle();
     }
     check(drawn > 0, "the fight draws frames while it moves");
@@ -187,51 +191,51 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     // Game time stands still: every tick still runs the game's frames, but
     // nothing on screen changes, so nothing is drawn.
     scene.setTimeScale(0);
-    bridge.tick(kFrame);
+    BridgeProbe::tick(bridge, kFrame);
     settle(kSettled);
     drawn = 0;
     const uint64_t framesBefore = scene.frameCount();
     for (int i = 0; i < 60; ++i) {
-        bridge.tick(kFrame);
+        BridgeProbe::tick(bridge, kFrame);
         settle();
     }
     check(scene.frameCount() >= framesBefore + 60, "the game still runs its frames");
     check.equal(drawn, 0, "a screen with nothing moving draws no frame");
     scene.setTimeScale(1);
     for (int i = 0; i < 60; ++i) {
-        bridge.tick(kFrame);
+        BridgeProbe::tick(bridge, kFrame);
         settle();
     }
     check(drawn > 0, "moving again, it draws again");
 
     // Without the focus but shown (another window on top) the game plays on.
-    bridge.notifyApplicationState(Qt::ApplicationInactive);
+    bridge.clock()->notifyApplicationState(Qt::ApplicationInactive);
     const uint64_t framesInactive = scene.frameCount();
-    bridge.tick(kFrame);
-    check(!bridge.inBackground() && scene.frameCount() == framesInactive + 1,
+    BridgeProbe::tick(bridge, kFrame);
+    check(!bridge.clock()->inBackground() && scene.frameCount() == framesInactive + 1,
           "an inactive application's window plays on");
 
     // In the background the game gets the pause and runs no frame; the time
     // away is the resume handler's, not frames.
     const double before = scene.time();
     const uint64_t framesPaused = scene.frameCount();
-    bridge.notifyApplicationState(Qt::ApplicationSuspended);
+    bridge.clock()->notifyApplicationState(Qt::ApplicationSuspended);
     settle(kSettled);
     drawn = 0;
     for (int i = 0; i < 60; ++i) {
-        bridge.tick(kFrame);
+        BridgeProbe::tick(bridge, kFrame);
         settle();
     }
-    check(bridge.inBackground(), "a paused application is in the background");
+    check(bridge.clock()->inBackground(), "a paused application is in the background");
     check(scene.frameCount() == framesPaused && scene.time() == before,
           "in the background the game runs no frame");
     check.equal(drawn, 0, "in the background nothing is drawn");
     QFile log(QString::fromStdString((scene.host().dataDir() / "kelvora.log").string()));
     check(log.open(QIODevice::ReadOnly) && log.readAll().contains("失焦存档"),
           "going to the background saves (the focus handler's line)");
-    bridge.notifyApplicationState(Qt::ApplicationActive);
-    bridge.tick(kFrame);
-    check(!bridge.inBackground() && scene.frameCount() == framesPaused + 1,
+    bridge.clock()->notifyApplicationState(Qt::ApplicationActive);
+    BridgeProbe::tick(bridge, kFrame);
+    check(!bridge.clock()->inBackground() && scene.frameCount() == framesPaused + 1,
           "back in front, the next tick plays one frame, not the time away");
 
     // A window that is hidden is in the background too.
@@ -240,36 +244,36 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     const uint64_t framesHidden = scene.frameCount();
     settle();
     settle();
-    check(bridge.inBackground() && scene.frameCount() == framesHidden,
+    check(bridge.clock()->inBackground() && scene.frameCount() == framesHidden,
           "a hidden window's game clock stops");
     run.window->show();
     settle();
     settle();
-    check(!bridge.inBackground() && scene.frameCount() > framesHidden,
+    check(!bridge.clock()->inBackground() && scene.frameCount() > framesHidden,
           "shown again, its game clock runs");
 
     // The settings panel's switch turns the saver on and off.
     // Coming back from the hidden window stored fights, so the welcome card
     // stands over the stage; the player closes it first.
-    bridge.closePanel("HuanYingHuiLai");
-    bridge.openPanel("SheZhi");
-    bridge.press("Setting.refreshSetting");
+    bridge.actions()->closePanel("HuanYingHuiLai");
+    bridge.actions()->openPanel("SheZhi");
+    bridge.actions()->press("Setting.refreshSetting");
     for (int i = 0; i < 40; ++i) {
-        bridge.tick(kFrame);
+        BridgeProbe::tick(bridge, kFrame);
         settle(5);
     }
     check.equal(ui::textOf(run.window, "batterySaverSwitch"), QString("省电模式:关"),
                 "the settings panel shows the battery saver off");
-    check(ui::click(run.window, "batterySaverSwitch") && bridge.batterySaver() &&
-              bridge.tickInterval() == 50,
+    check(ui::click(run.window, "batterySaverSwitch") && bridge.clock()->batterySaver() &&
+              bridge.clock()->tickInterval() == 50,
           "its switch turns the saver on and the game clock to 20 Hz");
     settle();
     check.equal(ui::textOf(run.window, "batterySaverSwitch"), QString("省电模式:开"),
                 "the switch then reads on");
-    check(ui::click(run.window, "batterySaverSwitch") && !bridge.batterySaver() &&
-              bridge.tickInterval() == 33,
+    check(ui::click(run.window, "batterySaverSwitch") && !bridge.clock()->batterySaver() &&
+              bridge.clock()->tickInterval() == 33,
           "a second press turns it off");
-    bridge.closePanel("SheZhi");
+    bridge.actions()->closePanel("SheZhi");
 
     batterySaverKeepsTheRecord(check, tablesDir);
     for (const QString& w : collectedWarnings()) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "ScriptedRun.h"
 #include "UiDriver.h"
@@ -19,23 +20,24 @@
 int screenshots(ScriptedRun& run, const QString& dir) {
     GameBridge& bridge = run.bridge;
     QDir().mkpath(dir);
-    while (bridge.state() == GameBridge::State::Start && bridge.loadText() != "50%") {
+    while (bridge.start()->state() == GameStart::State::Start &&
+           bridge.start()->loadText() != "50%") {
         ui::play(bridge, ui::kFrame);
     }
     ui::shoot(run.window, dir, "01-start");
     ui::playPastStart(bridge);
-    if (bridge.state() != GameBridge::State::Main) {
+    if (bridge.start()->state() != GameStart::State::Main) {
         ui::shoot(run.window, dir, "00-error");
         return 1;
     }
-    kelvora::Scene& scene = *bridge.scene();
+    kelvora::Scene& scene = *BridgeProbe::scene(bridge);
     ui::play(bridge, 1.0);
     ui::shoot(run.window, dir, "08-tutorial");
     ui::closeTutorial(bridge);
 
     // Difficulty 2 on the first floor, caught while both sides are hurt.
     ui::play(bridge, 20.0);
-    bridge.press("Maps.nextNanDu");
+    bridge.actions()->press("Maps.nextNanDu");
     auto& fight = scene.get<kelvora::Fight>();
     const auto midFight = [&fight] {
         const kelvora::PlayerData& hero = fight.player->playerData;
@@ -54,7 +56,7 @@ int screenshots(ScriptedRun& run, const QString& dir) {
 
     // Three monster talents on the hero at the start of an easy encounter,
     // and one stacking buff of its own.
-    bridge.press("Maps.beforeNanDu");
+    bridge.actions()->press("Maps.beforeNanDu");
     for (int i = 0; i < 600 && fight.fighting; ++i) {
         ui::play(bridge, ui::kFrame);
     }
@@ -72,7 +74,7 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     ui::play(bridge, 0.3);
     ui::shoot(run.window, dir, "03-buff-row");
 
-    bridge.press("Maps.beforeNanDu");
+    bridge.actions()->press("Maps.beforeNanDu");
     ui::play(bridge, 0.3);
     ui::shoot(run.window, dir, "04-tip");
 
@@ -83,8 +85,8 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     scene.get<kelvora::CalculateOfflineEarnings>().CalOfflineTimeGet();
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "05a-welcome-back");
-    bridge.press("CalculateOfflineEarnings.CloseWelcome");
-    bridge.press("Fight.liXianToggle", {"on"});
+    bridge.actions()->press("CalculateOfflineEarnings.CloseWelcome");
+    bridge.actions()->press("Fight.liXianToggle", {"on"});
     for (int i = 0;
          i < 3600 && !bridge.panels()->panel("LiXianShouYi").toMap().value("visible").toBool();
          ++i) {
@@ -92,30 +94,30 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     }
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "05-offline-summary");
-    bridge.press("CalculateOfflineEarnings.CloseSummary");
-    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    bridge.actions()->press("CalculateOfflineEarnings.CloseSummary");
+    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     ui::play(bridge, 0.7);
 
-    bridge.openPanel("SheZhi");
-    bridge.press("Setting.refreshSetting");
+    bridge.actions()->openPanel("SheZhi");
+    bridge.actions()->press("Setting.refreshSetting");
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "06-settings");
-    bridge.openPanel("GuanYu");
+    bridge.actions()->openPanel("GuanYu");
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "09-about");
-    bridge.closePanel("GuanYu");
+    bridge.actions()->closePanel("GuanYu");
     // The save-code window: a code to copy, then the same code waiting for
     // the import to be confirmed.
-    bridge.openPanel("CunDangMa");
-    bridge.press("CunDangMa.DaoChu");
+    bridge.actions()->openPanel("CunDangMa");
+    bridge.actions()->press("CunDangMa.DaoChu");
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "11-save-code");
     const QString code = bridge.panels()->panel("CunDangMa").toMap().value("code").toString();
-    bridge.press("CunDangMa.DaoRu", {code});
+    bridge.actions()->press("CunDangMa.DaoRu", {code});
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "12-save-code-confirm");
-    bridge.press("CunDangMa.QuXiao");
-    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    bridge.actions()->press("CunDangMa.QuXiao");
+    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     // A write that fails (a folder where the temporary file goes) leaves the
     // notice up until the next write succeeds.
     {
@@ -131,18 +133,18 @@ int screenshots(ScriptedRun& run, const QString& dir) {
         scene.finishBackgroundWork();
         ui::play(bridge, 0.7);
     }
-    bridge.openPanel("GeRenXinXi");
+    bridge.actions()->openPanel("GeRenXinXi");
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "07-profile");
     // A panel's own tutorial, pointing into the panel.
-    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     ui::click(run.window, "tab2");
     ui::play(bridge, 0.8);
     // The ring's control, the bag's grid, shows two drawn frames after the panel.
     ui::playUntil(bridge, [&] { return !ui::tutorialRing(run.window).isEmpty(); });
     ui::shoot(run.window, dir, "10-tutorial-bag");
     ui::closeTutorial(bridge);
-    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     ui::play(bridge, 0.7);
     // The collection, dungeon and shop panels over a mid-game save.
     shootPanelsB(run, dir);

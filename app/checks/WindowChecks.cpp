@@ -62,7 +62,7 @@ bool click(ScriptedRun& run, const QString& name) {
 
 bool startToMain(ScriptedRun& run) {
     ui::playPastStart(run.bridge);
-    return run.bridge.state() == GameBridge::State::Main;
+    return run.bridge.start()->state() == GameStart::State::Main;
 }
 
 // The place as the two labels show it, tags and all stripped, one line each.
@@ -104,12 +104,12 @@ int windowSelfTest(ScriptedRun& run) {
     QQmlEngine& engine = run.engine;
     Checks check;
     check(startToMain(run), "start scene reaches the main screen");
-    check(bridge.loadText() == "100%" && bridge.loginText() == "已登录账号",
+    check(bridge.start()->loadText() == "100%" && bridge.start()->loginText() == "已登录账号",
           "login status and the full loading bar");
-    if (bridge.state() != GameBridge::State::Main) {
+    if (bridge.start()->state() != GameStart::State::Main) {
         return check.finish() + 1;
     }
-    kelvora::Scene& scene = *bridge.scene();
+    kelvora::Scene& scene = *BridgeProbe::scene(bridge);
     check(bridge.panels()->tutorial().value("shown").toBool() &&
               showsText(window, textOf(window, "tutorialText")),
           "the main screen's tutorial shows on the first start");
@@ -283,15 +283,15 @@ int windowSelfTest(ScriptedRun& run) {
               " before, " + std::to_string(fightNames.size()) + " now)");
 
     // The nickname editor: scripts/nickname.window.
-    bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     play(run, 0.6);
 
     // The about box credits the pictures' authors and licence. The settings
     // open through presses of one input, the first refused: the next still
     // runs and shows, and the refusal is reported.
-    const bool allTaken =
-        bridge.pressAll({QVariantList{"No.SuchAction", QStringList{}},
-                         QVariantList{"Const.PlayOpenAnimation", QStringList{"SheZhi"}}});
+    const bool allTaken = bridge.actions()->pressAll(
+        {QVariantList{"No.SuchAction", QStringList{}},
+         QVariantList{"Const.PlayOpenAnimation", QStringList{"SheZhi"}}});
     check(!allTaken && bridge.panels()->shown().value("SheZhi").toMap().value("shown").toBool(),
           "presses of one input run in order, a refused one reported, the screen refreshed once");
     play(run, 0.6);
@@ -345,7 +345,7 @@ int windowSelfTest(ScriptedRun& run) {
     kelvora::PlayerData& base = kelvora::SavedPlayer(scene).playerData;
     base.maxHP = base.HP = 5e6F;
     for (int i = 0; i < 7; ++i) {
-        bridge.press("Maps.nextNanDu");
+        bridge.actions()->press("Maps.nextNanDu");
     }
     bool emptied = false;
     size_t longest = 0;
@@ -369,8 +369,8 @@ int windowSelfTest(ScriptedRun& run) {
     // What closing the window writes: the save on disk holds the last change
     // by the time the final save returns.
     const QString lastName = QString::fromUtf8("终局存档");
-    bridge.renameHero(lastName);
-    bridge.finalSave();
+    bridge.actions()->renameHero(lastName);
+    bridge.clock()->finalSave();
     std::string onDisk;
     try {
         const kelvora::SystemData saved = kelvora::decodeSaveFile(
@@ -393,10 +393,11 @@ int expectErrorScreen(ScriptedRun& run) {
     QQuickWindow* window = run.window;
     Checks check;
     ui::playPastStart(bridge);
-    check(bridge.state() == GameBridge::State::Error,
+    check(bridge.start()->state() == GameStart::State::Error,
           "a start that cannot load ends on the error screen");
-    check(!bridge.errorText().isEmpty() && textOf(window, "errorText") == bridge.errorText(),
-          "the error screen shows the reason: " + bridge.errorText().toStdString());
+    check(!bridge.start()->errorText().isEmpty() &&
+              textOf(window, "errorText") == bridge.start()->errorText(),
+          "the error screen shows the reason: " + bridge.start()->errorText().toStdString());
     check(collectedWarnings().isEmpty(), "no Qt warnings");
     return check.finish();
 }

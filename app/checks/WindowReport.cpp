@@ -33,7 +33,7 @@ WindowReport::WindowReport(GameBridge& bridge, QQuickWindow* window, QString pat
 
 void WindowReport::write() {
     QJsonObject report;
-    report["state"] = GameBridge::stateName(bridge_.state());
+    report["state"] = GameStart::stateName(bridge_.start()->state());
     report["tab"] = bridge_.panels()->currentTab();
     report["written"] = ++written_;
     report["presses"] = BridgeProbe::pressesAnswered(bridge_);

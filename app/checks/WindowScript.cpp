@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "ScriptedRun.h"
 #include "UiDriver.h"
@@ -41,7 +42,7 @@ class Script {
         QQuickWindow* window = run_.window;
         if (c.name == "start") {
             ui::playPastStart(bridge);
-            check(bridge.state() == GameBridge::State::Main,
+            check(bridge.start()->state() == GameStart::State::Main,
                   "the start scene ends on the main screen");
         } else if (c.name == "close-tutorial") {
             ui::closeTutorial(bridge);
@@ -59,12 +60,12 @@ class Script {
             for (size_t i = 1; i < c.args.size(); ++i) {
                 args.append(arg(c, i));
             }
-            check(bridge.press(arg(c, 0), args), "the game takes " + c.args[0]);
+            check(bridge.actions()->press(arg(c, 0), args), "the game takes " + c.args[0]);
         } else if (c.name == "open") {
             if (!wants(1)) {
                 return false;
             }
-            bridge.openPanel(arg(c, 0));
+            bridge.actions()->openPanel(arg(c, 0));
         } else if (c.name == "click") {
             if (!wants(1)) {
                 return false;
@@ -107,8 +108,8 @@ class Script {
             if (!wants(2)) {
                 return false;
             }
-            const auto found =
-                kelvora::recordAtPointer(kelvora::SavedPlayer(*bridge.scene()), c.args[0]);
+            const auto found = kelvora::recordAtPointer(
+                kelvora::SavedPlayer(*BridgeProbe::scene(bridge)), c.args[0]);
             auto wanted = kelvora::RecordJson::parse(c.args[1], nullptr, false);
             if (wanted.is_discarded()) {
                 wanted = c.args[1];

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "MidGame.h"
 #include "ScriptedRun.h"
@@ -50,7 +51,7 @@ bool click(ScriptedRun& run, const QString& name) {
 }
 
 kelvora::PlayerSaveData& record(ScriptedRun& run) {
-    return run.bridge.scene()->get<kelvora::PlayerManager>().player;
+    return BridgeProbe::scene(run.bridge)->get<kelvora::PlayerManager>().player;
 }
 
 // Lets every tip fade, so the next check sees only new ones.
@@ -65,7 +66,7 @@ QVariantMap view(ScriptedRun& run, const QString& name) {
 }
 
 void open(ScriptedRun& run, const QString& panel) {
-    run.bridge.openPanel(panel);
+    run.bridge.actions()->openPanel(panel);
     play(run, 0.7);
 }
 
@@ -73,9 +74,9 @@ void closeAll(ScriptedRun& run) {
     for (const char* name :
          {"TuJian", "ChengJiu", "shenQiJieMian", "zhengZhanJieMian", "MeiRiFuBen", "FuBenFight",
           "Sign", "RewardedAdsButton", "LiBao", "HuoDeKuang"}) {
-        run.bridge.scene()->actions().press("Const.PlayCloseAnimation", {name});
+        BridgeProbe::scene(run.bridge)->actions().press("Const.PlayCloseAnimation", {name});
     }
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     play(run, 0.7);
 }
 
@@ -99,7 +100,8 @@ bool tipShown(ScriptedRun& run, const QString& text) {
 }
 
 std::string tutorialShown(ScriptedRun& run) {
-    const auto* module = run.bridge.scene()->get<kelvora::TutorialManager>().currentModule();
+    const auto* module =
+        BridgeProbe::scene(run.bridge)->get<kelvora::TutorialManager>().currentModule();
     return module == nullptr ? std::string() : module->moduleName;
 }
 
@@ -242,7 +244,7 @@ void achievementChecks(ScriptedRun& run, Checks& check) {
 
 void shopChecks(ScriptedRun& run, Checks& check) {
     kelvora::PlayerSaveData& p = record(run);
-    run.bridge.press("UIQieHuan.SwitchTab", {"5"});
+    run.bridge.actions()->press("UIQieHuan.SwitchTab", {"5"});
     play(run, 0.7);
     check(shown(run, "copperTab") != nullptr, "the shop opens on the copper tab");
     const QVariantList copper = view(run, "ShangDian").value("tongBiShangPin").toList();
@@ -274,10 +276,11 @@ void shopChecks(ScriptedRun& run, Checks& check) {
     check.equal(textOf(run, "copperText"), view(run, "ShangDian").value("TongBiText").toString(),
                 "the copper label follows the purchase");
 
-    run.bridge.press("ShangDian.ShowJinBiLan");
+    run.bridge.actions()->press("ShangDian.ShowJinBiLan");
     play(run, 0.3);
     float price = 0;
-    for (const auto& row : run.bridge.scene()->get<const kelvora::Tables>().shangPinExcelData) {
+    for (const auto& row :
+         BridgeProbe::scene(run.bridge)->get<const kelvora::Tables>().shangPinExcelData) {
         if (row.shangPinId == 50204) {
             price = row.shangPinMoney;
         }
@@ -314,7 +317,7 @@ void shopChecks(ScriptedRun& run, Checks& check) {
 void artifactChecks(ScriptedRun& run, Checks& check) {
     kelvora::PlayerSaveData& p = record(run);
     // The function menu's gated button opens the artifact panel.
-    run.bridge.press("OpenLimit.shenQiOpen");
+    run.bridge.actions()->press("OpenLimit.shenQiOpen");
     play(run, 0.7);
     check(shown(run, "artifactList") != nullptr, "owning an artifact opens the artifact panel");
     check(tutorialOnScreen(run, "神器界面教程"),
@@ -424,7 +427,7 @@ void adChecks(ScriptedRun& run, Checks& check) {
     play(run, 0.5);
     check(shown(run, "adsVideo") == nullptr, "the switched-off button plays no video");
     // The rule still refuses a video that reaches the reward anyway.
-    run.bridge.press("RewardedAdsButton.PlayRewardVideoAd");
+    run.bridge.actions()->press("RewardedAdsButton.PlayRewardVideoAd");
     for (int i = 0; i < 600 && !tipShown(run, QString::fromUtf8("今日已达次数上限")); ++i) {
         play(run, kFrame);
     }
@@ -471,7 +474,7 @@ void giftChecks(ScriptedRun& run, Checks& check, const kelvora::testing::TlsTest
 // portrait's height plus the hit's own offset, and the screen shows it
 // centred there at the game's size. The portraits sit where the view says.
 void dungeonNumberChecks(ScriptedRun& run, Checks& check) {
-    auto& scene = *run.bridge.scene();
+    auto& scene = *BridgeProbe::scene(run.bridge);
     auto& fight = scene.get<kelvora::FuBenFight>();
     auto& effects = scene.get<kelvora::TeXiaoManager>();
     QQuickItem* screen = shown(run, "dungeonFight");
@@ -562,7 +565,7 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
     // Strong enough that difficulty 1 is a sure win.
     p.zhuanShengData.zhuanShengSTR = 1e7F;
     p.zhuanShengData.zhuanShengCON = 1e7F;
-    run.bridge.press("OpenLimit.zhengZhanOpen");
+    run.bridge.actions()->press("OpenLimit.zhengZhanOpen");
     play(run, 0.7);
     check(tutorialOnScreen(run, "征战界面教程"), "the campaign's first opening shows its tutorial");
     ui::closeTutorial(run.bridge);
@@ -584,7 +587,9 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
               textOf(run, "dungeonDifficulty") == "1",
           "difficulty 2 is refused before difficulty 1 is cleared");
     const float silver = p.yongJiuZiYuanData.yinBi;
-    run.bridge.scene()->get<kelvora::FuBenFight>().takeFloats();  // this run's numbers only
+    BridgeProbe::scene(run.bridge)
+        ->get<kelvora::FuBenFight>()
+        .takeFloats();  // this run's numbers only
     click(run, "dungeonStart");
     play(run, 0.1);
     check(shown(run, "dungeonFight") != nullptr, "the start opens the dungeon fight");
@@ -632,10 +637,11 @@ int panelsBSelfTest(ScriptedRun& run) {
     for (size_t i = 0; i < kelvora::kGiftActivityCount; ++i) {
         settings.giftActivityIds[i] = std::string("act-") + static_cast<char>('A' + i);
     }
-    run.bridge.setBuildSettings(settings);
+    BridgeProbe::setBuildSettings(run.bridge, settings);
     ui::playPastStart(run.bridge);
-    check(run.bridge.state() == GameBridge::State::Main, "the game reaches its main screen");
-    if (run.bridge.state() != GameBridge::State::Main) {
+    check(run.bridge.start()->state() == GameStart::State::Main,
+          "the game reaches its main screen");
+    if (run.bridge.start()->state() != GameStart::State::Main) {
         return check.finish();
     }
     ui::closeTutorial(run.bridge);
@@ -692,7 +698,7 @@ void shootPanelsB(ScriptedRun& run, const QString& dir) {
     shoot(run, dir, "b03-achievements");
     closeAll(run);
 
-    run.bridge.press("OpenLimit.shenQiOpen");
+    run.bridge.actions()->press("OpenLimit.shenQiOpen");
     settle();
     shoot(run, dir, "b04-artifacts");
     if (QQuickItem* cell = shown(run, "artifactCell")) {
@@ -702,7 +708,7 @@ void shootPanelsB(ScriptedRun& run, const QString& dir) {
     }
     closeAll(run);
 
-    run.bridge.press("OpenLimit.zhengZhanOpen");
+    run.bridge.actions()->press("OpenLimit.zhengZhanOpen");
     settle();
     shoot(run, dir, "b06-campaign");
     click(run, "campaignEntry6001");
@@ -716,37 +722,37 @@ void shootPanelsB(ScriptedRun& run, const QString& dir) {
     }
     play(run, 0.3);
     shoot(run, dir, "b09-dungeon-result");
-    run.bridge.press("FuBenFight.Leave");
+    run.bridge.actions()->press("FuBenFight.Leave");
     closeAll(run);
 
-    run.bridge.press("UIQieHuan.SwitchTab", {"5"});
+    run.bridge.actions()->press("UIQieHuan.SwitchTab", {"5"});
     settle();
     shoot(run, dir, "b10-shop-copper");
-    run.bridge.press("ShangDian.ShowJinBiLan");
+    run.bridge.actions()->press("ShangDian.ShowJinBiLan");
     settle();
     shoot(run, dir, "b11-shop-gold");
     record(run).yongJiuZiYuanData.jinBi += 10'000;
-    run.bridge.press("ShangDian.gouMaiShangPin", {"50202"});
+    run.bridge.actions()->press("ShangDian.gouMaiShangPin", {"50202"});
     settle();
     shoot(run, dir, "b12-shop-reward");
-    run.bridge.press("ShangDian.CloseHuoDeKuang");
-    run.bridge.press("ShangDian.ShowShenBingDianLan");
+    run.bridge.actions()->press("ShangDian.CloseHuoDeKuang");
+    run.bridge.actions()->press("ShangDian.ShowShenBingDianLan");
     settle();
     shoot(run, dir, "b13-shop-divine");
     closeAll(run);
 
     open(run, "Sign");
     settle();
-    run.bridge.press("Sign.OnSignClick");
+    run.bridge.actions()->press("Sign.OnSignClick");
     clearTips(run);
     shoot(run, dir, "b14-sign-in");
-    run.bridge.press("Sign.CloseXiangXi");
+    run.bridge.actions()->press("Sign.CloseXiangXi");
     closeAll(run);
 
     open(run, "RewardedAdsButton");
     settle();
     shoot(run, dir, "b15-ads");
-    run.bridge.press("RewardedAdsButton.PlayRewardVideoAd");
+    run.bridge.actions()->press("RewardedAdsButton.PlayRewardVideoAd");
     play(run, 1.2);
     shoot(run, dir, "b16-ads-video");
     play(run, 5.0);
@@ -757,7 +763,7 @@ void shootPanelsB(ScriptedRun& run, const QString& dir) {
     if (QQuickItem* input = shown(run, "giftCodeInput")) {
         input->setProperty("text", "KV-2026-SPRING");
     }
-    run.bridge.press("LiBao.DuiHuan", {"KV-2026-SPRING"});
+    run.bridge.actions()->press("LiBao.DuiHuan", {"KV-2026-SPRING"});
     play(run, 0.5);
     shoot(run, dir, "b17-gift-code");
     closeAll(run);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "MidGame.h"
 #include "ScriptedRun.h"
@@ -50,7 +51,7 @@ struct Run {
     QQuickWindow* window;
 
     void play(double seconds) { ui::play(bridge, seconds); }
-    kelvora::Scene& scene() { return *bridge.scene(); }
+    kelvora::Scene& scene() { return *BridgeProbe::scene(bridge); }
     kelvora::PlayerSaveData& player() { return kelvora::SavedPlayer(scene()); }
 };
 
@@ -146,7 +147,7 @@ int bagPieceOfFreeSlot(Run& run, bool free) {
 }
 
 void openTab(Run& run, int tab) {
-    run.bridge.press("UIQieHuan.SwitchTab", {QString::number(tab)});
+    run.bridge.actions()->press("UIQieHuan.SwitchTab", {QString::number(tab)});
     run.play(0.7);
 }
 
@@ -240,7 +241,7 @@ void checkBag(Run& run, Checks& check) {
     check(worn.size() == wornNow && tipShown(run, QString::fromUtf8("背包已满")),
           "with a full bag 卸下 is refused with 背包已满");
     cap = oldCap;
-    run.bridge.press("Equi.CloseXiangQing");
+    run.bridge.actions()->press("Equi.CloseXiangQing");
     run.play(0.6);
 
     // A piece of a worn slot offers 替换.
@@ -322,13 +323,13 @@ void checkForge(Run& run, Checks& check) {
     check(tipShown(run, QString::fromUtf8("装备不符合晋升条件")) &&
               run.player().yongJiuZiYuanData.zhuangBeiJinShengShi == promoteStones,
           "a piece short of the conditions is refused and keeps the stone");
-    run.bridge.press("DaZao.HideJinShengPanel");
+    run.bridge.actions()->press("DaZao.HideJinShengPanel");
     run.play(0.6);
 
     answer(run, "forgeReforge");
     check.same(shown(run, "confirmStock"), view(run, "DaZao").value("chongSuStock").toString(),
                "the reforge confirmation shows the stock");
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.6);
     check(!panelShown(run, "DaZao") && !panelShown(run, "ZhuangBeiXiangQing"),
           "leaving the tab closes the bag's windows");
@@ -370,7 +371,7 @@ void checkBagPages(Run& run, Checks& check) {
     ui::closeTutorial(run.bridge);
     check.same(shown(run, "materialCount"), view(run, "CaiLiao").value("count").toString(),
                "the material detail shows the count");
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
 }
 
@@ -403,7 +404,7 @@ void checkMenu(Run& run, Checks& check) {
     QQuickItem* button = findItem(run.window, "rebirthButton");
     check(button != nullptr && button->property("enabled").toBool(),
           "the rebirth button is enabled at the required level");
-    run.bridge.closePanel("zhuanShengJieMian");
+    run.bridge.actions()->closePanel("zhuanShengJieMian");
     run.play(0.7);
 
     click(run, "menu_LunHui");
@@ -425,14 +426,14 @@ void checkMenu(Run& run, Checks& check) {
     check(tipShown(run, QString::fromUtf8("材料不足")) &&
               run.player().zhuanShengData.lunHuiCnt == lunHui,
           "samsara without materials is refused with 材料不足");
-    run.bridge.closePanel("LunHui");
+    run.bridge.actions()->closePanel("LunHui");
     run.play(0.7);
     click(run, "menu_Contribute");
     run.play(0.7);
     check.same(shown(run, "contributeValue"),
                view(run, "Contribute").value("curGongXian").toString(),
                "the contribution panel shows the points");
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
     check(!panelShown(run, "Contribute"), "leaving the tab closes the menu's panels");
 
@@ -469,11 +470,11 @@ void checkAttributes(Run& run, Checks& check) {
     v = view(run, "PlayerAttributePanel");
     check.same(shown(run, "talentAll"), v.value("allTianFuPointsText").toString(),
                "talent page shows the points");
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
     openTab(run, 3);
     check(tutorialModule(run).empty(), "its tutorial comes only once");
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
 }
 
@@ -515,7 +516,7 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
     clickItem(run, gridCell(run, "equipGrid", at));
     run.play(0.7);
     shoot(run, dir, "a02-equipment-detail");
-    run.bridge.press("Equi.CloseXiangQing");
+    run.bridge.actions()->press("Equi.CloseXiangQing");
     run.play(0.7);
     // A rare piece at +2 shows the New mark of a third affix after one step.
     auto& bag = run.player().playerZhuangBeiBeiBaoLanData;
@@ -535,9 +536,9 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
     click(run, "forgeReforge");
     run.play(0.3);
     shoot(run, dir, "a04-forge-reforge-confirm");
-    run.bridge.press("DaZao.HideChongSuPanel");
-    run.bridge.press("DaZao.Close");
-    run.bridge.press("Equi.CloseXiangQing");
+    run.bridge.actions()->press("DaZao.HideChongSuPanel");
+    run.bridge.actions()->press("DaZao.Close");
+    run.bridge.actions()->press("Equi.CloseXiangQing");
     run.play(0.7);
     click(run, "materialPage");
     run.play(0.7);
@@ -545,7 +546,7 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
     clickItem(run, gridCell(run, "materialGrid", 8));
     run.play(0.7);
     shoot(run, dir, "a06-material-detail");
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
 
     openTab(run, 3);
@@ -553,7 +554,7 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
     click(run, "talentPage");
     run.play(0.3);
     shoot(run, dir, "a08-talents");
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
 
     openTab(run, 4);
@@ -561,22 +562,22 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
     click(run, "menu_OpenLimit.zhengZhanOpen");
     run.play(0.3);
     shoot(run, dir, "a10-menu-gate-refused");
-    run.bridge.closePanel("zhengZhanJieMian");
+    run.bridge.actions()->closePanel("zhengZhanJieMian");
     run.play(1.5);
     click(run, "menu_OpenLimit.zhuanShengOpen");
     run.play(2.0);
     shoot(run, dir, "a11-rebirth");
-    run.bridge.closePanel("zhuanShengJieMian");
+    run.bridge.actions()->closePanel("zhuanShengJieMian");
     run.play(0.7);
     click(run, "menu_LunHui");
     run.play(0.7);
     shoot(run, dir, "a12-samsara");
-    run.bridge.closePanel("LunHui");
+    run.bridge.actions()->closePanel("LunHui");
     run.play(0.7);
     click(run, "menu_Contribute");
     run.play(0.7);
     shoot(run, dir, "a13-contribution");
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
     return collectedWarnings().isEmpty() ? 0 : 1;
 }

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     if (!shown) {
         parser.showHelp(1);
     }
-    run.bridge.attach(run.window);
+    run.bridge.clock()->attach(run.window);
     const WindowReport report(run.bridge, run.window, parser.value(reportOpt));
     return QGuiApplication::exec();
 }

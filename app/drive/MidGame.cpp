@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "UiDriver.h"
 #include "attributes/PlayerAllAttribute.h"
@@ -22,7 +23,7 @@ struct Run {
     GameBridge& bridge;
 
     void play(double seconds) { ui::play(bridge, seconds); }
-    kelvora::Scene& scene() { return *bridge.scene(); }
+    kelvora::Scene& scene() { return *BridgeProbe::scene(bridge); }
     kelvora::PlayerSaveData& player() { return kelvora::SavedPlayer(scene()); }
 };
 
@@ -109,13 +110,13 @@ void withBag(GameBridge& bridge, int pieces) {
 bool startWithBag(GameBridge& bridge, int pieces) {
     Run run{bridge};
     ui::playPastStart(bridge);
-    if (bridge.state() != GameBridge::State::Main) {
+    if (bridge.start()->state() != GameStart::State::Main) {
         std::cout << "the game did not reach the main screen\n";
         return false;
     }
     ui::closeTutorial(run.bridge);
     // After other screenshots: back on the fight tab with no panel open.
-    run.bridge.press("UIQieHuan.CloseOtherUI", {"1"});
+    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
     run.play(0.7);
     withBag(bridge, pieces);
     return true;
@@ -159,9 +160,9 @@ void someWeeksIn(GameBridge& bridge) {
     // Four artifacts bought in the shop, one of them raised a few levels.
     for (int i = 0; i < 4; ++i) {
         p.yongJiuZiYuanData.jinBi += 10'000;
-        run.bridge.press("ShangDian.gouMaiShangPin", {"50204"});
+        run.bridge.actions()->press("ShangDian.gouMaiShangPin", {"50204"});
     }
-    run.bridge.press("ShangDian.CloseHuoDeKuang");
+    run.bridge.actions()->press("ShangDian.CloseHuoDeKuang");
     if (!p.playerShenQiData.empty()) {
         p.playerShenQiData.front().shenQiLv = 3;
     }

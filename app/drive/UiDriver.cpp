@@ -17,6 +17,7 @@
 #include <ctime>
 #include <thread>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "ShownItems.h"
 #include "feedback/tutorial/TutorialManager.h"
@@ -62,7 +63,7 @@ void drawOne() {
 void play(GameBridge& bridge, double seconds) {
     const auto frames = std::max(1L, std::lround(seconds / kFrame));
     for (long i = 0; i < frames; ++i) {
-        bridge.advance(kFrame);
+        BridgeProbe::advance(bridge, kFrame);
         QCoreApplication::processEvents();
     }
     // A single frame's step is a poll in a loop, which draws as it goes.
@@ -81,15 +82,15 @@ bool playUntil(GameBridge& bridge, const std::function<bool()>& ready) {
 }
 
 void playPastStart(GameBridge& bridge) {
-    for (int i = 0; i < 600 && bridge.state() == GameBridge::State::Start; ++i) {
+    for (int i = 0; i < 600 && bridge.start()->state() == GameStart::State::Start; ++i) {
         play(bridge, kFrame);
     }
 }
 
 void closeTutorial(GameBridge& bridge) {
-    auto& tutorials = bridge.scene()->get<kelvora::TutorialManager>();
+    auto& tutorials = BridgeProbe::scene(bridge)->get<kelvora::TutorialManager>();
     for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
-        bridge.press("TutorialManager.ShowNextStep");
+        bridge.actions()->press("TutorialManager.ShowNextStep");
     }
 }
 
@@ -288,11 +289,11 @@ void FrameRecorder::frame(const std::function<void()>& before) {
     }
     // The game moves as the window's clock moves it: its whole frames on
     // each tick of that clock, not one on every drawn frame.
-    const int perTick =
-        std::max(1, static_cast<int>(std::lround(bridge_.tickInterval() / (kFrame * 1000.0))));
+    const int perTick = std::max(
+        1, static_cast<int>(std::lround(bridge_.clock()->tickInterval() / (kFrame * 1000.0))));
     if (++sinceTick_ >= perTick) {
         sinceTick_ = 0;
-        bridge_.tick(perTick * kFrame);
+        BridgeProbe::tick(bridge_, perTick * kFrame);
     }
     const double cpu1 = threadCpuMs();
     window_->update();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "BridgeProbe.h"
 #include "GameBridge.h"
 #include "ScriptedRun.h"
 #include "attributes/SavedPlayer.h"
@@ -31,23 +32,23 @@ long residentKiB() {
 
 int measureMemory(ScriptedRun& run) {
     GameBridge& bridge = run.bridge;
-    for (int i = 0; i < 600 && bridge.state() == GameBridge::State::Start; ++i) {
-        bridge.tick(GameBridge::kFrame);
+    for (int i = 0; i < 600 && bridge.start()->state() == GameStart::State::Start; ++i) {
+        BridgeProbe::tick(bridge, GameBridge::kFrame);
         QCoreApplication::processEvents();
     }
-    if (bridge.state() != GameBridge::State::Main) {
+    if (bridge.start()->state() != GameStart::State::Main) {
         std::cerr << "the game did not start\n";
         return 1;
     }
-    auto& tutorials = bridge.scene()->get<kelvora::TutorialManager>();
+    auto& tutorials = BridgeProbe::scene(bridge)->get<kelvora::TutorialManager>();
     for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
-        bridge.press("TutorialManager.ShowNextStep");
+        bridge.actions()->press("TutorialManager.ShowNextStep");
     }
     // A hero who outlasts a full group of eight, so all of them keep hitting.
-    kelvora::PlayerData& base = kelvora::SavedPlayer(*bridge.scene()).playerData;
+    kelvora::PlayerData& base = kelvora::SavedPlayer(*BridgeProbe::scene(bridge)).playerData;
     base.maxHP = base.HP = 5e6F;
     for (int i = 0; i < 7; ++i) {
-        bridge.press("Maps.nextNanDu");
+        bridge.actions()->press("Maps.nextNanDu");
     }
     // Ticks of 0.05 s (three game frames each) as fast as the event loop
     // runs them, inside the application's own loop, so the window lays out,
@@ -60,7 +61,7 @@ int measureMemory(ScriptedRun& run) {
     long hour = 0;
     QTimer clock;
     QObject::connect(&clock, &QTimer::timeout, &bridge, [&] {
-        bridge.tick(kTick);
+        BridgeProbe::tick(bridge, kTick);
         ++ticks;
         if (ticks == kMinute) {
             minute = residentKiB();
@@ -75,11 +76,11 @@ int measureMemory(ScriptedRun& run) {
     std::printf(
         "difficulty %d, resident memory after 1 game minute %ld KiB, after 1 game hour %ld KiB "
         "(x%.2f), log lines held %d\n",
-        kelvora::SavedPlayer(*bridge.scene()).diTuData.curNanDu, minute, hour,
+        kelvora::SavedPlayer(*BridgeProbe::scene(bridge)).diTuData.curNanDu, minute, hour,
         minute > 0 ? static_cast<double>(hour) / static_cast<double>(minute) : 0.0,
         bridge.fight()->logModel().count());
     std::printf("{\"minuteKiB\":%ld,\"hourKiB\":%ld,\"logLines\":%d}\n", minute, hour,
                 bridge.fight()->logModel().count());
-    bridge.finalSave();
+    bridge.clock()->finalSave();
     return 0;
 }

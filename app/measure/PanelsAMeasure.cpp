@@ -52,7 +52,7 @@ int measurePanelsA(ScriptedRun& run) {
     // The bag's own frames: the first settling frame carries the scripted
     // setup's changes to the main screen (a hundred levels, 500 pieces).
     recorder.clear();
-    frame([&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); });
+    frame([&] { bridge.actions()->press("UIQieHuan.SwitchTab", {"2"}); });
     for (int i = 0; i < 40; ++i) {
         frame({});
     }
@@ -82,44 +82,45 @@ int measurePanelsA(ScriptedRun& run) {
     const std::vector<Step> panels = {
         {{},
          [&] {
-             bridge.press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
+             bridge.actions()->press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
          },
-         [&] { bridge.press("Equi.CloseXiangQing"); }},
+         [&] { bridge.actions()->press("Equi.CloseXiangQing"); }},
         {[&] {
-             bridge.press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
+             bridge.actions()->press("Equi.ChaKanZhuangBeiXiangQing", {"bag", "0"});
          },
-         [&] { bridge.press("Equi.ZhuangBeiDaZao"); },
+         [&] { bridge.actions()->press("Equi.ZhuangBeiDaZao"); },
          [&] {
-             bridge.press("DaZao.Close");
-             bridge.press("Equi.CloseXiangQing");
+             bridge.actions()->press("DaZao.Close");
+             bridge.actions()->press("Equi.CloseXiangQing");
          }},
-        {[&] { bridge.press("BeiBao.RefreshCaiLiaoBeiBao"); },
-         [&] { bridge.press("CaiLiao.ChaKanCaiLiaoXiangQing", {"0"}); },
+        {[&] { bridge.actions()->press("BeiBao.RefreshCaiLiaoBeiBao"); },
+         [&] { bridge.actions()->press("CaiLiao.ChaKanCaiLiaoXiangQing", {"0"}); },
          [&] {
-             bridge.press("CaiLiao.CloseXiangQing");
-             bridge.press("BeiBao.RefreshZhuangBeiBeiBao");
+             bridge.actions()->press("CaiLiao.CloseXiangQing");
+             bridge.actions()->press("BeiBao.RefreshZhuangBeiBeiBao");
          }},
         {{},
-         [&] { bridge.press("UIQieHuan.SwitchTab", {"3"}); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+         [&] { bridge.actions()->press("UIQieHuan.SwitchTab", {"3"}); },
+         [&] { bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"}); }},
         {{},
-         [&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {[&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); },
-         [&] { bridge.press("OpenLimit.zhuanShengOpen"); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {[&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); }, [&] { bridge.openPanel("LunHui"); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
-        {[&] { bridge.press("UIQieHuan.SwitchTab", {"4"}); },
-         [&] { bridge.openPanel("Contribute"); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+         [&] { bridge.actions()->press("UIQieHuan.SwitchTab", {"4"}); },
+         [&] { bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"}); }},
+        {[&] { bridge.actions()->press("UIQieHuan.SwitchTab", {"4"}); },
+         [&] { bridge.actions()->press("OpenLimit.zhuanShengOpen"); },
+         [&] { bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"}); }},
+        {[&] { bridge.actions()->press("UIQieHuan.SwitchTab", {"4"}); },
+         [&] { bridge.actions()->openPanel("LunHui"); },
+         [&] { bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"}); }},
+        {[&] { bridge.actions()->press("UIQieHuan.SwitchTab", {"4"}); },
+         [&] { bridge.actions()->openPanel("Contribute"); },
+         [&] { bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"}); }},
         {{},
-         [&] { bridge.press("UIQieHuan.SwitchTab", {"2"}); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+         [&] { bridge.actions()->press("UIQieHuan.SwitchTab", {"2"}); },
+         [&] { bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"}); }},
         // For comparison: the settings panel of the main screen.
         {{},
-         [&] { bridge.openPanel("SheZhi"); },
-         [&] { bridge.press("UIQieHuan.CloseOtherUI", {"1"}); }},
+         [&] { bridge.actions()->openPanel("SheZhi"); },
+         [&] { bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"}); }},
     };
     static const char* const kNames[] = {
         "equipment detail", "forge",   "material detail", "attributes", "menu",

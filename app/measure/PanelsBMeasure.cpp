@@ -49,7 +49,7 @@ void measure(ScriptedRun& run) {
                              "MeiRiFuBen", "Sign", "RewardedAdsButton", "LiBao"}) {
         settleBefore();
         where = std::string("opening ") + name;
-        frame([&] { run.bridge.openPanel(name); });
+        frame([&] { run.bridge.actions()->openPanel(name); });
         idle(40);
         where = std::string("scrolling ") + name;
         for (const char* list : {"achievementList", "codexGrid"}) {
@@ -60,22 +60,22 @@ void measure(ScriptedRun& run) {
             }
         }
         where = std::string("closing ") + name;
-        frame([&] { run.bridge.closePanel(name); });
+        frame([&] { run.bridge.actions()->closePanel(name); });
         idle(40);
     }
     settleBefore();
     where = "opening the shop";
-    frame([&] { run.bridge.press("UIQieHuan.SwitchTab", {"5"}); });
+    frame([&] { run.bridge.actions()->press("UIQieHuan.SwitchTab", {"5"}); });
     idle(30);
     for (const char* tab : {"ShangDian.ShowYinBiLan", "ShangDian.ShowJinBiLan",
                             "ShangDian.ShowShenBingDianLan", "ShangDian.ShowTongBiLan"}) {
         settleBefore();
         where = std::string("the shop's tab ") + tab;
-        frame([&] { run.bridge.press(tab); });
+        frame([&] { run.bridge.actions()->press(tab); });
         idle(20);
     }
     where = "closing the shop";
-    frame([&] { run.bridge.press("UIQieHuan.SwitchTab", {"1"}); });
+    frame([&] { run.bridge.actions()->press("UIQieHuan.SwitchTab", {"1"}); });
     idle(30);
     const auto f = recorder.figures();
     std::printf(
@@ -106,7 +106,7 @@ void measure(ScriptedRun& run) {
 
 int measurePanelsB(ScriptedRun& run) {
     ui::playPastStart(run.bridge);
-    if (run.bridge.state() != GameBridge::State::Main) {
+    if (run.bridge.start()->state() != GameStart::State::Main) {
         std::cout << "the game did not reach its main screen\n";
         return 1;
     }

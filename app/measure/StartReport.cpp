@@ -25,7 +25,7 @@ StartReport::StartReport(GameBridge& bridge, QQuickWindow* window, Clock::time_p
                          Clock::time_point qmlLoaded)
     : bridge_(bridge), launched_(launched), qmlLoaded_(qmlLoaded) {
     connect(window, &QQuickWindow::frameSwapped, this, [this] {
-        if (!done_ && bridge_.state() == GameBridge::State::Main) {
+        if (!done_ && bridge_.start()->state() == GameStart::State::Main) {
             done_ = true;
             report();
         }
@@ -38,7 +38,7 @@ void StartReport::report() {
     // The save's decode happens inside the controllers' step; it is timed on
     // its own here, after the frame, from the same file.
     double decodeMs = -1;
-    const auto file = bridge_.scene()->host().dataDir() / "myData.kelvora";
+    const auto file = BridgeProbe::scene(bridge_)->host().dataDir() / "myData.kelvora";
     try {
         const auto begin = Clock::now();
         const auto bytes = kelvora::readWholeFile(file);

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(startOpt)) {
         startReport = std::make_unique<StartReport>(run.bridge, run.window, launched, qmlLoaded);
     }
-    run.bridge.attach(run.window);
+    run.bridge.clock()->attach(run.window);
     if (parser.isSet(hideOpt)) {
         QTimer::singleShot(static_cast<int>(parser.value(hideOpt).toDouble() * 1000), run.window,
                            [&run] { run.window->hide(); });

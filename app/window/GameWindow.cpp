@@ -14,11 +14,12 @@ GameWindow::GameWindow(QGuiApplication& app, const Options& options)
                       !options.unattended}) {
     engine_.addImportPath(QStringLiteral("qrc:/"));
     engine_.addImageProvider(QStringLiteral("icons"), new IconProvider);
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &bridge_,
-                     [this](Qt::ApplicationState s) { bridge_.notifyApplicationState(s); });
+    QObject::connect(
+        &app, &QGuiApplication::applicationStateChanged, &bridge_,
+        [this](Qt::ApplicationState s) { bridge_.clock()->notifyApplicationState(s); });
     // The last save is written before the window goes.
     QObject::connect(&app, &QGuiApplication::aboutToQuit, &bridge_,
-                     [this] { bridge_.finalSave(); });
+                     [this] { bridge_.clock()->finalSave(); });
 }
 
 bool GameWindow::load() {

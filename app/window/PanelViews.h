@@ -34,6 +34,7 @@ class PanelViews : public QObject {
     // The scene the panels read, or none (before the main scene, after a
     // failed start).
     void setScene(kelvora::Scene* scene);
+    kelvora::Scene* scene() const { return scene_; }
     // The main screen's panels, the shown panels' views and their lists.
     void refresh();
     // The shown panels, their tweens and the tutorial, as the game holds them.

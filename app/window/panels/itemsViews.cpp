@@ -12,7 +12,7 @@ namespace {
 
 kelvora::Scene* sceneOf(QObject* game) {
     auto* bridge = qobject_cast<GameBridge*>(game);
-    return bridge != nullptr ? bridge->scene() : nullptr;
+    return bridge != nullptr ? bridge->panels()->scene() : nullptr;
 }
 
 }  // namespace

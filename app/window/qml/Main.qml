@@ -26,8 +26,8 @@ Window {
         GlyphWarmer {}
         Loader {
             anchors.fill: parent
-            sourceComponent: Game.state === Game.Main ? mainScreen
-                           : Game.state === Game.Error ? errorScreen : startScreen
+            sourceComponent: Game.start.state === GameStart.Main ? mainScreen
+                           : Game.start.state === GameStart.Error ? errorScreen : startScreen
         }
 
         Component { id: startScreen; StartScreen {} }

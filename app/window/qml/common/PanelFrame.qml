@@ -72,7 +72,7 @@ Item {
             anchors.rightMargin: 18
             y: 18
             tone: "#6b2a3a"
-            onClicked: Game.closePanel(frame.panelName)
+            onClicked: Game.actions.closePanel(frame.panelName)
         }
         Item {
             id: body

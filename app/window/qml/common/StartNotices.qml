@@ -63,6 +63,6 @@ Rectangle {
         anchors.bottomMargin: 14
         implicitWidth: 160
         text: "知道了"
-        onClicked: Game.press("StartOfPlay.CloseNotices", [])
+        onClicked: Game.actions.press("StartOfPlay.CloseNotices", [])
     }
 }

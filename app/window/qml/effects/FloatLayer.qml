@@ -79,13 +79,13 @@ Item {
             // The fade and the pop in size are cosmetic: the battery saver
             // shows the number plain until it goes, which also keeps each
             // tick to one frame (a layer drawn in a frame asks for another).
-            opacity: Game.batterySaver ? 1 : entry2.model.alpha
-            scale: Game.batterySaver ? 1 : entry2.model.scale
+            opacity: Game.clock.batterySaver ? 1 : entry2.model.alpha
+            scale: Game.clock.batterySaver ? 1 : entry2.model.scale
             // Otherwise a fighter's number is drawn once into a picture that
             // the fade and the scale then move: as text, every step
             // re-rasterised its glyphs at a new scale. The margin holds the
             // outline.
-            layer.enabled: entry2.model.present && !Game.batterySaver && model.style !== "tip"
+            layer.enabled: entry2.model.present && !Game.clock.batterySaver && model.style !== "tip"
             layer.smooth: true
             layer.sourceRect: Qt.rect(-2, -2, width + 4, height + 4)
             Rectangle {

@@ -31,7 +31,7 @@ Rectangle {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: Game.press("UIQieHuan.SwitchTab", [String(entry.index + 1)])
+                    onClicked: Game.actions.press("UIQieHuan.SwitchTab", [String(entry.index + 1)])
                 }
             }
         }

@@ -31,7 +31,7 @@ Rectangle {
         }
     }
     // Cosmetic motion (lunges, flashes, shakes) can be dropped as one.
-    property bool cosmeticEffects: !Game.batterySaver
+    property bool cosmeticEffects: !Game.clock.batterySaver
 
     // The tower's backdrop behind the stage (darkened towards the log when
     // it was cut).
@@ -68,7 +68,7 @@ Rectangle {
                 source: Game.fight.heroFrame !== "" ? "image://icons/" + Game.fight.heroFrame : ""
                 sourceSize.width: 128; sourceSize.height: 128
             }
-            MouseArea { objectName: "avatarButton"; anchors.fill: parent; onClicked: Game.openPanel("GeRenXinXi") }
+            MouseArea { objectName: "avatarButton"; anchors.fill: parent; onClicked: Game.actions.openPanel("GeRenXinXi") }
         }
         Column {
             id: topLines
@@ -106,7 +106,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 64
             text: "设置"
-            onClicked: { Game.openPanel("SheZhi"); Game.press("Setting.refreshSetting", []) }
+            onClicked: { Game.actions.openPanel("SheZhi"); Game.actions.press("Setting.refreshSetting", []) }
         }
     }
 
@@ -282,8 +282,8 @@ Rectangle {
                     width: statusPlate.width - 20
                     label: entry4.modelData.label
                     on: screen.f[entry4.modelData.key] === true
-                    enabled: Game.hasAction(entry4.modelData.action)
-                    onToggled: Game.press(entry4.modelData.action, [on ? "off" : "on"])
+                    enabled: Game.actions.hasAction(entry4.modelData.action)
+                    onToggled: Game.actions.press(entry4.modelData.action, [on ? "off" : "on"])
                 }
             }
         }

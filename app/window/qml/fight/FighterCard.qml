@@ -24,8 +24,8 @@ Item {
     height: hero ? 168 : big ? 164 : 144
     opacity: dead ? 0.38 : 1
     scale: dead && cosmetic ? 0.9 : 1
-    Behavior on opacity { enabled: !Game.batterySaver; NumberAnimation { duration: 300 } }
-    Behavior on scale { enabled: !Game.batterySaver; NumberAnimation { duration: 300 } }
+    Behavior on opacity { enabled: !Game.clock.batterySaver; NumberAnimation { duration: 300 } }
+    Behavior on scale { enabled: !Game.clock.batterySaver; NumberAnimation { duration: 300 } }
     // Rank glow: elite and boss cards shine in their colour.
     Rectangle {
         anchors.fill: parent

@@ -21,8 +21,8 @@ Row {
             implicitHeight: 42
             fontSize: 16
             text: entry.modelData.label
-            enabled: Game.hasAction(entry.modelData.action)
-            onClicked: Game.press(entry.modelData.action, [])
+            enabled: Game.actions.hasAction(entry.modelData.action)
+            onClicked: Game.actions.press(entry.modelData.action, [])
         }
     }
 }

@@ -86,8 +86,8 @@ PanelFrame {
         implicitWidth: 160
         text: "领取"
         onClicked: {
-            Game.press("CalculateOfflineEarnings.CloseSummary", [])
-            Game.closePanel("LiXianShouYi")
+            Game.actions.press("CalculateOfflineEarnings.CloseSummary", [])
+            Game.actions.closePanel("LiXianShouYi")
         }
     }
 }

@@ -39,6 +39,6 @@ PanelFrame {
         anchors.bottom: parent.bottom
         implicitWidth: 160
         text: "好的"
-        onClicked: Game.press("CalculateOfflineEarnings.CloseWelcome", [])
+        onClicked: Game.actions.press("CalculateOfflineEarnings.CloseWelcome", [])
     }
 }

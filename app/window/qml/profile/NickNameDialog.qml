@@ -40,8 +40,8 @@ Item {
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 20
-                GameButton { text: "取消"; tone: "#4a2a3a"; onClicked: Game.closePanel("NickName") }
-                GameButton { objectName: "nickConfirm"; text: "确定"; onClicked: Game.renameHero(input.text) }
+                GameButton { text: "取消"; tone: "#4a2a3a"; onClicked: Game.actions.closePanel("NickName") }
+                GameButton { objectName: "nickConfirm"; text: "确定"; onClicked: Game.actions.renameHero(input.text) }
             }
         }
     }

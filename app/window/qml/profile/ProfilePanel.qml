@@ -53,7 +53,7 @@ PanelFrame {
             objectName: "renameButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "修改昵称"
-            onClicked: Game.openPanel("NickName")
+            onClicked: Game.actions.openPanel("NickName")
         }
     }
 }

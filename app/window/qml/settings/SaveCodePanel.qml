@@ -50,7 +50,7 @@ PanelFrame {
                 implicitWidth: 130
                 tone: "#2f3f5a"
                 text: "导出存档"
-                onClicked: Game.press("CunDangMa.DaoChu", [])
+                onClicked: Game.actions.press("CunDangMa.DaoChu", [])
             }
             GameButton {
                 objectName: "saveCodeCopy"
@@ -64,7 +64,7 @@ PanelFrame {
                 implicitWidth: 130
                 tone: "#7a5a1e"
                 text: "导入存档"
-                onClicked: Game.press("CunDangMa.DaoRu", [codeText.text])
+                onClicked: Game.actions.press("CunDangMa.DaoRu", [codeText.text])
             }
         }
         Text {
@@ -92,14 +92,14 @@ PanelFrame {
                 implicitWidth: 130
                 tone: "#7a1e1e"
                 text: "确定导入"
-                onClicked: Game.press("CunDangMa.QueRen", [])
+                onClicked: Game.actions.press("CunDangMa.QueRen", [])
             }
             GameButton {
                 objectName: "saveCodeCancel"
                 implicitWidth: 130
                 tone: "#2f3f5a"
                 text: "取消"
-                onClicked: Game.press("CunDangMa.QuXiao", [])
+                onClicked: Game.actions.press("CunDangMa.QuXiao", [])
             }
         }
     }

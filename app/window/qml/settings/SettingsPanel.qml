@@ -43,7 +43,7 @@ PanelFrame {
                     implicitWidth: 150; implicitHeight: 52; fontSize: 20
                     tone: entry.modelData.tone
                     text: settingsPanel.s[entry.modelData.text] !== undefined ? settingsPanel.s[entry.modelData.text] : ""
-                    onClicked: Game.press(entry.modelData.action, [])
+                    onClicked: Game.actions.press(entry.modelData.action, [])
                 }
             }
         }
@@ -69,14 +69,14 @@ PanelFrame {
                 implicitWidth: 130
                 tone: "#2f3f5a"
                 text: "关于"
-                onClicked: Game.openPanel("GuanYu")
+                onClicked: Game.actions.openPanel("GuanYu")
             }
             GameButton {
                 objectName: "logoutButton"
                 implicitWidth: 130
                 tone: "#6a2a2a"
                 text: "退出登录"
-                onClicked: Game.logout()
+                onClicked: Game.actions.logout()
             }
         }
         GameButton {
@@ -85,7 +85,7 @@ PanelFrame {
             implicitWidth: 418
             tone: "#2f3f5a"
             text: "导出存档 / 导入存档"
-            onClicked: Game.openPanel("CunDangMa")
+            onClicked: Game.actions.openPanel("CunDangMa")
         }
     }
 }

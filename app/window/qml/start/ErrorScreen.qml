@@ -19,7 +19,7 @@ Rectangle {
             objectName: "errorText"
             width: parent.width
             wrapMode: Text.WrapAnywhere
-            text: Game.errorText
+            text: Game.start.errorText
             color: "#e8dcc8"
             font.pixelSize: 18
         }

@@ -56,25 +56,25 @@ Rectangle {
         objectName: "loginText"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 700
-        text: Game.loginText === "" ? "正在连接…" : Game.loginText
-        color: Game.loginText === "" ? "#9a90b0" : "#8fe08a"
+        text: Game.start.loginText === "" ? "正在连接…" : Game.start.loginText
+        color: Game.start.loginText === "" ? "#9a90b0" : "#8fe08a"
         font.pixelSize: 22
     }
     ProgressBar {
         id: load
-        visible: Game.loginText !== ""
+        visible: Game.start.loginText !== ""
         width: 400
         height: 18
         anchors.horizontalCenter: parent.horizontalCenter
         y: 760
-        value: Game.loadProgress
+        value: Game.start.loadProgress
     }
     Text {
         objectName: "loadText"
         visible: load.visible
         anchors.horizontalCenter: parent.horizontalCenter
         y: 788
-        text: Game.loadText
+        text: Game.start.loadText
         color: "#f6ead0"
         font.pixelSize: 20
     }

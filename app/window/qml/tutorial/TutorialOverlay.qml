@@ -61,7 +61,7 @@ Item {
         border.color: "#ffd34d"; border.width: 4
         SequentialAnimation on opacity {
             loops: Animation.Infinite
-            running: overlay.visible && !Game.batterySaver
+            running: overlay.visible && !Game.clock.batterySaver
             NumberAnimation { from: 1; to: 0.4; duration: 600 }
             NumberAnimation { from: 0.4; to: 1; duration: 600 }
         }
@@ -104,12 +104,12 @@ Item {
                 objectName: "tutorialPrevious"
                 text: "上一步"; tone: "#2f3f5a"
                 enabled: overlay.t.step > 0
-                onClicked: Game.press("TutorialManager.ShowPreviousStep", [])
+                onClicked: Game.actions.press("TutorialManager.ShowPreviousStep", [])
             }
             GameButton {
                 objectName: "tutorialNext"
                 text: overlay.t.step + 1 >= overlay.t.stepCount ? "完成" : "下一步"
-                onClicked: Game.press("TutorialManager.ShowNextStep", [])
+                onClicked: Game.actions.press("TutorialManager.ShowNextStep", [])
             }
         }
     }

@@ -13,7 +13,7 @@ PanelFrame {
     // The press's refresh reads the view: no read of its own before it.
     onVisibleChanged: {
         if (visible)
-            Game.press("ChengJiu.RefreshChengJiuPanel", [])
+            Game.actions.press("ChengJiu.RefreshChengJiuPanel", [])
     }
 
     Row {

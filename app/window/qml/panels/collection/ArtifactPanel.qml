@@ -16,7 +16,7 @@ PanelFrame {
     onVisibleChanged: {
         if (visible) {
             detailOpen = false
-            Game.press("ShenQi.RefreshPanel", [])
+            Game.actions.press("ShenQi.RefreshPanel", [])
         }
     }
 
@@ -89,7 +89,7 @@ PanelFrame {
                 fontSize: 16
                 text: "详情"
                 onClicked: {
-                    Game.press("ShenQi.ChaKanShenQiXiangQing", [String(entry.c.index)])
+                    Game.actions.press("ShenQi.ChaKanShenQiXiangQing", [String(entry.c.index)])
                     panel.detailOpen = panel.x_.visible === true
                 }
             }
@@ -158,8 +158,8 @@ PanelFrame {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 18
             spacing: 24
-            GameButton { objectName: "artifactUpgrade"; text: "升级"; implicitWidth: 140; tone: "#2f6b3a"; onClicked: Game.press("ShenQi.ShenQiShengJi", []) }
-            GameButton { text: "返回"; implicitWidth: 140; onClicked: { panel.detailOpen = false; Game.press("ShenQi.RefreshPanel", []) } }
+            GameButton { objectName: "artifactUpgrade"; text: "升级"; implicitWidth: 140; tone: "#2f6b3a"; onClicked: Game.actions.press("ShenQi.ShenQiShengJi", []) }
+            GameButton { text: "返回"; implicitWidth: 140; onClicked: { panel.detailOpen = false; Game.actions.press("ShenQi.RefreshPanel", []) } }
         }
     }
 }

@@ -45,8 +45,8 @@ PanelFrame {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        Game.press("MeiRiFuBen.RefreshPanel", [entry.modelData.id])
-                        Game.openPanel("MeiRiFuBen")
+                        Game.actions.press("MeiRiFuBen.RefreshPanel", [entry.modelData.id])
+                        Game.actions.openPanel("MeiRiFuBen")
                     }
                 }
             }

@@ -17,7 +17,7 @@ PanelFrame {
     onVisibleChanged: {
         if (visible) {
             detailOpen = false
-            Game.pressAll([["TuJian.OnEnable", []], ["TuJian.RefreshTuJianPanel", [String(page)]]])
+            Game.actions.pressAll([["TuJian.OnEnable", []], ["TuJian.RefreshTuJianPanel", [String(page)]]])
         }
     }
 
@@ -40,7 +40,7 @@ PanelFrame {
                 fontSize: 15
                 text: (codex.v.tuJianQieHuanText || [])[entry.index] || ""
                 tone: codex.page === entry.index + 1 ? "#7a5a1e" : "#3a2f58"
-                onClicked: Game.press("TuJian.RefreshTuJianPanel", [String(entry.index + 1)])
+                onClicked: Game.actions.press("TuJian.RefreshTuJianPanel", [String(entry.index + 1)])
             }
         }
     }
@@ -122,7 +122,7 @@ PanelFrame {
                     anchors.fill: parent
                     enabled: cell.clickable
                     onClicked: {
-                        Game.press("TuJianShuJu.XiangQing", [String(grid.indexOf(cell.row, cell.column))])
+                        Game.actions.press("TuJianShuJu.XiangQing", [String(grid.indexOf(cell.row, cell.column))])
                         codex.detailOpen = codex.x_.visible === true
                     }
                 }
@@ -211,7 +211,7 @@ PanelFrame {
                 text: "升级"
                 implicitWidth: 140
                 tone: "#2f6b3a"
-                onClicked: Game.press("TuJian.TuJianShengJi", [])
+                onClicked: Game.actions.press("TuJian.TuJianShengJi", [])
             }
             GameButton {
                 text: "返回"

@@ -25,7 +25,7 @@ PanelFrame {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 20
-            GameButton { objectName: "dungeonDown"; text: "◀"; implicitWidth: 60; onClicked: Game.press("MeiRiFuBen.DownNanDu", []) }
+            GameButton { objectName: "dungeonDown"; text: "◀"; implicitWidth: 60; onClicked: Game.actions.press("MeiRiFuBen.DownNanDu", []) }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 Text { anchors.horizontalCenter: parent.horizontalCenter; text: "难度"; color: "#b9aed0"; font.pixelSize: 15 }
@@ -36,7 +36,7 @@ PanelFrame {
                     color: "#ffffff"; font.pixelSize: 34; font.bold: true
                 }
             }
-            GameButton { objectName: "dungeonUp"; text: "▶"; implicitWidth: 60; onClicked: Game.press("MeiRiFuBen.UpNanDu", []) }
+            GameButton { objectName: "dungeonUp"; text: "▶"; implicitWidth: 60; onClicked: Game.actions.press("MeiRiFuBen.UpNanDu", []) }
         }
         Text {
             objectName: "dungeonRuns"
@@ -58,7 +58,7 @@ PanelFrame {
             fontSize: 22
             tone: "#7a3020"
             text: "开始挑战"
-            onClicked: Game.press("MeiRiFuBen.StartFight", [])
+            onClicked: Game.actions.press("MeiRiFuBen.StartFight", [])
         }
     }
 }

@@ -100,7 +100,7 @@ Rectangle {
             anchors.topMargin: 14
             width: 280; height: 18
             fill: labels.fill
-            Behavior on trail { enabled: !Game.batterySaver; NumberAnimation { duration: 400 } }
+            Behavior on trail { enabled: !Game.clock.batterySaver; NumberAnimation { duration: 400 } }
             trail: labels.fill
         }
         Text {
@@ -177,7 +177,7 @@ Rectangle {
         y: 24
         text: "撤退"
         tone: "#6b2a3a"
-        onClicked: { Game.press("FuBenFight.Leave", []); Game.closePanel("FuBenFight") }
+        onClicked: { Game.actions.press("FuBenFight.Leave", []); Game.actions.closePanel("FuBenFight") }
     }
 
     // The result of the run.
@@ -213,8 +213,8 @@ Rectangle {
                     implicitWidth: 180
                     text: "离开副本"
                     onClicked: {
-                        Game.press("FuBenFight.Leave", [])
-                        Game.closePanel("FuBenFight")
+                        Game.actions.press("FuBenFight.Leave", [])
+                        Game.actions.closePanel("FuBenFight")
                     }
                 }
             }

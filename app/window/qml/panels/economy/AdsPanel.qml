@@ -14,7 +14,7 @@ PanelFrame {
     onVisibleChanged: {
         if (visible) reload()
         if (visible && v.hasAd !== true)
-            Game.press("RewardedAdsButton.LoadRewardVideoAd", [])
+            Game.actions.press("RewardedAdsButton.LoadRewardVideoAd", [])
     }
 
     Column {
@@ -42,7 +42,7 @@ PanelFrame {
                 objectName: "adsLoad"
                 implicitWidth: 160
                 text: "加载视频"
-                onClicked: Game.press("RewardedAdsButton.LoadRewardVideoAd", [])
+                onClicked: Game.actions.press("RewardedAdsButton.LoadRewardVideoAd", [])
             }
             GameButton {
                 objectName: "adsPlay"
@@ -50,7 +50,7 @@ PanelFrame {
                 tone: "#2f6b3a"
                 enabled: panel.v.canPlay === true
                 text: "播放视频"
-                onClicked: Game.press("RewardedAdsButton.PlayRewardVideoAd", [])
+                onClicked: Game.actions.press("RewardedAdsButton.PlayRewardVideoAd", [])
             }
         }
     }

@@ -12,7 +12,7 @@ PanelFrame {
     // The press's refresh reads the view: no read of its own before it.
     onVisibleChanged: {
         if (visible) {
-            Game.press("LiBao.RefreshPanel", [])
+            Game.actions.press("LiBao.RefreshPanel", [])
             input.text = ""
         }
     }
@@ -50,7 +50,7 @@ PanelFrame {
             tone: "#7a5a1e"
             enabled: panel.v.busy !== true
             text: panel.v.busy === true ? "兑换中…" : "兑换"
-            onClicked: Game.press("LiBao.DuiHuan", [input.text])
+            onClicked: Game.actions.press("LiBao.DuiHuan", [input.text])
         }
         Text {
             objectName: "giftCodeResult"

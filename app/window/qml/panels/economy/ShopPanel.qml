@@ -15,7 +15,7 @@ PanelFrame {
     // The press's refresh reads the view: no read of its own before it.
     onVisibleChanged: {
         if (visible)
-            Game.press("ShangDian.RefreshPanel", [])
+            Game.actions.press("ShangDian.RefreshPanel", [])
     }
 
     Row {
@@ -34,7 +34,7 @@ PanelFrame {
                 fontSize: 17
                 text: entry.modelData.label
                 tone: shop.lan === entry.modelData.lan ? "#7a5a1e" : "#3a2f58"
-                onClicked: Game.press(entry.modelData.action, [])
+                onClicked: Game.actions.press(entry.modelData.action, [])
             }
         }
     }
@@ -95,7 +95,7 @@ PanelFrame {
                     implicitWidth: 136
                     tone: "#6a4020"
                     text: entry2.good.shangPinMoneyText || ""
-                    onClicked: Game.press("ShangDian.TongBiGouMai", [String(entry2.good.x || index + 1)])
+                    onClicked: Game.actions.press("ShangDian.TongBiGouMai", [String(entry2.good.x || index + 1)])
                 }
             }
         }
@@ -118,7 +118,7 @@ PanelFrame {
                 fontSize: 17
                 tone: "#4e3470"
                 text: entry3.modelData.label
-                onClicked: Game.openPanel(entry3.modelData.panel)
+                onClicked: Game.actions.openPanel(entry3.modelData.panel)
             }
         }
     }
@@ -177,7 +177,7 @@ PanelFrame {
                 implicitWidth: 84
                 tone: "#2f6b3a"
                 text: "购买"
-                onClicked: Game.press("ShangDian.gouMaiShangPin", [String(entry4.c.shangPinId)])
+                onClicked: Game.actions.press("ShangDian.gouMaiShangPin", [String(entry4.c.shangPinId)])
             }
         }
     }
@@ -217,7 +217,7 @@ PanelFrame {
                 anchors.horizontalCenter: parent.horizontalCenter
                 implicitWidth: 140
                 text: "确定"
-                onClicked: { Game.press("ShangDian.CloseHuoDeKuang", []); Game.closePanel("HuoDeKuang") }
+                onClicked: { Game.actions.press("ShangDian.CloseHuoDeKuang", []); Game.actions.closePanel("HuoDeKuang") }
             }
         }
     }

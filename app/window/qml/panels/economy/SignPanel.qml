@@ -13,7 +13,7 @@ PanelFrame {
     // The press's refresh reads the view: no read of its own before it.
     onVisibleChanged: {
         if (visible)
-            Game.press("Sign.initSign", [])
+            Game.actions.press("Sign.initSign", [])
     }
 
     Grid {
@@ -71,7 +71,7 @@ PanelFrame {
         fontSize: 22
         tone: "#7a5a1e"
         text: "签到"
-        onClicked: Game.press("Sign.OnSignClick", [])
+        onClicked: Game.actions.press("Sign.OnSignClick", [])
     }
 
     Rectangle {
@@ -119,7 +119,7 @@ PanelFrame {
             implicitWidth: 140
             objectName: "signDetailClose"
             text: "确定"
-            onClicked: Game.press("Sign.CloseXiangXi", [])
+            onClicked: Game.actions.press("Sign.CloseXiangXi", [])
         }
     }
 }

@@ -29,7 +29,7 @@ PanelFrame {
         BagView.refresh(Game, shownList)
     }
     function act(action, args) {
-        Game.press(action, args)
+        Game.actions.press(action, args)
         reload()
     }
 
@@ -51,7 +51,7 @@ PanelFrame {
     onVisibleChanged: {
         if (!visible)
             return
-        Game.press("BeiBao.Show", [])
+        Game.actions.press("BeiBao.Show", [])
         if (listsLater.ready)
             reload()
         else
@@ -77,7 +77,7 @@ PanelFrame {
                 pingFenUp: worn.slotView.pingFenUp === true
                 emptyIcon: bag.emptyIcons[worn.index]
                 width: 80; height: 80
-                onClicked: if (!empty) Game.press("Equi.ChaKanZhuangBeiXiangQing", ["slot", String(index)])
+                onClicked: if (!empty) Game.actions.press("Equi.ChaKanZhuangBeiXiangQing", ["slot", String(index)])
             }
         }
     }
@@ -169,7 +169,7 @@ PanelFrame {
                 required dengJie
                 required pingFenUp
                 visible: present
-                onClicked: Game.press("Equi.ChaKanZhuangBeiXiangQing",
+                onClicked: Game.actions.press("Equi.ChaKanZhuangBeiXiangQing",
                                       ["bag", String(equipGrid.indexOf(row, column))])
             }
         }
@@ -188,7 +188,7 @@ PanelFrame {
                 required frame
                 required count
                 visible: present
-                onClicked: Game.press("CaiLiao.ChaKanCaiLiaoXiangQing",
+                onClicked: Game.actions.press("CaiLiao.ChaKanCaiLiaoXiangQing",
                                       [String(materialGrid.indexOf(row, column))])
             }
         }

@@ -14,7 +14,7 @@ PanelFrame {
     onVisibleChanged: if (visible) reload()
 
     function act(action) {
-        Game.press(action, [])
+        Game.actions.press(action, [])
         detail.acted()
     }
 

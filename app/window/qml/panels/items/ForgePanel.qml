@@ -20,14 +20,14 @@ PanelFrame {
         } else {
             // A confirmation left open must not greet the next piece.
             if (v.chongSuShown === true)
-                Game.press("DaZao.HideChongSuPanel", [])
+                Game.actions.press("DaZao.HideChongSuPanel", [])
             if (v.jinShengShown === true)
-                Game.press("DaZao.HideJinShengPanel", [])
+                Game.actions.press("DaZao.HideJinShengPanel", [])
         }
     }
 
     function act(action) {
-        Game.press(action, [])
+        Game.actions.press(action, [])
         forge.acted()
     }
 

@@ -13,7 +13,7 @@ PanelFrame {
     onVisibleChanged: {
         // The press's refresh reads the view: no read of its own before it.
         if (visible) {
-            Game.press("PlayerAttributePanel.OnEnable", [])
+            Game.actions.press("PlayerAttributePanel.OnEnable", [])
         }
     }
 
@@ -24,13 +24,13 @@ PanelFrame {
             objectName: "attributePage"
             text: "属性"; implicitWidth: 110
             tone: panel.v.shuXingGo === true ? "#4a3a70" : "#2a2340"
-            onClicked: Game.press("PlayerAttributePanel.RefreshAttributePanel", [])
+            onClicked: Game.actions.press("PlayerAttributePanel.RefreshAttributePanel", [])
         }
         GameButton {
             objectName: "talentPage"
             text: "天赋"; implicitWidth: 110
             tone: panel.v.tianFuGo === true ? "#4a3a70" : "#2a2340"
-            onClicked: Game.press("PlayerAttributePanel.RefreshTianFuPanel", [])
+            onClicked: Game.actions.press("PlayerAttributePanel.RefreshTianFuPanel", [])
         }
     }
     Text {

@@ -13,7 +13,7 @@ PanelFrame {
     onVisibleChanged: {
         // The press's refresh reads the view: no read of its own before it.
         if (visible) {
-            Game.press("Contribute.RefreshContributePanel", [])
+            Game.actions.press("Contribute.RefreshContributePanel", [])
         }
     }
     Column {

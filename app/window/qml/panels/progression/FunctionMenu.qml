@@ -58,9 +58,9 @@ PanelFrame {
                     anchors.fill: parent
                     onClicked: {
                         if (entry.modelData.press)
-                            Game.press(modelData.press, [])
+                            Game.actions.press(modelData.press, [])
                         else
-                            Game.openPanel(modelData.open)
+                            Game.actions.openPanel(modelData.open)
                     }
                 }
             }

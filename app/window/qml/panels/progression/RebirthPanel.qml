@@ -14,7 +14,7 @@ PanelFrame {
         if (visible)
             reload()
         if (!visible && Game.panels.panel("Reincarnation").visible === true)
-            Game.press("Reincarnation.OnDisable", [])
+            Game.actions.press("Reincarnation.OnDisable", [])
     }
 
     component Line: Row {
@@ -85,7 +85,7 @@ PanelFrame {
             GameButton {
                 objectName: "rebirthReroll"
                 text: "刷新"
-                onClicked: Game.press("Reincarnation.RefreshRandomPoint", [])
+                onClicked: Game.actions.press("Reincarnation.RefreshRandomPoint", [])
             }
         }
     }
@@ -127,6 +127,6 @@ PanelFrame {
         text: "转生"
         tone: "#6b4a1a"
         enabled: panel.v.zhuanShengButtonEnabled === true
-        onClicked: Game.press("Reincarnation.ZhuanSheng", [])
+        onClicked: Game.actions.press("Reincarnation.ZhuanSheng", [])
     }
 }

@@ -17,7 +17,7 @@ PanelFrame {
     onVisibleChanged: {
         // The press's refresh reads the view: no read of its own before it.
         if (visible) {
-            Game.press("LunHui.RefreshPanel", [])
+            Game.actions.press("LunHui.RefreshPanel", [])
         }
     }
 
@@ -130,10 +130,10 @@ PanelFrame {
         text: "开始轮回"
         tone: "#6b4a1a"
         onClicked: {
-            Game.press("LunHui.StartLunHui", [])
+            Game.actions.press("LunHui.StartLunHui", [])
             // A failed attempt spent the materials: show what is left.
             if (panel.visible && Game.panels.state("LunHui").shown)
-                Game.press("LunHui.RefreshPanel", [])
+                Game.actions.press("LunHui.RefreshPanel", [])
         }
     }
 }
