@@ -35,9 +35,7 @@
 #include "collectionEconomyRuns.h"
 #include "combat/Fight.h"
 #include "core/save/PlayerSaveProgress.h"
-#include "core/save/SaveFile.h"
 #include "feedback/effects/TeXiaoManager.h"
-#include "feedback/sound/SoundManager.h"
 #include "feedback/tutorial/TutorialManager.h"
 #include "itemsSelfTest.h"
 #include "shell/console/CombatLogLines.h"
@@ -103,16 +101,13 @@ int windowSelfTest(ScriptedRun& run) {
     QQuickWindow* window = run.window;
     QQmlEngine& engine = run.engine;
     Checks check;
-    check(startToMain(run), "start scene reaches the main screen");
-    check(bridge.start()->loadText() == "100%" && bridge.start()->loginText() == "已登录账号",
-          "login status and the full loading bar");
-    if (bridge.start()->state() != GameStart::State::Main) {
+    // The start, its login and tutorial, the HP label and the tabs' sound:
+    // scripts/main_screen.window; the final save: scripts/final_save.window.
+    if (!startToMain(run)) {
+        check(false, "start scene reaches the main screen");
         return check.finish() + 1;
     }
     kelvora::Scene& scene = *BridgeProbe::scene(bridge);
-    check(bridge.panels()->tutorial().value("shown").toBool() &&
-              showsText(window, textOf(window, "tutorialText")),
-          "the main screen's tutorial shows on the first start");
     ui::closeTutorial(bridge);
 
     // 60 game seconds of the real screen against the fight's own state.
@@ -123,8 +118,6 @@ int windowSelfTest(ScriptedRun& run) {
         parts > 0 && warmer->property("finished").toBool() && !warmer->property("visible").toBool(),
         "the glyph warm-up laid out its " + std::to_string(parts) + " font parts and is hidden");
     auto& fight = scene.get<kelvora::Fight>();
-    check(textOf(window, "heroHpText") == QString::fromStdString(fight.playerHPText),
-          "HP label shows the fight's HP");
     check(!fight.curDiDianText.empty() && shownPlace(window) == plainPlace(fight.curDiDianText),
           "place labels show the fight's place");
     const std::vector<std::string> expected = plainLogLines(fight.combatLog());
@@ -205,24 +198,6 @@ int windowSelfTest(ScriptedRun& run) {
               shownPlace(window).startsWith(cleared ? "初始之塔2层" : "初始之塔1层"),
           "the place label follows the move");
 
-    // The tabs, pressed on the screen: away from the fight the death sound is muted.
-    auto& sound = scene.get<kelvora::SoundManager>();
-    // A panel's first opening starts its tutorial, which points into the panel.
-    click(run, "tab2");
-    check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.panels()->currentTab() == 2,
-          "tab 2 mutes the death sound");
-    play(run, 0.6);
-    // Its tutorial and ring: scripts/bag_tutorial.window.
-    ui::closeTutorial(bridge);
-    click(run, "tab4");
-    check(sound.sourceMuted(kelvora::AudioSource::Death) && bridge.panels()->currentTab() == 4,
-          "tab 4 keeps it muted");
-    play(run, 0.6);
-    ui::closeTutorial(bridge);
-    click(run, "tab1");
-    check(!sound.sourceMuted(kelvora::AudioSource::Death) && bridge.panels()->currentTab() == 1,
-          "tab 1 unmutes it");
-    play(run, 0.6);
     // What reaches the speaker: deaths are heard on the fight tab only. The
     // window seeds its random numbers from the clock, so a wave may take
     // longer than 20 s: each side plays until a wave is won (at most three
@@ -365,21 +340,6 @@ int windowSelfTest(ScriptedRun& run) {
     }
     check(follows, "past 15000 characters the log empties and the list keeps only the " +
                        std::to_string(afterClear.size()) + " lines written since");
-
-    // What closing the window writes: the save on disk holds the last change
-    // by the time the final save returns.
-    const QString lastName = QString::fromUtf8("终局存档");
-    bridge.actions()->renameHero(lastName);
-    bridge.clock()->finalSave();
-    std::string onDisk;
-    try {
-        const kelvora::SystemData saved = kelvora::decodeSaveFile(
-            kelvora::readWholeFile(scene.host().dataDir() / "myData.kelvora"));
-        onDisk = saved.playerSaveDataList.at(0).name;
-    } catch (const std::exception& e) {
-        std::cout << "  the save could not be read: " << e.what() << '\n';
-    }
-    check(onDisk == lastName.toStdString(), "the final save is on disk when it returns");
 
     check(collectedWarnings().isEmpty(), "no Qt warnings");
     for (const auto& w : collectedWarnings()) {

@@ -4,8 +4,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "BridgeProbe.h"
@@ -13,7 +16,10 @@
 #include "ScriptedRun.h"
 #include "UiDriver.h"
 #include "attributes/SavedPlayer.h"
+#include "combat/Fight.h"
 #include "core/json/RecordPointer.h"
+#include "core/save/SaveFile.h"
+#include "feedback/sound/SoundManager.h"
 #include "shell/console/ConsoleParser.h"
 
 namespace {
@@ -22,6 +28,39 @@ using kelvora::ConsoleCommand;
 
 QString arg(const ConsoleCommand& c, size_t i) {
     return QString::fromStdString(c.args.at(i));
+}
+
+QString yesNo(bool on) {
+    return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The game's own values a script compares the screen with, by name; none for
+// a name not here, or a scene-held value before the main scene.
+std::optional<QString> gameValue(GameBridge& bridge, const std::string& name) {
+    const GameStart& start = *bridge.start();
+    const std::map<std::string, std::function<QString()>> started{
+        {"state", [&] { return GameStart::stateName(start.state()); }},
+        {"loadText", [&] { return start.loadText(); }},
+        {"loginText", [&] { return start.loginText(); }},
+        {"errorText", [&] { return start.errorText(); }},
+        {"tutorialShown",
+         [&] { return yesNo(bridge.panels()->tutorial().value("shown").toBool()); }},
+        {"tutorialText", [&] { return bridge.panels()->tutorial().value("text").toString(); }},
+    };
+    if (const auto found = started.find(name); found != started.end()) {
+        return found->second();
+    }
+    kelvora::Scene* scene = BridgeProbe::scene(bridge);
+    if (scene == nullptr) {
+        return std::nullopt;
+    }
+    if (name == "heroHp") {
+        return QString::fromStdString(scene->get<kelvora::Fight>().playerHPText);
+    }
+    if (name == "deathMuted") {
+        return yesNo(scene->get<kelvora::SoundManager>().sourceMuted(kelvora::AudioSource::Death));
+    }
+    return std::nullopt;
 }
 
 class Script {
@@ -108,15 +147,46 @@ class Script {
             if (!wants(2)) {
                 return false;
             }
-            const auto found = kelvora::recordAtPointer(
-                kelvora::SavedPlayer(*BridgeProbe::scene(bridge)), c.args[0]);
-            auto wanted = kelvora::RecordJson::parse(c.args[1], nullptr, false);
-            if (wanted.is_discarded()) {
-                wanted = c.args[1];
+            expectRecord(kelvora::recordAtPointer(kelvora::SavedPlayer(*BridgeProbe::scene(bridge)),
+                                                  c.args[0]),
+                         c, "the record");
+        } else if (c.name == "value" || c.name == "same") {
+            if (!wants(2)) {
+                return false;
             }
-            check(found && *found == wanted, "the record holds " + wanted.dump() + " at " +
-                                                 c.args[0] + " (it holds " +
-                                                 (found ? found->dump() : "nothing") + ")");
+            // value NAME TEXT: the game's value reads TEXT; same LABEL NAME:
+            // the shown label reads the game's value.
+            const bool value = c.name == "value";
+            const std::string& name = value ? c.args[0] : c.args[1];
+            if (!gameValue(bridge, name)) {
+                say("no game value " + name);
+                return false;
+            }
+            const auto wanted = [&] { return value ? arg(c, 1) : *gameValue(bridge, name); };
+            const auto got = [&] {
+                return value ? gameValue(bridge, name).value_or(QString())
+                             : ui::textOf(window, arg(c, 0));
+            };
+            check(until([&] { return got() == wanted(); }),
+                  (value ? "the game's " + name : c.args[0]) + " reads " + wanted().toStdString() +
+                      " (it reads " + got().toStdString() + ")");
+        } else if (c.name == "rename") {
+            if (!wants(1)) {
+                return false;
+            }
+            check(bridge.actions()->renameHero(arg(c, 0)), "the game takes the name " + c.args[0]);
+        } else if (c.name == "final-save") {
+            // As the window's closing does: the save is written when it returns.
+            bridge.clock()->finalSave();
+        } else if (c.name == "saved") {
+            if (!wants(2)) {
+                return false;
+            }
+            const std::filesystem::path file =
+                BridgeProbe::scene(bridge)->host().dataDir() / "myData.kelvora";
+            const kelvora::SystemData saved = kelvora::decodeSaveFile(kelvora::readWholeFile(file));
+            expectRecord(kelvora::recordAtPointer(saved.playerSaveDataList.at(0), c.args[0]), c,
+                         "the save on disk");
         } else if (c.name == "tab") {
             if (!wants(1)) {
                 return false;
@@ -157,6 +227,18 @@ class Script {
     int finish() { return checks_.finish(); }
 
   private:
+    // `record POINTER VALUE` and its like: the value at the pointer is VALUE,
+    // read as JSON, or as a string when it is none.
+    void expectRecord(const std::optional<kelvora::RecordJson>& found, const ConsoleCommand& c,
+                      const std::string& holder) {
+        auto wanted = kelvora::RecordJson::parse(c.args[1], nullptr, false);
+        if (wanted.is_discarded()) {
+            wanted = c.args[1];
+        }
+        check(found && *found == wanted, holder + " holds " + wanted.dump() + " at " + c.args[0] +
+                                             " (it holds " + (found ? found->dump() : "nothing") +
+                                             ")");
+    }
     void check(bool ok, const std::string& what) {
         checks_(ok, file_ + ':' + std::to_string(number_) + ": " + what);
     }

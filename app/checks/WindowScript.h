@@ -18,6 +18,11 @@ struct ScriptedRun;
 //   text NAME TEXT         the shown control's text is TEXT
 //   contains NAME TEXT     the shown control's text holds TEXT
 //   record POINTER VALUE   the save record holds VALUE (JSON, else a string) there
+//   value NAME TEXT        the game's value NAME reads TEXT
+//   same NAME VALUE        the shown control NAME reads the game's value VALUE
+//   rename NAME            the hero renamed as the nickname dialog does; fails if refused
+//   final-save             the save the window's closing writes, waited for
+//   saved POINTER VALUE    the save on disk holds VALUE there
 //   tab N                  the bottom tab N is the current one
 //   tutorial MODULE        the tutorial of that name is shown ("" for none)
 //   step N                 the shown tutorial is at step N (from 0)
@@ -25,4 +30,7 @@ struct ScriptedRun;
 // A read waits for what the window does on its own drawn frames (five
 // seconds at most). A failed read is said with its line and the script goes
 // on; a line it cannot run ends it. Returns the failure count.
+// The game's values: state (start, main, error), loadText, loginText,
+// errorText, tutorialShown and tutorialText (true or false and the shown
+// step's text), heroHp (the fight's HP label), deathMuted (true or false).
 int runWindowScript(ScriptedRun& run, const QString& file);
