@@ -95,7 +95,7 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "05-offline-summary");
     bridge.actions()->press("CalculateOfflineEarnings.CloseSummary");
-    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(bridge);
     ui::play(bridge, 0.7);
 
     bridge.actions()->openPanel("SheZhi");
@@ -117,7 +117,7 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "12-save-code-confirm");
     bridge.actions()->press("CunDangMa.QuXiao");
-    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(bridge);
     // A write that fails (a folder where the temporary file goes) leaves the
     // notice up until the next write succeeds.
     {
@@ -137,14 +137,14 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "07-profile");
     // A panel's own tutorial, pointing into the panel.
-    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(bridge);
     ui::click(run.window, "tab2");
     ui::play(bridge, 0.8);
     // The ring's control, the bag's grid, shows two drawn frames after the panel.
     ui::playUntil(bridge, [&] { return !ui::tutorialRing(run.window).isEmpty(); });
     ui::shoot(run.window, dir, "10-tutorial-bag");
     ui::closeTutorial(bridge);
-    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(bridge);
     ui::play(bridge, 0.7);
     // The collection, dungeon and shop panels over a mid-game save.
     shootPanelsB(run, dir);

@@ -258,7 +258,7 @@ int windowSelfTest(ScriptedRun& run) {
               " before, " + std::to_string(fightNames.size()) + " now)");
 
     // The nickname editor: scripts/nickname.window.
-    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(bridge);
     play(run, 0.6);
 
     // The about box credits the pictures' authors and licence. The settings

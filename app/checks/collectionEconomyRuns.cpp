@@ -76,7 +76,7 @@ void closeAll(ScriptedRun& run) {
           "Sign", "RewardedAdsButton", "LiBao", "HuoDeKuang"}) {
         BridgeProbe::scene(run.bridge)->actions().press("Const.PlayCloseAnimation", {name});
     }
-    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(run.bridge);
     play(run, 0.7);
 }
 
@@ -677,43 +677,41 @@ void shootPanelsB(ScriptedRun& run, const QString& dir) {
     QDir().mkpath(dir);
     midgame::someWeeksIn(run.bridge);
     closeAll(run);
+    // A panel opened and its tutorial stepped past; most pictures come then.
     const auto settle = [&] {
         play(run, 0.8);
         ui::closeTutorial(run.bridge);
         play(run, 0.2);
     };
+    const auto settled = [&](const QString& name) {
+        settle();
+        shoot(run, dir, name);
+    };
 
     open(run, "TuJian");
-    settle();
-    shoot(run, dir, "b01-codex");
+    settled("b01-codex");
     if (QQuickItem* cell = shown(run, "codexCell")) {
         clickItem(run, cell);
-        settle();
-        shoot(run, dir, "b02-codex-detail");
+        settled("b02-codex-detail");
     }
     closeAll(run);
 
     open(run, "ChengJiu");
-    settle();
-    shoot(run, dir, "b03-achievements");
+    settled("b03-achievements");
     closeAll(run);
 
     run.bridge.actions()->press("OpenLimit.shenQiOpen");
-    settle();
-    shoot(run, dir, "b04-artifacts");
+    settled("b04-artifacts");
     if (QQuickItem* cell = shown(run, "artifactCell")) {
         clickItem(run, cell->findChild<QQuickItem*>("artifactMore"));
-        settle();
-        shoot(run, dir, "b05-artifact-detail");
+        settled("b05-artifact-detail");
     }
     closeAll(run);
 
     run.bridge.actions()->press("OpenLimit.zhengZhanOpen");
-    settle();
-    shoot(run, dir, "b06-campaign");
+    settled("b06-campaign");
     click(run, "campaignEntry6001");
-    settle();
-    shoot(run, dir, "b07-daily-dungeon");
+    settled("b07-daily-dungeon");
     click(run, "dungeonStart");
     play(run, 1.6);
     shoot(run, dir, "b08-dungeon-fight");
@@ -726,19 +724,15 @@ void shootPanelsB(ScriptedRun& run, const QString& dir) {
     closeAll(run);
 
     run.bridge.actions()->press("UIQieHuan.SwitchTab", {"5"});
-    settle();
-    shoot(run, dir, "b10-shop-copper");
+    settled("b10-shop-copper");
     run.bridge.actions()->press("ShangDian.ShowJinBiLan");
-    settle();
-    shoot(run, dir, "b11-shop-gold");
+    settled("b11-shop-gold");
     record(run).yongJiuZiYuanData.jinBi += 10'000;
     run.bridge.actions()->press("ShangDian.gouMaiShangPin", {"50202"});
-    settle();
-    shoot(run, dir, "b12-shop-reward");
+    settled("b12-shop-reward");
     run.bridge.actions()->press("ShangDian.CloseHuoDeKuang");
     run.bridge.actions()->press("ShangDian.ShowShenBingDianLan");
-    settle();
-    shoot(run, dir, "b13-shop-divine");
+    settled("b13-shop-divine");
     closeAll(run);
 
     open(run, "Sign");
@@ -750,8 +744,7 @@ void shootPanelsB(ScriptedRun& run, const QString& dir) {
     closeAll(run);
 
     open(run, "RewardedAdsButton");
-    settle();
-    shoot(run, dir, "b15-ads");
+    settled("b15-ads");
     run.bridge.actions()->press("RewardedAdsButton.PlayRewardVideoAd");
     play(run, 1.2);
     shoot(run, dir, "b16-ads-video");

@@ -329,7 +329,7 @@ void checkForge(Run& run, Checks& check) {
     answer(run, "forgeReforge");
     check.same(shown(run, "confirmStock"), view(run, "DaZao").value("chongSuStock").toString(),
                "the reforge confirmation shows the stock");
-    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(run.bridge);
     run.play(0.6);
     check(!panelShown(run, "DaZao") && !panelShown(run, "ZhuangBeiXiangQing"),
           "leaving the tab closes the bag's windows");
@@ -371,7 +371,7 @@ void checkBagPages(Run& run, Checks& check) {
     ui::closeTutorial(run.bridge);
     check.same(shown(run, "materialCount"), view(run, "CaiLiao").value("count").toString(),
                "the material detail shows the count");
-    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(run.bridge);
     run.play(0.7);
 }
 
@@ -433,7 +433,7 @@ void checkMenu(Run& run, Checks& check) {
     check.same(shown(run, "contributeValue"),
                view(run, "Contribute").value("curGongXian").toString(),
                "the contribution panel shows the points");
-    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(run.bridge);
     run.play(0.7);
     check(!panelShown(run, "Contribute"), "leaving the tab closes the menu's panels");
 
@@ -470,11 +470,11 @@ void checkAttributes(Run& run, Checks& check) {
     v = view(run, "PlayerAttributePanel");
     check.same(shown(run, "talentAll"), v.value("allTianFuPointsText").toString(),
                "talent page shows the points");
-    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(run.bridge);
     run.play(0.7);
     openTab(run, 3);
     check(tutorialModule(run).empty(), "its tutorial comes only once");
-    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(run.bridge);
     run.play(0.7);
 }
 
@@ -546,39 +546,40 @@ int screenshots(QGuiApplication& app, GameBridge& bridge, QQuickWindow* window,
     clickItem(run, gridCell(run, "materialGrid", 8));
     run.play(0.7);
     shoot(run, dir, "a06-material-detail");
-    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(run.bridge);
     run.play(0.7);
 
-    openTab(run, 3);
-    shoot(run, dir, "a07-attributes");
-    click(run, "talentPage");
-    run.play(0.3);
-    shoot(run, dir, "a08-talents");
-    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
-    run.play(0.7);
-
-    openTab(run, 4);
-    shoot(run, dir, "a09-function-menu");
-    click(run, "menu_OpenLimit.zhengZhanOpen");
-    run.play(0.3);
-    shoot(run, dir, "a10-menu-gate-refused");
-    run.bridge.actions()->closePanel("zhengZhanJieMian");
-    run.play(1.5);
-    click(run, "menu_OpenLimit.zhuanShengOpen");
-    run.play(2.0);
-    shoot(run, dir, "a11-rebirth");
-    run.bridge.actions()->closePanel("zhuanShengJieMian");
-    run.play(0.7);
-    click(run, "menu_LunHui");
-    run.play(0.7);
-    shoot(run, dir, "a12-samsara");
-    run.bridge.actions()->closePanel("LunHui");
-    run.play(0.7);
-    click(run, "menu_Contribute");
-    run.play(0.7);
-    shoot(run, dir, "a13-contribution");
-    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
-    run.play(0.7);
+    // Each tab's first picture, then what its controls open, each closed
+    // again (by its panel, or back to the fight) before the next.
+    struct Opened {
+        const char* control;
+        double wait;
+        const char* shot;
+        const char* panel;  // none: back to the fight
+        double closed;
+    };
+    const auto shootTab = [&](int tab, const char* shot, std::initializer_list<Opened> opened) {
+        openTab(run, tab);
+        shoot(run, dir, shot);
+        for (const Opened& o : opened) {
+            click(run, o.control);
+            run.play(o.wait);
+            shoot(run, dir, o.shot);
+            if (o.panel != nullptr) {
+                run.bridge.actions()->closePanel(o.panel);
+            } else {
+                ui::backToFight(run.bridge);
+            }
+            run.play(o.closed);
+        }
+    };
+    shootTab(3, "a07-attributes", {{"talentPage", 0.3, "a08-talents", nullptr, 0.7}});
+    shootTab(
+        4, "a09-function-menu",
+        {{"menu_OpenLimit.zhengZhanOpen", 0.3, "a10-menu-gate-refused", "zhengZhanJieMian", 1.5},
+         {"menu_OpenLimit.zhuanShengOpen", 2.0, "a11-rebirth", "zhuanShengJieMian", 0.7},
+         {"menu_LunHui", 0.7, "a12-samsara", "LunHui", 0.7},
+         {"menu_Contribute", 0.7, "a13-contribution", nullptr, 0.7}});
     return collectedWarnings().isEmpty() ? 0 : 1;
 }
 

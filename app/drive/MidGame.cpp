@@ -116,7 +116,7 @@ bool startWithBag(GameBridge& bridge, int pieces) {
     }
     ui::closeTutorial(run.bridge);
     // After other screenshots: back on the fight tab with no panel open.
-    run.bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    ui::backToFight(run.bridge);
     run.play(0.7);
     withBag(bridge, pieces);
     return true;

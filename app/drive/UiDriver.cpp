@@ -94,6 +94,10 @@ void closeTutorial(GameBridge& bridge) {
     }
 }
 
+void backToFight(GameBridge& bridge) {
+    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+}
+
 QString tutorialRing(QQuickWindow* window) {
     QQuickItem* overlay = shown(window, "tutorialOverlay");
     auto* control =

@@ -35,6 +35,9 @@ void playPastStart(GameBridge& bridge);
 // Steps through whatever tutorial is shown until none is (fifty steps at
 // most), as the player's next button does.
 void closeTutorial(GameBridge& bridge);
+// Back on the fight tab with every other panel closed, as the first tab's
+// button does.
+void backToFight(GameBridge& bridge);
 // The object name of the control the tutorial's ring is around, or "".
 QString tutorialRing(QQuickWindow* window);
 // Shown items of that name, in scene order.
