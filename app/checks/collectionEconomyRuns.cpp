@@ -130,6 +130,21 @@ QQuickItem* codexCell(ScriptedRun& run, int32_t id) {
                : ui::cellAt(shown(run, "codexGrid"), static_cast<int>(at - ids.begin()));
 }
 
+// A label and the field of a panel's view it shows.
+struct ShownField {
+    const char* label;
+    const char* field;
+    const char* what;
+};
+
+// Each label reads its field of the view.
+void showsFields(ScriptedRun& run, Checks& check, const QVariantMap& panelView,
+                 std::initializer_list<ShownField> fields) {
+    for (const ShownField& f : fields) {
+        check.equal(textOf(run, f.label), panelView.value(f.field).toString(), f.what);
+    }
+}
+
 void codexChecks(ScriptedRun& run, Checks& check) {
     const auto ids = pageOne(run);
     if (ids.size() < 2) {
@@ -178,10 +193,9 @@ void codexChecks(ScriptedRun& run, Checks& check) {
                 QString::fromStdString(
                     kelvora::stripRichText(x.value("pinZhiText").toString().toStdString())),
                 "the detail shows the quality text");
-    check.equal(textOf(run, "codexDetailSlider"), x.value("sliderText").toString(),
-                "the detail shows the proficiency");
-    check.equal(textOf(run, "codexDetailKills"), x.value("killCntText").toString(),
-                "the detail shows the kills");
+    showsFields(run, check, x,
+                {{"codexDetailSlider", "sliderText", "the detail shows the proficiency"},
+                 {"codexDetailKills", "killCntText", "the detail shows the kills"}});
     clearTips(run);
     click(run, "codexLevelUp");
     play(run, 0.2);
@@ -576,10 +590,9 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
           "the daily dungeon's first opening shows its tutorial");
     ui::closeTutorial(run.bridge);
     const QVariantMap d = view(run, "MeiRiFuBen");
-    check.equal(textOf(run, "dungeonName"), d.value("fuBenNameText").toString(),
-                "the daily dungeon shows its name");
-    check.equal(textOf(run, "dungeonRuns"), d.value("cntText").toString(),
-                "the daily dungeon shows the runs left");
+    showsFields(run, check, d,
+                {{"dungeonName", "fuBenNameText", "the daily dungeon shows its name"},
+                 {"dungeonRuns", "cntText", "the daily dungeon shows the runs left"}});
     clearTips(run);
     click(run, "dungeonUp");
     play(run, 0.2);
@@ -593,12 +606,9 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
     click(run, "dungeonStart");
     play(run, 0.1);
     check(shown(run, "dungeonFight") != nullptr, "the start opens the dungeon fight");
-    check.equal(textOf(run, "FuBenBossHP"),
-                view(run, "FuBenFight").value("monsterHPText").toString(),
-                "the boss HP label is the view's");
-    check.equal(textOf(run, "FuBenPlayerHP"),
-                view(run, "FuBenFight").value("playerHPText").toString(),
-                "the hero HP label is the view's");
+    showsFields(run, check, view(run, "FuBenFight"),
+                {{"FuBenBossHP", "monsterHPText", "the boss HP label is the view's"},
+                 {"FuBenPlayerHP", "playerHPText", "the hero HP label is the view's"}});
     dungeonNumberChecks(run, check);
     play(run, 0.3);
     const QVariantMap f = view(run, "FuBenFight");
