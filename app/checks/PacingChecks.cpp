@@ -252,28 +252,7 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     check(!bridge.clock()->inBackground() && scene.frameCount() > framesHidden,
           "shown again, its game clock runs");
 
-    // The settings panel's switch turns the saver on and off.
-    // Coming back from the hidden window stored fights, so the welcome card
-    // stands over the stage; the player closes it first.
-    bridge.actions()->closePanel("HuanYingHuiLai");
-    bridge.actions()->openPanel("SheZhi");
-    bridge.actions()->press("Setting.refreshSetting");
-    for (int i = 0; i < 40; ++i) {
-        BridgeProbe::tick(bridge, kFrame);
-        settle(5);
-    }
-    check.equal(ui::textOf(run.window, "batterySaverSwitch"), QString("省电模式:关"),
-                "the settings panel shows the battery saver off");
-    check(ui::click(run.window, "batterySaverSwitch") && bridge.clock()->batterySaver() &&
-              bridge.clock()->tickInterval() == 50,
-          "its switch turns the saver on and the game clock to 20 Hz");
-    settle();
-    check.equal(ui::textOf(run.window, "batterySaverSwitch"), QString("省电模式:开"),
-                "the switch then reads on");
-    check(ui::click(run.window, "batterySaverSwitch") && !bridge.clock()->batterySaver() &&
-              bridge.clock()->tickInterval() == 33,
-          "a second press turns it off");
-    bridge.actions()->closePanel("SheZhi");
+    // The settings panel's switch: scripts/battery_saver.window.
 
     batterySaverKeepsTheRecord(check, tablesDir);
     for (const QString& w : collectedWarnings()) {

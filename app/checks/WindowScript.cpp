@@ -46,6 +46,8 @@ std::optional<QString> gameValue(GameBridge& bridge, const std::string& name) {
         {"tutorialShown",
          [&] { return yesNo(bridge.panels()->tutorial().value("shown").toBool()); }},
         {"tutorialText", [&] { return bridge.panels()->tutorial().value("text").toString(); }},
+        {"batterySaver", [&] { return yesNo(bridge.clock()->batterySaver()); }},
+        {"tickInterval", [&] { return QString::number(bridge.clock()->tickInterval()); }},
     };
     if (const auto found = started.find(name); found != started.end()) {
         return found->second();

@@ -32,5 +32,6 @@ struct ScriptedRun;
 // on; a line it cannot run ends it. Returns the failure count.
 // The game's values: state (start, main, error), loadText, loginText,
 // errorText, tutorialShown and tutorialText (true or false and the shown
-// step's text), heroHp (the fight's HP label), deathMuted (true or false).
+// step's text), heroHp (the fight's HP label), deathMuted, batterySaver
+// (true or false) and tickInterval (the game clock's, in milliseconds).
 int runWindowScript(ScriptedRun& run, const QString& file);
