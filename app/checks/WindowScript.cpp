@@ -81,6 +81,12 @@ class Script {
         };
         GameBridge& bridge = run_.bridge;
         QQuickWindow* window = run_.window;
+        // The record's verbs read the main scene: a script whose start failed
+        // ends at the first of them.
+        if ((c.name == "record" || c.name == "saved") && BridgeProbe::scene(bridge) == nullptr) {
+            say(c.name + " needs the main scene");
+            return false;
+        }
         if (c.name == "start") {
             ui::playPastStart(bridge);
             check(bridge.start()->state() == GameStart::State::Main,

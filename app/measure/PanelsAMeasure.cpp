@@ -122,35 +122,32 @@ int measurePanelsA(ScriptedRun& run) {
         "equipment detail", "forge",   "material detail", "attributes", "menu",
         "rebirth",          "samsara", "contribution",    "bag",        "settings (main screen)"};
     std::string single;
+    // The press's frame, then forty more for what it set moving.
+    struct Cost {
+        double cpu, ui, game;
+    };
+    const auto pressed = [&](const std::function<void()>& press) {
+        frame(press);
+        const Cost cost{recorder.lastCpu(), recorder.lastUi(), recorder.lastGame()};
+        for (int i = 0; i < 40; ++i) {
+            frame({});
+        }
+        return cost;
+    };
     for (size_t p = 0; p < 2 * panels.size(); ++p) {
         const Step& step = panels[p % panels.size()];
         if (step.before) {
-            frame(step.before);
-            for (int i = 0; i < 40; ++i) {
-                frame({});
-            }
+            pressed(step.before);
         }
         settleBefore();
-        frame(step.open);
-        const double opened = recorder.lastCpu();
-        const double openedUi = recorder.lastUi();
-        const double openedGame = recorder.lastGame();
-        for (int i = 0; i < 40; ++i) {
-            frame({});
-        }
-        frame(step.close);
-        const double closed = recorder.lastCpu();
-        const double closedUi = recorder.lastUi();
-        const double closedGame = recorder.lastGame();
-        for (int i = 0; i < 40; ++i) {
-            frame({});
-        }
+        const Cost opened = pressed(step.open);
+        const Cost closed = pressed(step.close);
         char line[160];
         std::snprintf(line, sizeof line,
                       "  %-22s open %5.1f ms (%5.1f, game %4.1f)  close %5.1f ms (%5.1f, game "
                       "%4.1f)\n",
-                      kNames[p % panels.size()], opened, openedUi, openedGame, closed, closedUi,
-                      closedGame);
+                      kNames[p % panels.size()], opened.cpu, opened.ui, opened.game, closed.cpu,
+                      closed.ui, closed.game);
         single += line;
     }
     report("open and close every panel");
