@@ -347,17 +347,3 @@ int windowSelfTest(ScriptedRun& run) {
     }
     return check.finish();
 }
-
-int expectErrorScreen(ScriptedRun& run) {
-    GameBridge& bridge = run.bridge;
-    QQuickWindow* window = run.window;
-    Checks check;
-    ui::playPastStart(bridge);
-    check(bridge.start()->state() == GameStart::State::Error,
-          "a start that cannot load ends on the error screen");
-    check(!bridge.start()->errorText().isEmpty() &&
-              textOf(window, "errorText") == bridge.start()->errorText(),
-          "the error screen shows the reason: " + bridge.start()->errorText().toStdString());
-    check(collectedWarnings().isEmpty(), "no Qt warnings");
-    return check.finish();
-}

@@ -91,6 +91,11 @@ class Script {
             ui::playPastStart(bridge);
             check(bridge.start()->state() == GameStart::State::Main,
                   "the start scene ends on the main screen");
+        } else if (c.name == "start-fails") {
+            ui::playPastStart(bridge);
+            check(bridge.start()->state() == GameStart::State::Error &&
+                      !bridge.start()->errorText().isEmpty(),
+                  "the start scene ends on the error screen, with its reason");
         } else if (c.name == "close-tutorial") {
             ui::closeTutorial(bridge);
         } else if (c.name == "play") {

@@ -8,6 +8,7 @@ struct ScriptedRun;
 // line, in the manner of the QA console's (blank lines and `#` comments are
 // skipped, words in double quotes may hold blanks):
 //   start                  play past the start scene; fails unless on the main screen
+//   start-fails            the same; fails unless on the error screen with a reason
 //   close-tutorial         step through the tutorial shown, as its next button does
 //   play SECONDS           game frames for that long
 //   press ACTION [ARG…]    a press of the game's action, as a button sends it

@@ -25,8 +25,6 @@ int main(int argc, char** argv) {
     // The source tree's tables: these binaries are never installed.
     const WindowOptions common(parser, KELVORA_TABLES_DIR);
     QCommandLineOption selfTestOpt("self-test", "Run the window's offscreen checks.");
-    QCommandLineOption errorOpt("expect-error-screen",
-                                "Check that a start which cannot load shows the error screen.");
     QCommandLineOption panelsAOpt("self-test-panels-a",
                                   "Run the checks of the bag, forge, attribute and menu panels.");
     QCommandLineOption panelsBOpt("self-test-panels-b",
@@ -43,8 +41,8 @@ int main(int argc, char** argv) {
     QCommandLineOption reportOpt(
         "report-state", "Show the window and write its state and controls' places to FILE.",
         "FILE");
-    parser.addOptions({selfTestOpt, errorOpt, panelsAOpt, panelsBOpt, pacingOpt, scriptOpt,
-                       shotsOpt, panelsAShotsOpt, reportOpt});
+    parser.addOptions({selfTestOpt, panelsAOpt, panelsBOpt, pacingOpt, scriptOpt, shotsOpt,
+                       panelsAShotsOpt, reportOpt});
     parser.process(app);
 
     // The real-window check plays on the game's own clock, as a player does.
@@ -60,9 +58,6 @@ int main(int argc, char** argv) {
     ScriptedRun run{app, game.engine(), game.bridge(), game.window()};
     if (parser.isSet(selfTestOpt)) {
         return windowSelfTest(run);
-    }
-    if (parser.isSet(errorOpt)) {
-        return expectErrorScreen(run);
     }
     if (parser.isSet(panelsAOpt)) {
         return panels_a::selfTest(app, run.bridge, run.window);
