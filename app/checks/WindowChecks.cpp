@@ -283,10 +283,9 @@ int windowSelfTest(ScriptedRun& run) {
                                          .toString();
     check(creditText.contains("CC BY 3.0") && creditText.contains("Game Icons"),
           "the about box credits the icon set and its licence");
+    // Leaving the settings closes the about box: scripts/about_box.window.
     click(run, "tab1");
     play(run, 0.6);
-    check(!bridge.panels()->shown().value("GuanYu").toMap().value("shown").toBool(),
-          "leaving the settings closes the about box with them");
 
     // Every QML file of the window loads on its own without a warning.
     auto* holder = new QQuickItem(window->contentItem());

@@ -52,6 +52,11 @@ std::optional<QString> gameValue(GameBridge& bridge, const std::string& name) {
     if (const auto found = started.find(name); found != started.end()) {
         return found->second();
     }
+    // shown.PANEL: whether the panel of that name is shown.
+    if (name.starts_with("shown.")) {
+        const QString panel = QString::fromStdString(name.substr(6));
+        return yesNo(bridge.panels()->shown().value(panel).toMap().value("shown").toBool());
+    }
     kelvora::Scene* scene = BridgeProbe::scene(bridge);
     if (scene == nullptr) {
         return std::nullopt;

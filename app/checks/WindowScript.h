@@ -34,5 +34,6 @@ struct ScriptedRun;
 // The game's values: state (start, main, error), loadText, loginText,
 // errorText, tutorialShown and tutorialText (true or false and the shown
 // step's text), heroHp (the fight's HP label), deathMuted, batterySaver
-// (true or false) and tickInterval (the game clock's, in milliseconds).
+// (true or false), tickInterval (the game clock's, in milliseconds) and
+// shown.PANEL (whether that panel is shown, true or false).
 int runWindowScript(ScriptedRun& run, const QString& file);
