@@ -6,6 +6,48 @@
 #include <fmt/format.h>
 
 namespace kelvora::server {
+namespace {
+
+// Past this, writers wait for the flusher: a stalled stderr holds the
+// service back instead of filling its memory.
+constexpr size_t kMaxPending = size_t{1} << 20;
+
+}  // namespace
+
+Log::Log(Sink sink) : sink_(std::move(sink)) {
+    if (!sink_) {
+        flusher_ = std::thread([this] { flushLoop(); });
+    }
+}
+
+Log::~Log() {
+    if (flusher_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wanted_.notify_one();
+        flusher_.join();
+    }
+}
+
+void Log::flushLoop() {
+    std::string lines;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wanted_.wait(lock, [this] { return !pending_.empty() || stopping_; });
+        if (pending_.empty()) {
+            return;
+        }
+        lines.clear();
+        lines.swap(pending_);
+        lock.unlock();
+        drained_.notify_all();
+        std::fwrite(lines.data(), 1, lines.size(), stderr);
+        std::fflush(stderr);
+        lock.lock();
+    }
+}
 
 void Log::write(const char* level, const char* event, nlohmann::json fields) {
     const auto now =
@@ -21,11 +63,18 @@ void Log::write(const char* level, const char* event, nlohmann::json fields) {
     }
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (sink_) {
         sink_(text);
-    } else {
-        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
+    drained_.wait(lock, [this] { return pending_.size() < kMaxPending; });
+    const bool wasEmpty = pending_.empty();
+    pending_ += text;
+    pending_ += '\n';
+    lock.unlock();
+    if (wasEmpty) {
+        wanted_.notify_one();
     }
 }
 

@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -101,13 +103,22 @@ class SqliteStore final : public Store {
         migrate();
         // A second connection to an in-memory database would see another one.
         if (file != ":memory:") {
-            reader_ = Open(file, SQLITE_OPEN_READONLY);
+            for (Reader& reader : readers_) {
+                reader.db = Open(file, SQLITE_OPEN_READONLY);
+            }
             checkpointer_ = Open(file, SQLITE_OPEN_READWRITE);
             sqlite3_wal_hook(db_, &SqliteStore::Committed, this);
             checkpoints_ = std::thread([this] { checkpointLoop(); });
         }
+        writer_ = std::thread([this] { writeLoop(); });
     }
     ~SqliteStore() override {
+        {
+            std::lock_guard lock(queueMutex_);
+            writerStopping_ = true;
+        }
+        queued_.notify_one();
+        writer_.join();
         if (checkpoints_.joinable()) {
             {
                 std::lock_guard lock(checkpointMutex_);
@@ -117,12 +128,15 @@ class SqliteStore final : public Store {
             checkpoints_.join();
             sqlite3_close(checkpointer_);
         }
-        for (auto* cache : {&cache_, &readerCache_}) {
-            for (auto& [sql, stmt] : *cache) {
+        for (auto& [sql, stmt] : cache_) {
+            sqlite3_finalize(stmt);
+        }
+        for (Reader& reader : readers_) {
+            for (auto& [sql, stmt] : reader.cache) {
                 sqlite3_finalize(stmt);
             }
+            sqlite3_close(reader.db);
         }
-        sqlite3_close(reader_);
         sqlite3_close(db_);
     }
     SqliteStore(const SqliteStore&) = delete;
@@ -144,12 +158,30 @@ class SqliteStore final : public Store {
         t.commit();
     }
 
-    // Asked before every redemption: on a connection of its own, so it
-    // never waits for a group commit (WAL readers do not block the writer).
+    // Asked before every redemption: on connections of their own, so it
+    // never waits for a group commit (WAL readers do not block the writer),
+    // and several, so the workers do not queue behind one.
     std::optional<std::string> clientNonce(const std::string& clientId) override {
-        const bool own = reader_ != nullptr;
-        std::lock_guard lock(own ? readerMutex_ : mutex_);
-        Statement s = Prepared(own ? reader_ : db_, own ? readerCache_ : cache_,
+        const bool own = readers_.front().db != nullptr;
+        std::unique_lock<std::mutex> lock;
+        Reader* reader = nullptr;
+        if (own) {
+            const size_t start = nextReader_.fetch_add(1, std::memory_order_relaxed);
+            for (size_t i = 0; i < readers_.size() && reader == nullptr; ++i) {
+                Reader& r = readers_[(start + i) % readers_.size()];
+                lock = std::unique_lock(r.mutex, std::try_to_lock);
+                if (lock.owns_lock()) {
+                    reader = &r;
+                }
+            }
+            if (reader == nullptr) {
+                reader = &readers_[start % readers_.size()];
+                lock = std::unique_lock(reader->mutex);
+            }
+        } else {
+            lock = std::unique_lock(mutex_);
+        }
+        Statement s = Prepared(own ? reader->db : db_, own ? reader->cache : cache_,
                                "SELECT nonce FROM clients WHERE client_id = ?");
         s.bind(1, clientId);
         if (!s.step()) {
@@ -212,38 +244,32 @@ class SqliteStore final : public Store {
     }
 
     // Group commit: redemptions that arrive while one transaction commits
-    // wait and then go together in the next, each in a savepoint of its
-    // own, and every answer is given only after its commit. One commit's
-    // page writes then pay for many redemptions.
+    // wait and then go together in the next, and every answer is given only
+    // after its commit. One commit's page writes then pay for many
+    // redemptions. A writer thread of its own forms the groups, so a group
+    // starts the moment the last one committed, whichever workers run.
     RedeemResult redeem(const Redemption& r) override {
-        Pending me{&r, {}, nullptr, false};
-        std::unique_lock lock(queueMutex_);
-        queue_.push_back(&me);
-        while (!me.done) {
-            if (leading_) {
-                committed_.wait(lock);
-                continue;
-            }
-            leading_ = true;
-            const size_t n = std::min(queue_.size(), kMaxGroup);
-            std::vector<Pending*> group(queue_.begin(), queue_.begin() + static_cast<long>(n));
-            queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(n));
-            lock.unlock();
-            runGroup(group);
-            lock.lock();
-            for (Pending* p : group) {
-                p->done = true;
-            }
-            leading_ = false;
-            committed_.notify_all();
+        Pending me;
+        me.request = &r;
+        {
+            std::lock_guard lock(queueMutex_);
+            queue_.push_back(&me);
+        }
+        queued_.notify_one();
+        std::unique_lock mine(me.mutex);
+        me.woken.wait(mine, [&me] { return me.done; });
+        mine.unlock();
+        for (Pending* p : me.others) {
+            Wake(*p);
         }
         if (me.error) {
             std::rethrow_exception(me.error);
         }
-        return me.result;
+        return std::move(me.result);
     }
 
-    // One redemption inside the batch's transaction; under mutex_.
+    // One redemption in a savepoint of the group's transaction, when the
+    // group is tried again one by one; under mutex_.
     RedeemResult redeemIn(const Redemption& r) {
         Statement find =
             q("SELECT c.uses, c.used, c.revoked_at, b.revoked_at, b.expires_at,"
@@ -333,17 +359,59 @@ class SqliteStore final : public Store {
   private:
     static constexpr size_t kMaxGroup = 256;
     struct Pending {
-        const Redemption* request;
+        const Redemption* request = nullptr;
+        std::vector<Pending*> others;  // the first of a group wakes the rest
         RedeemResult result;
         std::exception_ptr error;
+        std::mutex mutex;  // guards done
+        std::condition_variable woken;
         bool done = false;
     };
+
+    // Under the waiter's mutex: it cannot return, and take its Pending with
+    // it, before this has let go.
+    static void Wake(Pending& p) {
+        std::lock_guard lock(p.mutex);
+        p.done = true;
+        p.woken.notify_one();
+    }
+
+    void writeLoop() {
+        std::vector<Pending*> group;
+        std::unique_lock lock(queueMutex_);
+        while (true) {
+            queued_.wait(lock, [this] { return !queue_.empty() || writerStopping_; });
+            if (queue_.empty()) {
+                return;
+            }
+            const size_t n = std::min(queue_.size(), kMaxGroup);
+            group.assign(queue_.begin(), queue_.begin() + static_cast<long>(n));
+            queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(n));
+            lock.unlock();
+            runGroup(group);
+            // One wake-up here and the rest from the first: the next group
+            // starts without waiting on a wake-up per redemption.
+            Pending* first = group.front();
+            first->others.assign(group.begin() + 1, group.end());
+            Wake(*first);
+            lock.lock();
+        }
+    }
 
     void runGroup(const std::vector<Pending*>& group) {
         std::lock_guard lock(mutex_);
         try {
+            redeemGroup(group);
+            return;
+        } catch (...) {
+            // Something unforeseen (a full disk, a broken guard): the group
+            // is tried again one redemption at a time, so only the one that
+            // fails is refused.
+        }
+        try {
             Transaction t(db_);
             for (Pending* p : group) {
+                p->error = nullptr;
                 q("SAVEPOINT one").run();
                 try {
                     p->result = redeemIn(*p->request);
@@ -360,6 +428,84 @@ class SqliteStore final : public Store {
                 p->error = std::current_exception();
             }
         }
+    }
+
+    // A code as the group found it, and what the group has used of it.
+    struct CodeInGroup {
+        bool known = false;
+        bool revoked = false;
+        int64_t expiresAt = 0;
+        int64_t uses = 0;
+        int64_t used = 0;
+        int64_t added = 0;
+        std::string activityId;
+    };
+
+    // The whole group in one transaction, under mutex_. This connection is
+    // the only writer of redemptions, so a code's row read once stays true
+    // for the group as its uses are counted here, and each code's count is
+    // written once. Throws on anything unforeseen, leaving nothing.
+    void redeemGroup(const std::vector<Pending*>& group) {
+        Transaction t(db_);
+        std::unordered_map<std::string, CodeInGroup> codes;
+        Statement insert =
+            q("INSERT INTO redemptions (code, character_id, client_id, address, redeemed_at)"
+              " VALUES (?, ?, ?, ?, ?) ON CONFLICT (code, character_id) DO NOTHING");
+        for (Pending* p : group) {
+            const Redemption& r = *p->request;
+            auto [it, fresh] = codes.try_emplace(r.code);
+            CodeInGroup& c = it->second;
+            if (fresh) {
+                Statement find =
+                    q("SELECT c.uses, c.used, c.revoked_at IS NOT NULL OR b.revoked_at IS NOT"
+                      " NULL, b.expires_at, a.activity_id FROM codes c JOIN batches b ON b.id ="
+                      " c.batch_id JOIN activities a ON a.letter = b.letter WHERE c.code = ?");
+                find.bind(1, r.code);
+                if (find.step()) {
+                    c.known = true;
+                    c.uses = find.integer(0);
+                    c.used = find.integer(1);
+                    c.revoked = find.integer(2) != 0;
+                    c.expiresAt = find.integer(3);
+                    c.activityId = find.text(4);
+                }
+            }
+            p->result = {RedeemOutcome::Granted, {}};
+            if (!c.known) {
+                p->result.outcome = RedeemOutcome::UnknownCode;
+            } else if (c.revoked) {
+                p->result.outcome = RedeemOutcome::Revoked;
+            } else if (r.at >= c.expiresAt) {
+                p->result.outcome = RedeemOutcome::Expired;
+            } else if (c.used < c.uses) {
+                insert.reset();
+                insert.bind(1, r.code).bind(2, r.characterId).bind(3, r.clientId);
+                insert.bind(4, r.address).bind(5, r.at).run();
+                if (sqlite3_changes64(db_) == 0) {
+                    p->result.outcome = RedeemOutcome::AlreadyRedeemed;
+                } else {
+                    ++c.used;
+                    ++c.added;
+                    p->result.activityId = c.activityId;
+                }
+            } else {
+                Statement again =
+                    q("SELECT 1 FROM redemptions WHERE code = ? AND character_id = ?");
+                again.bind(1, r.code).bind(2, r.characterId);
+                p->result.outcome =
+                    again.step() ? RedeemOutcome::AlreadyRedeemed : RedeemOutcome::UsedUp;
+            }
+        }
+        insert.reset();
+        Statement update = q("UPDATE codes SET used = used + ? WHERE code = ?");
+        for (const auto& [code, c] : codes) {
+            if (c.added > 0) {
+                update.reset();
+                update.bind(1, c.added).bind(2, code).run();
+            }
+        }
+        update.reset();
+        t.commit();
     }
 
     // Rolls back unless committed, so an exception or an early refusal
@@ -494,19 +640,24 @@ class SqliteStore final : public Store {
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     Cache cache_;
-    std::mutex readerMutex_;
-    sqlite3* reader_ = nullptr;
-    Cache readerCache_;
+    struct Reader {
+        std::mutex mutex;  // guards the connection and its cache
+        sqlite3* db = nullptr;
+        Cache cache;
+    };
+    std::array<Reader, 4> readers_;
+    std::atomic<size_t> nextReader_{0};
     sqlite3* checkpointer_ = nullptr;
     std::mutex checkpointMutex_;  // guards the two flags below
     std::condition_variable checkpointWanted_;
     bool checkpointDue_ = false;
     bool stopping_ = false;
     std::thread checkpoints_;
-    std::mutex queueMutex_;  // guards the three below
-    std::condition_variable committed_;
+    std::mutex queueMutex_;  // guards the two below
     std::deque<Pending*> queue_;
-    bool leading_ = false;
+    bool writerStopping_ = false;
+    std::condition_variable queued_;
+    std::thread writer_;
 };
 
 }  // namespace

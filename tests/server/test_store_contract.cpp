@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "Engines.h"
 #include "Store.h"
@@ -119,6 +123,53 @@ TEST_P(StoreContract, ReopeningKeepsEverythingAndMigratesOnce) {
     EXPECT_EQ(store_->redeem({"KEPT", "c1", "client0000000000ab", "::1", 101}).outcome,
               RedeemOutcome::AlreadyRedeemed);
     EXPECT_EQ(store_->clients().size(), 1U);
+}
+
+// Redemptions that meet in one transaction (many at once, the same character
+// several times, two codes, one running out) count as they do one by one.
+TEST_P(StoreContract, ConcurrentRedemptionsPayEachCharacterOnceAndNeverPastTheUses) {
+    store_->addBatch({"C", 5, kExpiry}, {"FIVE"}, 10);
+    store_->addBatch({"A", 100, kExpiry}, {"HUNDRED"}, 10);
+    constexpr int kThreads = 24;
+    constexpr int kCharacters = 12;
+    std::mutex mutex;
+    std::map<std::string, std::map<RedeemOutcome, int>> outcomes;  // by code
+    std::map<std::string, std::multiset<std::string>> granted;     // characters, by code
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const std::string character = "c" + std::to_string(t % kCharacters);
+            for (int i = 0; i < 4; ++i) {
+                const std::string code = (i + t) % 2 == 0 ? "FIVE" : "HUNDRED";
+                const RedeemResult r =
+                    store_->redeem({code, character, "client0000000000ab", "::1", 1000});
+                std::lock_guard lock(mutex);
+                ++outcomes[code][r.outcome];
+                if (r.outcome == RedeemOutcome::Granted) {
+                    granted[code].insert(character);
+                    EXPECT_EQ(r.activityId, code == "FIVE" ? "act-c" : "act-a");
+                }
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    using O = RedeemOutcome;
+    EXPECT_EQ(outcomes["FIVE"][O::Granted], 5);
+    EXPECT_EQ(outcomes["HUNDRED"][O::Granted], kCharacters) << "each character once";
+    EXPECT_EQ(outcomes["HUNDRED"][O::UsedUp], 0);
+    for (auto& [code, characters] : granted) {
+        EXPECT_EQ(std::set<std::string>(characters.begin(), characters.end()).size(),
+                  characters.size())
+            << code << " paid a character twice";
+        EXPECT_EQ(store_->redemptionsByCode(code).size(), characters.size()) << code;
+    }
+    EXPECT_EQ(outcomes["FIVE"][O::Granted] + outcomes["FIVE"][O::AlreadyRedeemed] +
+                  outcomes["FIVE"][O::UsedUp],
+              kThreads * 2);
+    EXPECT_EQ(store_->usesLeft("FIVE"), 0);
+    EXPECT_EQ(store_->usesLeft("HUNDRED"), 100 - kCharacters);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoreContract, ::testing::Values("sqlite", "postgresql"),
