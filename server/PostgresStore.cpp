@@ -1,10 +1,12 @@
 #include <pqxx/pqxx>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include <fmt/format.h>
 
+#include "GroupCommit.h"
 #include "Schema.h"
 #include "Store.h"
 
@@ -13,8 +15,9 @@ namespace {
 
 constexpr size_t kConnections = 8;
 
-// A few connections shared by the workers; a redemption takes one for its
-// transaction. The row lock on the code serialises redemptions of one code.
+// A few connections shared by the workers. Redemptions go in groups, one
+// transaction and one commit's fsync for many (GroupCommit.h); the row lock
+// on each code serialises them against other instances.
 class PostgresStore final : public Store {
   private:
     static std::unique_ptr<pqxx::connection> connect(const std::string& address) {
@@ -81,7 +84,13 @@ class PostgresStore final : public Store {
         }
         address_ = address;
         migrate();
+        groups_ = std::make_unique<GroupCommit>(
+            [this](const std::vector<GroupCommit::Pending*>& group) { runGroup(group); },
+            kMaxGroup);
     }
+    ~PostgresStore() override { groups_.reset(); }
+    PostgresStore(const PostgresStore&) = delete;
+    PostgresStore& operator=(const PostgresStore&) = delete;
 
     int32_t schemaVersion() override {
         return with([](pqxx::work& w) {
@@ -161,7 +170,11 @@ class PostgresStore final : public Store {
         });
     }
 
-    RedeemResult redeem(const Redemption& r) override {
+    RedeemResult redeem(const Redemption& r) override { return groups_->redeem(r); }
+
+    // One redemption in its own transaction, when a group is tried again
+    // one by one.
+    RedeemResult redeemOne(const Redemption& r) {
         return with([&](pqxx::work& w) -> RedeemResult {
             const pqxx::result found = w.exec_params(
                 "SELECT c.uses, c.used, c.revoked_at IS NOT NULL OR b.revoked_at IS NOT NULL,"
@@ -241,6 +254,92 @@ class PostgresStore final : public Store {
     }
 
   private:
+    static constexpr size_t kMaxGroup = 256;
+
+    void runGroup(const std::vector<GroupCommit::Pending*>& group) {
+        try {
+            with([&](pqxx::work& w) {
+                redeemGroup(w, group);
+                w.commit();
+                return 0;
+            });
+            return;
+        } catch (...) {
+            // Something unforeseen (a lost connection, a broken guard): the
+            // group is tried again one redemption at a time, so only the one
+            // that fails is refused. A commit whose outcome was lost reads
+            // back as already redeemed, never paid twice.
+        }
+        for (GroupCommit::Pending* p : group) {
+            try {
+                p->error = nullptr;
+                p->result = redeemOne(*p->request);
+            } catch (...) {
+                p->error = std::current_exception();
+            }
+        }
+    }
+
+    // The whole group in one transaction. Its codes are locked first, in
+    // order, so two groups (of this instance or another) never deadlock,
+    // and then counted here as they are granted, each written once.
+    static void redeemGroup(pqxx::work& w, const std::vector<GroupCommit::Pending*>& group) {
+        std::map<std::string, CodeInGroup> codes;
+        for (const GroupCommit::Pending* p : group) {
+            codes.try_emplace(p->request->code);
+        }
+        for (auto& [code, c] : codes) {
+            const pqxx::result found = w.exec_params(
+                "SELECT c.uses, c.used, c.revoked_at IS NOT NULL OR b.revoked_at IS NOT NULL,"
+                " b.expires_at, a.activity_id FROM codes c JOIN batches b ON b.id = c.batch_id"
+                " JOIN activities a ON a.letter = b.letter WHERE c.code = $1 FOR UPDATE OF c",
+                code);
+            if (!found.empty()) {
+                const auto row = found[0];
+                c.known = true;
+                c.uses = row[0].as<int64_t>();
+                c.used = row[1].as<int64_t>();
+                c.revoked = row[2].as<bool>();
+                c.expiresAt = row[3].as<int64_t>();
+                c.activityId = row[4].as<std::string>();
+            }
+        }
+        for (GroupCommit::Pending* p : group) {
+            const Redemption& r = *p->request;
+            CodeInGroup& c = codes.at(r.code);
+            p->result = {FirstCheck(c, r.at), {}};
+            if (p->result.outcome != RedeemOutcome::Granted) {
+                continue;
+            }
+            if (c.used < c.uses) {
+                const pqxx::result inserted = w.exec_params(
+                    "INSERT INTO redemptions (code, character_id, client_id, address, "
+                    "redeemed_at) VALUES ($1, $2, $3, $4, $5) "
+                    "ON CONFLICT (code, character_id) DO NOTHING",
+                    r.code, r.characterId, r.clientId, r.address, r.at);
+                if (inserted.affected_rows() == 0) {
+                    p->result.outcome = RedeemOutcome::AlreadyRedeemed;
+                } else {
+                    ++c.used;
+                    ++c.added;
+                    p->result.activityId = c.activityId;
+                }
+            } else {
+                p->result.outcome =
+                    w.exec_params("SELECT 1 FROM redemptions WHERE code = $1 AND character_id = $2",
+                                  r.code, r.characterId)
+                            .empty()
+                        ? RedeemOutcome::UsedUp
+                        : RedeemOutcome::AlreadyRedeemed;
+            }
+        }
+        for (const auto& [code, c] : codes) {
+            if (c.added > 0) {
+                w.exec_params("UPDATE codes SET used = used + $1 WHERE code = $2", c.added, code);
+            }
+        }
+    }
+
     void migrate() {
         with([](pqxx::work& w) {
             w.exec(
@@ -291,6 +390,7 @@ class PostgresStore final : public Store {
     std::condition_variable ready_;
     std::vector<std::unique_ptr<pqxx::connection>> idle_;
     size_t lost_ = 0;
+    std::unique_ptr<GroupCommit> groups_;  // last: its thread stops first
 };
 
 }  // namespace

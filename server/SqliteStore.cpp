@@ -4,13 +4,13 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
 #include <fmt/format.h>
 
+#include "GroupCommit.h"
 #include "Schema.h"
 #include "SqliteStore.h"
 
@@ -110,15 +110,12 @@ class SqliteStore final : public Store {
             sqlite3_wal_hook(db_, &SqliteStore::Committed, this);
             checkpoints_ = std::thread([this] { checkpointLoop(); });
         }
-        writer_ = std::thread([this] { writeLoop(); });
+        groups_ = std::make_unique<GroupCommit>(
+            [this](const std::vector<GroupCommit::Pending*>& group) { runGroup(group); },
+            kMaxGroup);
     }
     ~SqliteStore() override {
-        {
-            std::lock_guard lock(queueMutex_);
-            writerStopping_ = true;
-        }
-        queued_.notify_one();
-        writer_.join();
+        groups_.reset();
         if (checkpoints_.joinable()) {
             {
                 std::lock_guard lock(checkpointMutex_);
@@ -243,30 +240,9 @@ class SqliteStore final : public Store {
         return id;
     }
 
-    // Group commit: redemptions that arrive while one transaction commits
-    // wait and then go together in the next, and every answer is given only
-    // after its commit. One commit's page writes then pay for many
-    // redemptions. A writer thread of its own forms the groups, so a group
-    // starts the moment the last one committed, whichever workers run.
-    RedeemResult redeem(const Redemption& r) override {
-        Pending me;
-        me.request = &r;
-        {
-            std::lock_guard lock(queueMutex_);
-            queue_.push_back(&me);
-        }
-        queued_.notify_one();
-        std::unique_lock mine(me.mutex);
-        me.woken.wait(mine, [&me] { return me.done; });
-        mine.unlock();
-        for (Pending* p : me.others) {
-            Wake(*p);
-        }
-        if (me.error) {
-            std::rethrow_exception(me.error);
-        }
-        return std::move(me.result);
-    }
+    // Group commit (GroupCommit.h): one commit's page writes pay for many
+    // redemptions.
+    RedeemResult redeem(const Redemption& r) override { return groups_->redeem(r); }
 
     // One redemption in a savepoint of the group's transaction, when the
     // group is tried again one by one; under mutex_.
@@ -358,47 +334,7 @@ class SqliteStore final : public Store {
 
   private:
     static constexpr size_t kMaxGroup = 256;
-    struct Pending {
-        const Redemption* request = nullptr;
-        std::vector<Pending*> others;  // the first of a group wakes the rest
-        RedeemResult result;
-        std::exception_ptr error;
-        std::mutex mutex;  // guards done
-        std::condition_variable woken;
-        bool done = false;
-    };
-
-    // Under the waiter's mutex: it cannot return, and take its Pending with
-    // it, before this has let go.
-    static void Wake(Pending& p) {
-        std::lock_guard lock(p.mutex);
-        p.done = true;
-        p.woken.notify_one();
-    }
-
-    void writeLoop() {
-        std::vector<Pending*> group;
-        std::unique_lock lock(queueMutex_);
-        while (true) {
-            queued_.wait(lock, [this] { return !queue_.empty() || writerStopping_; });
-            if (queue_.empty()) {
-                return;
-            }
-            const size_t n = std::min(queue_.size(), kMaxGroup);
-            group.assign(queue_.begin(), queue_.begin() + static_cast<long>(n));
-            queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(n));
-            lock.unlock();
-            runGroup(group);
-            // One wake-up here and the rest from the first: the next group
-            // starts without waiting on a wake-up per redemption.
-            Pending* first = group.front();
-            first->others.assign(group.begin() + 1, group.end());
-            Wake(*first);
-            lock.lock();
-        }
-    }
-
-    void runGroup(const std::vector<Pending*>& group) {
+    void runGroup(const std::vector<GroupCommit::Pending*>& group) {
         std::lock_guard lock(mutex_);
         try {
             redeemGroup(group);
@@ -410,7 +346,7 @@ class SqliteStore final : public Store {
         }
         try {
             Transaction t(db_);
-            for (Pending* p : group) {
+            for (GroupCommit::Pending* p : group) {
                 p->error = nullptr;
                 q("SAVEPOINT one").run();
                 try {
@@ -424,34 +360,23 @@ class SqliteStore final : public Store {
             t.commit();
         } catch (...) {
             // Nothing of the group was kept: none of them is paid.
-            for (Pending* p : group) {
+            for (GroupCommit::Pending* p : group) {
                 p->error = std::current_exception();
             }
         }
     }
 
-    // A code as the group found it, and what the group has used of it.
-    struct CodeInGroup {
-        bool known = false;
-        bool revoked = false;
-        int64_t expiresAt = 0;
-        int64_t uses = 0;
-        int64_t used = 0;
-        int64_t added = 0;
-        std::string activityId;
-    };
-
     // The whole group in one transaction, under mutex_. This connection is
     // the only writer of redemptions, so a code's row read once stays true
     // for the group as its uses are counted here, and each code's count is
     // written once. Throws on anything unforeseen, leaving nothing.
-    void redeemGroup(const std::vector<Pending*>& group) {
+    void redeemGroup(const std::vector<GroupCommit::Pending*>& group) {
         Transaction t(db_);
         std::unordered_map<std::string, CodeInGroup> codes;
         Statement insert =
             q("INSERT INTO redemptions (code, character_id, client_id, address, redeemed_at)"
               " VALUES (?, ?, ?, ?, ?) ON CONFLICT (code, character_id) DO NOTHING");
-        for (Pending* p : group) {
+        for (GroupCommit::Pending* p : group) {
             const Redemption& r = *p->request;
             auto [it, fresh] = codes.try_emplace(r.code);
             CodeInGroup& c = it->second;
@@ -470,14 +395,11 @@ class SqliteStore final : public Store {
                     c.activityId = find.text(4);
                 }
             }
-            p->result = {RedeemOutcome::Granted, {}};
-            if (!c.known) {
-                p->result.outcome = RedeemOutcome::UnknownCode;
-            } else if (c.revoked) {
-                p->result.outcome = RedeemOutcome::Revoked;
-            } else if (r.at >= c.expiresAt) {
-                p->result.outcome = RedeemOutcome::Expired;
-            } else if (c.used < c.uses) {
+            p->result = {FirstCheck(c, r.at), {}};
+            if (p->result.outcome != RedeemOutcome::Granted) {
+                continue;
+            }
+            if (c.used < c.uses) {
                 insert.reset();
                 insert.bind(1, r.code).bind(2, r.characterId).bind(3, r.clientId);
                 insert.bind(4, r.address).bind(5, r.at).run();
@@ -653,11 +575,7 @@ class SqliteStore final : public Store {
     bool checkpointDue_ = false;
     bool stopping_ = false;
     std::thread checkpoints_;
-    std::mutex queueMutex_;  // guards the two below
-    std::deque<Pending*> queue_;
-    bool writerStopping_ = false;
-    std::condition_variable queued_;
-    std::thread writer_;
+    std::unique_ptr<GroupCommit> groups_;
 };
 
 }  // namespace
