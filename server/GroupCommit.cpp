@@ -82,4 +82,15 @@ RedeemOutcome FirstCheck(const CodeInGroup& code, int64_t at) {
     return RedeemOutcome::Granted;
 }
 
+void CountInsert(CodeInGroup& code, bool inserted, RedeemResult& result) {
+    if (!inserted) {
+        result.outcome = RedeemOutcome::AlreadyRedeemed;
+        return;
+    }
+    ++code.used;
+    ++code.added;
+    result.outcome = RedeemOutcome::Granted;
+    result.activityId = code.activityId;
+}
+
 }  // namespace kelvora::server

@@ -67,4 +67,9 @@ struct CodeInGroup {
 // (unknown, revoked, expired), or Granted when it may go on.
 RedeemOutcome FirstCheck(const CodeInGroup& code, int64_t at);
 
+// After the insert of a redemption that passed the checks with a use left:
+// granted and counted, or already redeemed when the UNIQUE constraint let
+// no row in.
+void CountInsert(CodeInGroup& code, bool inserted, RedeemResult& result);
+
 }  // namespace kelvora::server

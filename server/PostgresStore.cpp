@@ -317,13 +317,7 @@ class PostgresStore final : public Store {
                     "redeemed_at) VALUES ($1, $2, $3, $4, $5) "
                     "ON CONFLICT (code, character_id) DO NOTHING",
                     r.code, r.characterId, r.clientId, r.address, r.at);
-                if (inserted.affected_rows() == 0) {
-                    p->result.outcome = RedeemOutcome::AlreadyRedeemed;
-                } else {
-                    ++c.used;
-                    ++c.added;
-                    p->result.activityId = c.activityId;
-                }
+                CountInsert(c, inserted.affected_rows() != 0, p->result);
             } else {
                 p->result.outcome =
                     w.exec_params("SELECT 1 FROM redemptions WHERE code = $1 AND character_id = $2",

@@ -403,13 +403,7 @@ class SqliteStore final : public Store {
                 insert.reset();
                 insert.bind(1, r.code).bind(2, r.characterId).bind(3, r.clientId);
                 insert.bind(4, r.address).bind(5, r.at).run();
-                if (sqlite3_changes64(db_) == 0) {
-                    p->result.outcome = RedeemOutcome::AlreadyRedeemed;
-                } else {
-                    ++c.used;
-                    ++c.added;
-                    p->result.activityId = c.activityId;
-                }
+                CountInsert(c, sqlite3_changes64(db_) != 0, p->result);
             } else {
                 Statement again =
                     q("SELECT 1 FROM redemptions WHERE code = ? AND character_id = ?");
