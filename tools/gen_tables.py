@@ -585,20 +585,18 @@ UNIQUE_BASE = 0.1
 UNIQUE_PER_SAMSARA = 0.02
 
 
+# Weights of drop qualities 0 … 5 at samsara 0 and at the last count.
+SAMSARA_WEIGHTS_FROM = [0.5, 0.3, 0.14, 0.05, 0.009, 0.001]
+SAMSARA_WEIGHTS_TO = [0.05, 0.15, 0.25, 0.25, 0.2, 0.1]
+
+
 def samsara_rows():
     rows = []
     for n in range(SAMSARA_MAX + 1):
         x = (n / SAMSARA_MAX) ** SAMSARA_RAMP
         # Per-quality chances of qualities 0 … 5; the mass moves upward with
         # every samsara.
-        weights = [
-            0.5 * (1 - x) + 0.05 * x,
-            0.3 * (1 - x) + 0.15 * x,
-            0.14 * (1 - x) + 0.25 * x,
-            0.05 * (1 - x) + 0.25 * x,
-            0.009 * (1 - x) + 0.2 * x,
-            0.001 * (1 - x) + 0.1 * x,
-        ]
+        weights = [a * (1 - x) + b * x for a, b in zip(SAMSARA_WEIGHTS_FROM, SAMSARA_WEIGHTS_TO)]
         total = sum(weights)
         cumulative = []
         running = 0.0

@@ -47,13 +47,18 @@ def run_one(args, suite, run, seed, work):
     settings = suite["runs"][run]
     folder = os.path.join(work, f"{run}-{seed}")
     os.makedirs(folder, exist_ok=True)
-    days = args.days or settings.get("days", suite.get("days", 1))
+    # A run shorter than a day (the first minutes of a fresh game) keeps its
+    # length when a quick trial overrides the days of the others.
+    days = settings.get("days", suite.get("days", 1))
+    if not days < 1:
+        days = args.days or days
+    every = settings.get("seriesEveryMinutes", suite.get("seriesEveryMinutes", 60))
     command = [args.sim, "--data-dir", folder, "--tables", args.tables,
                "--model", settings["model"], "--days", str(days),
                "--schedule", settings.get("schedule", suite.get("schedule", "always")),
                "--seed", str(seed), "--clock", suite.get("clock", "2026-03-02T08:00:00"),
                "--report", "json", "--save-interval-wall", "5",
-               "--series", os.path.join(folder, "series.jsonl"), "--series-every", "60"]
+               "--series", os.path.join(folder, "series.jsonl"), "--series-every", str(every)]
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError(f"{run} seed {seed}: {done.stderr.strip() or done.stdout[-500:]}")
@@ -191,6 +196,57 @@ def copper_speedup(engaged, thrifty):
     return worst
 
 
+FIRST_MINUTES = 10
+
+
+def minute_rows(lab):
+    """The series row at each whole minute 0 … FIRST_MINUTES, None where missing."""
+    rows = {}
+    for r in lab["series"]:
+        minute = round(r["seconds"] / 60)
+        if abs(r["seconds"] - minute * 60) < 1 and minute <= FIRST_MINUTES:
+            rows.setdefault(minute, r)
+    return [rows.get(m) for m in range(FIRST_MINUTES + 1)]
+
+
+def what_is_new(before, after):
+    """What a player sees grow from one row to the next: a piece, a worn
+    upgrade, a level, a floor, a currency (as shown: whole coins)."""
+    new = []
+    if sum(after.get("drops", [])) > 0:
+        new.append("piece")
+    if after.get("wornScore", 0) > before.get("wornScore", 0):
+        new.append("worn")
+    if int(after.get("level", 0)) > int(before.get("level", 0)):
+        new.append("level")
+    if list(after["steps"]) != list(before["steps"]):
+        new.append("floor")
+    for coin in ("copper", "silver", "gold", "divine"):
+        if int(after.get(coin, 0)) > int(before.get(coin, 0)):
+            new.append(coin)
+    return new
+
+
+def first_minutes(lab):
+    """(minutes of the first ten with something new, minute of the first
+    piece, minute of the first worn upgrade, copper per victory in the first
+    minute); a minute is None when it did not happen in the ten."""
+    rows = minute_rows(lab)
+    fresh, piece, worn = [], None, None
+    for m in range(1, FIRST_MINUTES + 1):
+        before, after = rows[m - 1], rows[m]
+        new = what_is_new(before, after) if before and after else []
+        fresh.append(bool(new))
+        if piece is None and "piece" in new:
+            piece = m
+        if worn is None and "worn" in new:
+            worn = m
+    first = rows[1]
+    per_win = first["copper"] / first["victories"] if first and first.get("victories") else 0.0
+    return fresh, piece, worn, per_win
+
+
+
 class Target:
     """One pacing target: what, the target as text, the measured text, and
     whether it is met (None: not measured by this suite)."""
@@ -209,6 +265,28 @@ def targets(by_run, days):
         m = median_or_none(values)
         return m is not None and lo <= m <= hi
 
+    fresh = by_run.get("fresh")
+    if fresh:
+        found = [first_minutes(lab) for lab in fresh]
+        marks = ["".join("+" if f else "." for f in x[0]) for x in found]
+        add("fresh game: minutes with something new, first ten",
+            "every minute (piece, level, floor, currency), every seed",
+            "; ".join(marks) + " (+ new, . nothing)", all(all(x[0]) for x in found))
+
+        def minute(values, most, what):
+            got = [v for v in values if v is not None]
+            text = (f"minute {statistics.median(got):g} ({min(got)}–{max(got)})"
+                    if got else "none") + (f", {len(got)}/{len(values)} seeds in "
+                                           f"{FIRST_MINUTES} min" if len(got) < len(values)
+                                           else "")
+            m = median_or_none(values)
+            add(f"fresh game: {what}", f"within {most} min", text, m is not None and m <= most)
+
+        minute([x[1] for x in found], 2, "first piece")
+        minute([x[2] for x in found], 5, "first worn upgrade")
+        per_win = [x[3] for x in found]
+        add("fresh game: copper per victory, first minute", "≥ 1 (the log reads 铜币1 or more)",
+            ", ".join(f"{v:.2f}" for v in per_win), min(per_win) >= 1)
     engaged = by_run.get("engaged")
     active = by_run.get("active")
     for run in ("engaged", "active"):

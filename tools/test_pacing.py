@@ -34,6 +34,24 @@ GOOD = {"first defeat": 0, "rebirth 1": 0.3, "floor 10-50 d1": 90, "floor 1-50 d
         "floor 1-50 d7": 280, "floor 1-50 d8": 350, "floor 10-50 d2": 300}
 
 
+def fresh(piece=1, worn=3, copper_per_win=2.0, quiet=()):
+    """Ten minutes of a made-up fresh game, a row a minute: a level every
+    minute but the quiet ones, and five victories, a piece at `piece`, an
+    upgrade worn at `worn`."""
+    rows, level, score, wins = [], 1, 0.0, 0
+    for m in range(11):
+        if m and m not in quiet:
+            level += 1
+            wins += 5
+        if m == worn:
+            score = 12.0
+        drops = [1] + [0] * 7 if m == piece else [0] * 8
+        rows.append({"seconds": m * 60.0, "steps": [0] * 8, "level": level, "drops": drops,
+                     "wornScore": score, "victories": wins, "copper": copper_per_win * wins,
+                     "silver": 0, "gold": 0, "divine": 0})
+    return {"milestones": [], "series": rows, "sessions": [], "stalls": []}
+
+
 class PacingCheck(unittest.TestCase):
     def verdicts(self, by_run):
         return {t.what: t.met for t in pacing.targets(by_run, 365)}
@@ -61,6 +79,22 @@ class PacingCheck(unittest.TestCase):
                 by_run = {"engaged": [lab(milestones, **extra)] * 4}
                 missed = [t.what for t in pacing.missed(pacing.targets(by_run, 365))]
                 self.assertIn(what, missed)
+
+    def test_first_ten_minutes(self):
+        names = ["fresh game: minutes with something new, first ten", "fresh game: first piece",
+                 "fresh game: first worn upgrade", "fresh game: copper per victory, first minute"]
+        cases = [
+            ("on target", {}, []),
+            ("a quiet minute", {"quiet": (7,)}, [names[0]]),
+            ("no piece in ten minutes", {"piece": None, "worn": None}, names[1:3]),
+            ("the piece at minute 3", {"piece": 3, "worn": 4}, [names[1]]),
+            ("worn at minute 6", {"worn": 6}, [names[2]]),
+            ("copper reads 0", {"copper_per_win": 0.18}, [names[3]]),
+        ]
+        for name, extra, misses in cases:
+            with self.subTest(name):
+                verdicts = self.verdicts({"fresh": [fresh(**extra)] * 4})
+                self.assertEqual([n for n in names if verdicts[n] is False], misses)
 
     def test_copper_shop_lead_must_hold_to_the_next_milestone(self):
         engaged = dict(GOOD, **{"samsara 13": 12, "samsara 14": 19, "samsara 15": 93,
