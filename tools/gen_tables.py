@@ -767,14 +767,18 @@ OFFLINE_YIELD = 0.035
 # year, each with faster blows and more experience: after tower 10 they are
 # what keeps the higher difficulties moving. The experience steps up from
 # 2,500 (about day 115), where difficulty 2 of the lower towers stalled for a
-# day of play at a time.
+# day of play at a time. The offline hours stay short (4.5 rising to 6):
+# a player away four hours at a time is paid in full, while one who comes by
+# twice a day and is away for eleven hours was paid most of them (6 rising to
+# 24 hours) and reached tower 10 only a third later than one who plays an
+# hour in five.
 CONTRIBUTION_RANKS = [
-    (0, 0.0, 1.0, 6, 1.0), (10, 0.05, 0.98, 7, 1.05), (50, 0.1, 0.96, 8, 1.1),
-    (100, 0.15, 0.94, 9, 1.2), (200, 0.2, 0.92, 10, 1.3), (500, 0.3, 0.9, 12, 1.5),
-    (1000, 0.4, 0.87, 14, 1.7), (1500, 0.5, 0.84, 15, 1.8), (2000, 0.7, 0.8, 16, 2.0),
-    (2500, 1.4, 0.76, 17, 2.1), (3000, 2.0, 0.72, 18, 2.2), (3500, 2.5, 0.68, 19, 2.3),
-    (4000, 3.0, 0.64, 20, 2.4), (5000, 3.5, 0.6, 20, 2.5), (6000, 4.0, 0.56, 21, 2.6),
-    (7000, 4.5, 0.53, 22, 2.7), (8000, 5.0, 0.5, 23, 2.8), (10000, 5.5, 0.45, 24, 3.0),
+    (0, 0.0, 1.0, 4.5, 1.0), (10, 0.05, 0.98, 4.5, 1.05), (50, 0.1, 0.96, 4.5, 1.1),
+    (100, 0.15, 0.94, 4.5, 1.2), (200, 0.2, 0.92, 5, 1.3), (500, 0.3, 0.9, 5, 1.5),
+    (1000, 0.4, 0.87, 5, 1.7), (1500, 0.5, 0.84, 5, 1.8), (2000, 0.7, 0.8, 5, 2.0),
+    (2500, 1.4, 0.76, 5.5, 2.1), (3000, 2.0, 0.72, 5.5, 2.2), (3500, 2.5, 0.68, 5.5, 2.3),
+    (4000, 3.0, 0.64, 5.5, 2.4), (5000, 3.5, 0.6, 6, 2.5), (6000, 4.0, 0.56, 6, 2.6),
+    (7000, 4.5, 0.53, 6, 2.7), (8000, 5.0, 0.5, 6, 2.8), (10000, 5.5, 0.45, 6, 3.0),
 ]
 
 
