@@ -95,12 +95,6 @@ def median_or_none(values):
     return statistics.median(got) if len(got) * 2 > len(values) else None
 
 
-def longest_gap(lab, upto):
-    """Longest stretch without a new floor, rebirth or samsara before `upto`."""
-    gaps = [min(s["to"], upto) - s["from"] for s in lab["stalls"] if s["from"] < upto]
-    return max(gaps, default=0.0)
-
-
 def series_gap(lab, upto):
     """Longest stretch between series rows that show new progress; all
     stretches count, not only the few longest the report lists."""
@@ -339,8 +333,7 @@ def targets(by_run, days):
         stalls = [max((s["onlineSeconds"] for s in lab["stalls"]), default=0) for lab in engaged]
         add("engaged: longest stall (online hours)", "≤ 24 online hours",
             spread(stalls, "h", HOUR), max(stalls) <= 24 * HOUR)
-        calendar = [max((s["to"] - s["from"] for s in lab["stalls"]), default=0)
-                    for lab in engaged]
+        calendar = [series_gap(lab, lab["series"][-1]["seconds"]) for lab in engaged]
         add("engaged: longest stall (calendar days)", "shown, no target",
             spread(calendar, "days", DAY), None)
         for stock in ("copper", "silver", "gold", "divine", "shards", "contribution"):
@@ -411,7 +404,10 @@ def targets(by_run, days):
             f"{', '.join(never) or 'none'}", None)
     idle = by_run.get("idle")
     if idle:
-        gaps = [longest_gap(lab, 30 * DAY) for lab in idle]
+        # The report lists only the stalls longest in online hours, which for
+        # a player online a quarter hour in eight all lie past day 30; the
+        # series sees every stretch.
+        gaps = [series_gap(lab, 30 * DAY) for lab in idle]
         add("idle: longest stall, first 30 days (calendar)", "≤ 3 days",
             spread(gaps, "days", DAY), max(gaps) <= 3 * DAY)
     return out

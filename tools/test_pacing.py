@@ -96,6 +96,18 @@ class PacingCheck(unittest.TestCase):
                 verdicts = self.verdicts({"fresh": [fresh(**extra)] * 4})
                 self.assertEqual([n for n in names if verdicts[n] is False], misses)
 
+    def test_idle_stall_is_read_from_the_series(self):
+        # The report lists only the longest stalls in online hours, here one
+        # past day 30; a calendar stretch inside the first 30 days still counts.
+        def idle(still_days):
+            rows = [{"seconds": d * DAY, "steps": [min(d, 5) if d in still_days else d] + [0] * 7,
+                     "rebirths": 0, "samsara": 0} for d in range(40)]
+            return {"milestones": [], "series": rows, "sessions": [],
+                    "stalls": [{"from": 35 * DAY, "to": 36 * DAY, "onlineSeconds": 3600}]}
+        what = "idle: longest stall, first 30 days (calendar)"
+        self.assertTrue(self.verdicts({"idle": [idle(())] * 4})[what])
+        self.assertFalse(self.verdicts({"idle": [idle(range(5, 10))] * 4})[what])
+
     def test_copper_shop_lead_must_hold_to_the_next_milestone(self):
         engaged = dict(GOOD, **{"samsara 13": 12, "samsara 14": 19, "samsara 15": 93,
                                 "rebirth 50": 20, "rebirth 60": 30})
