@@ -240,7 +240,6 @@ def first_minutes(lab):
     return fresh, piece, worn, per_win
 
 
-
 class Target:
     """One pacing target: what, the target as text, the measured text, and
     whether it is met (None: not measured by this suite)."""
