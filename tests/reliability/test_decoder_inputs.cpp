@@ -62,16 +62,19 @@ std::vector<char> forgedPlayerList(uint32_t count) {
     return out;
 }
 
+enum class Outcome { Refused, Read };
+
 // Peak memory of a child that decodes the file, in MiB; -1 when the decode
-// did not end in a DecodeError.
-long decodePeakMiB(const std::vector<char>& file) {
+// did not end as expected.
+long decodePeakMiB(const std::vector<char>& file, Outcome expected = Outcome::Refused) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         int code = 2;
         try {
             (void)decodeSaveFile(file);
+            code = expected == Outcome::Read ? 0 : 4;
         } catch (const DecodeError&) {
-            code = 0;
+            code = expected == Outcome::Refused ? 0 : 5;
         } catch (...) {
             code = 3;
         }
@@ -105,6 +108,33 @@ TEST(ForgedSizes, CountsBeyondTheLimitsAreRefusedBeforeAnyElement) {
                          static_cast<char>(0xff), static_cast<char>(0xff)};
     payload.insert(payload.end(), huge, huge + sizeof huge);
     EXPECT_THROW((void)decodeSaveFile(sealSavePayload(payload)), DecodeError);
+}
+
+TEST(ForgedSizes, AnUnknownFieldIsSteppedOverWithoutBuildingIt) {
+    // Just inside the total cap: 31 lists of 65,535 nils under a field no
+    // build knows. The save reads; the nils cost their bytes and no more.
+    std::vector<char> payload = {
+        static_cast<char>(0x81), static_cast<char>(0xa1), 'x', static_cast<char>(0xdc), 0, 31};
+    for (int i = 0; i < 31; ++i) {
+        payload.insert(payload.end(),
+                       {static_cast<char>(0xdc), static_cast<char>(0xff), static_cast<char>(0xff)});
+        payload.insert(payload.end(), 65535, static_cast<char>(0xc0));
+    }
+    ASSERT_LT(CountMsgpackValues(payload, DecodeLimits::kValues), DecodeLimits::kValues);
+    const std::vector<char> file = sealSavePayload(payload);
+
+    // Measured in children before this process decodes anything, so that
+    // neither starts with the other's freed memory.
+    const std::vector<char> plain = {static_cast<char>(0x80)};
+    const long baseline = decodePeakMiB(sealSavePayload(plain), Outcome::Read);
+    const long peak = decodePeakMiB(file, Outcome::Read);
+    ASSERT_GE(baseline, 0);
+    ASSERT_GE(peak, 0);
+    // The 2 MiB of bytes are held; a tree of two million values would add
+    // 48 MiB or more.
+    EXPECT_LT(peak - baseline, 16) << "stepping over " << payload.size() << " bytes took "
+                                   << peak - baseline << " MiB beyond an empty save";
+    EXPECT_TRUE(decodeSaveFile(file).playerSaveDataList.empty());
 }
 
 }  // namespace

@@ -110,16 +110,29 @@ TEST(SaveCodec, MissingFieldsTakeDefaultsAndUnknownFieldsAreSkipped) {
         [](auto& pk) {
             pk.pack(std::string("name"));
             pk.pack(std::string("老玩家"));
+            // Every kind of value, stepped over without being read.
             pk.pack(std::string("fieldFromTheFuture"));
             pk.pack_map(1);
             pk.pack(std::string("x"));
-            pk.pack_array(2);
+            pk.pack_array(7);
             pk.pack(1);
-            pk.pack(2);
-            pk.pack(std::string("diTuData"));
+            pk.pack_fix_int16(-2);
+            pk.pack(1.5);
+            pk.pack_bin(3);
+            pk.pack_bin_body("abc", 3);
+            pk.pack(std::string(300, 'y'));
             pk.pack_map(1);
             pk.pack(std::string("curMap"));
+            pk.pack_array(2);
+            pk.pack_nil();
+            pk.pack(true);
+            pk.pack_array(0);
+            pk.pack(std::string("diTuData"));
+            pk.pack_map(2);
+            pk.pack(std::string("curMap"));
             pk.pack(3);
+            pk.pack(std::string("curNanDu"));
+            pk.pack_fix_int64(-300);
             pk.pack(std::string("talentData"));
             pk.pack_nil();
         },
@@ -127,6 +140,7 @@ TEST(SaveCodec, MissingFieldsTakeDefaultsAndUnknownFieldsAreSkipped) {
     const auto p = decodeMsgpack<PlayerSaveData>(bytes);
     EXPECT_EQ(p.name, "老玩家");
     EXPECT_EQ(p.diTuData.curMap, 3);
+    EXPECT_EQ(p.diTuData.curNanDu, -300);
     EXPECT_EQ(p.diTuData.curArea, 1);
     EXPECT_EQ(p.playerData.attack, 20);
     EXPECT_EQ(p.yongJiuZiYuanData.equiBageCap, 200);

@@ -29,9 +29,10 @@ struct DecodeLimits {
     static constexpr size_t kBin = 1 << 16;
     static constexpr size_t kExt = 0;
     static constexpr size_t kDepth = 24;
-    // Values in the whole tree, counted before the reader builds any: the
-    // per-list caps alone let a small input claim gigabytes (a thousand
-    // lists of 65,535 nils). A maximal record holds well under a tenth.
+    // Values in the whole tree, counted first. The reader builds none of
+    // them, but the per-list caps alone let a small input claim sixty
+    // million (a thousand lists of 65,535 nils) for every launch to step
+    // through. A maximal record holds well under a tenth.
     static constexpr size_t kValues = size_t{1} << 21;
 };
 
@@ -191,102 +192,121 @@ class Encoder {
     size_t depth_ = 0;
 };
 
-// How the generic reader sees a MessagePack object.
+// How the generic reader sees MessagePack bytes: a value is its place in
+// bytes already validated, read where it lies. Nothing is built for a value
+// the record has no field for; it is only stepped over.
 struct MsgpackSource {
-    using Node = msgpack::object;
-    using Key = msgpack::object;
+    struct Node {
+        std::span<const char> bytes;
+        size_t pos;
+        MsgpackHead head() const { return ReadMsgpackHead(bytes, pos); }
+    };
+    using Key = Node;
+    using Kind = MsgpackHead::Kind;
 
-    static bool isNil(const Node& n) { return n.type == msgpack::type::NIL; }
+    static bool isNil(const Node& n) { return n.head().kind == Kind::Nil; }
     static std::string typeName(const Node& n) {
-        switch (n.type) {
-            case msgpack::type::NIL:
+        switch (n.head().kind) {
+            case Kind::Nil:
                 return "nil";
-            case msgpack::type::BOOLEAN:
+            case Kind::Bool:
                 return "bool";
-            case msgpack::type::POSITIVE_INTEGER:
-            case msgpack::type::NEGATIVE_INTEGER:
+            case Kind::Positive:
+            case Kind::Negative:
                 return "integer";
-            case msgpack::type::FLOAT32:
-            case msgpack::type::FLOAT64:
+            case Kind::Float32:
+            case Kind::Float64:
                 return "float";
-            case msgpack::type::STR:
+            case Kind::Str:
                 return "string";
-            case msgpack::type::BIN:
+            case Kind::Bin:
                 return "bin";
-            case msgpack::type::ARRAY:
+            case Kind::Array:
                 return "list";
-            case msgpack::type::MAP:
+            case Kind::Map:
                 return "map";
             default:
                 return "ext";
         }
     }
     static bool getBool(const Node& n, bool& out) {
-        if (n.type != msgpack::type::BOOLEAN) {
+        const MsgpackHead h = n.head();
+        if (h.kind != Kind::Bool) {
             return false;
         }
-        out = n.via.boolean;
+        out = h.boolean;
         return true;
     }
     static walk::IntRead getInteger(const Node& n, int64_t& out) {
-        if (n.type == msgpack::type::NEGATIVE_INTEGER) {
-            out = n.via.i64;
+        const MsgpackHead h = n.head();
+        if (h.kind == Kind::Negative) {
+            out = h.i64;
             return walk::IntRead::Ok;
         }
-        if (n.type == msgpack::type::POSITIVE_INTEGER) {
-            if (n.via.u64 > static_cast<uint64_t>(INT64_MAX)) {
+        if (h.kind == Kind::Positive) {
+            if (h.u64 > static_cast<uint64_t>(INT64_MAX)) {
                 return walk::IntRead::OutOfRange;
             }
-            out = static_cast<int64_t>(n.via.u64);
+            out = static_cast<int64_t>(h.u64);
             return walk::IntRead::Ok;
         }
         return walk::IntRead::NotInteger;
     }
     static bool getNumber(const Node& n, double& out) {
-        switch (n.type) {
-            case msgpack::type::FLOAT32:
-            case msgpack::type::FLOAT64:
-                out = n.via.f64;
+        const MsgpackHead h = n.head();
+        switch (h.kind) {
+            case Kind::Float32:
+            case Kind::Float64:
+                out = h.f64;
                 return true;
-            case msgpack::type::POSITIVE_INTEGER:
-                out = static_cast<double>(n.via.u64);
+            case Kind::Positive:
+                out = static_cast<double>(h.u64);
                 return true;
-            case msgpack::type::NEGATIVE_INTEGER:
-                out = static_cast<double>(n.via.i64);
+            case Kind::Negative:
+                out = static_cast<double>(h.i64);
                 return true;
             default:
                 return false;
         }
     }
     static bool getString(const Node& n, std::string& out) {
-        if (n.type != msgpack::type::STR) {
+        const MsgpackHead h = n.head();
+        if (h.kind != Kind::Str) {
             return false;
         }
-        out.assign(n.via.str.ptr, n.via.str.size);
+        out.assign(n.bytes.data() + h.body, h.size);
         return true;
     }
     static bool getTimeText(const Node&, DateTime&) { return false; }
-    static bool isArray(const Node& n) { return n.type == msgpack::type::ARRAY; }
-    static size_t arraySize(const Node& n) { return n.via.array.size; }
+    static bool isArray(const Node& n) { return n.head().kind == Kind::Array; }
+    static size_t arraySize(const Node& n) { return n.head().size; }
     template <class Fn>
     static void forEachElement(const Node& n, Fn&& fn) {
-        for (uint32_t i = 0; i < n.via.array.size; ++i) {
-            fn(size_t{i}, n.via.array.ptr[i]);
+        const MsgpackHead h = n.head();
+        size_t pos = h.body;
+        for (uint64_t i = 0; i < h.size; ++i) {
+            fn(size_t{i}, Node{n.bytes, pos});
+            pos = SkipMsgpackValue(n.bytes, pos);
         }
     }
-    static bool isMap(const Node& n) { return n.type == msgpack::type::MAP; }
-    static size_t mapSize(const Node& n) { return n.via.map.size; }
+    static bool isMap(const Node& n) { return n.head().kind == Kind::Map; }
+    static size_t mapSize(const Node& n) { return n.head().size; }
     template <class Fn>
     static void forEachEntry(const Node& n, Fn&& fn) {
-        for (uint32_t i = 0; i < n.via.map.size; ++i) {
-            fn(n.via.map.ptr[i].key, n.via.map.ptr[i].val);
+        const MsgpackHead h = n.head();
+        size_t pos = h.body;
+        for (uint64_t i = 0; i < h.size; ++i) {
+            const size_t value = SkipMsgpackValue(n.bytes, pos);
+            fn(Node{n.bytes, pos}, Node{n.bytes, value});
+            pos = SkipMsgpackValue(n.bytes, value);
         }
     }
     static bool keyName(const Key& k, std::string_view& out) {
-        if (k.type != msgpack::type::STR) {
+        const MsgpackHead h = k.head();
+        if (h.kind != Kind::Str) {
             return false;
         }
-        out = std::string_view(k.via.str.ptr, k.via.str.size);
+        out = std::string_view(k.bytes.data() + h.body, h.size);
         return true;
     }
     static walk::IntRead keyInteger(const Key& k, int64_t& out) { return getInteger(k, out); }
@@ -295,16 +315,17 @@ struct MsgpackSource {
         return std::to_string(parsed);
     }
     static void getGrid(const Node& n, MapJiLu& out) {
-        if (n.type != msgpack::type::BIN) {
+        const MsgpackHead h = n.head();
+        if (h.kind != Kind::Bin) {
             throw DecodeError("expected the cleared-floor grid as bin, found " + typeName(n));
         }
         auto& cells = out.cells();
-        if (n.via.bin.size != cells.size()) {
+        if (h.size != cells.size()) {
             throw DecodeError("expected " + std::to_string(cells.size()) + " bytes, found " +
-                              std::to_string(n.via.bin.size));
+                              std::to_string(h.size));
         }
         for (size_t i = 0; i < cells.size(); ++i) {
-            cells[i] = n.via.bin.ptr[i] != 0 ? 1 : 0;
+            cells[i] = n.bytes[h.body + i] != 0 ? 1 : 0;
         }
     }
 };
@@ -324,28 +345,11 @@ std::vector<char> encodeMsgpack(const T& record, size_t reserve = 0) {
 // does not fit, malformed bytes included.
 template <class T>
 T decodeMsgpack(std::span<const char> bytes) {
-    const msgpack::unpack_limit limits(DecodeLimits::kArray, DecodeLimits::kMap, DecodeLimits::kStr,
-                                       DecodeLimits::kBin, DecodeLimits::kExt,
-                                       DecodeLimits::kDepth);
     CountMsgpackValues(bytes, DecodeLimits::kValues);
-    msgpack::object_handle handle;
-    size_t offset = 0;
-    // Strings and bins point into the input, which outlives the walk.
-    const auto keepReferences = [](msgpack::type::object_type, size_t, void*) { return true; };
-    try {
-        msgpack::unpack(handle, bytes.data(), bytes.size(), offset, keepReferences, nullptr,
-                        limits);
-    } catch (const msgpack::unpack_error& e) {
-        throw DecodeError(std::string("malformed MessagePack: ") + e.what());
-    } catch (const std::bad_alloc&) {
-        throw DecodeError("malformed MessagePack: too large");
-    }
-    if (offset != bytes.size()) {
-        throw DecodeError("malformed MessagePack: " + std::to_string(bytes.size() - offset) +
-                          " bytes after the record");
-    }
+    ValidateMsgpack(bytes, {DecodeLimits::kArray, DecodeLimits::kMap, DecodeLimits::kStr,
+                            DecodeLimits::kBin, DecodeLimits::kExt, DecodeLimits::kDepth});
     T record{};
-    walk::read<codec::MsgpackSource>(handle.get(), record);
+    walk::read<codec::MsgpackSource>(codec::MsgpackSource::Node{bytes, 0}, record);
     return record;
 }
 
