@@ -1,7 +1,10 @@
-// Paying out a full night away (10,800 stored fights, the default six-hour
-// cap) at a victory over a group of eight.
+// Paying out stored fights at a victory over a group of eight: a full night
+// away (10,800, the default six-hour cap), paid roll by roll, and the
+// largest stock a record holds, paid by drawing its totals.
 
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
 
 #include "BenchWorld.h"
 #include "combat/Fight.h"
@@ -26,7 +29,7 @@ void BM_OfflinePayout(benchmark::State& state) {
         scene.finishBackgroundWork();
         world.player().playerZhuangBeiBeiBaoLanData.clear();
         world.player().playerCaiLiaoBeiBaoLanData.clear();
-        world.player().liXianData.fightCnt = 10800;
+        world.player().liXianData.fightCnt = static_cast<int32_t>(state.range(0));
         state.ResumeTiming();
         const bool paid = TryOfflinePayout(scene, true, group, interval);
         benchmark::DoNotOptimize(paid);
@@ -36,7 +39,8 @@ void BM_OfflinePayout(benchmark::State& state) {
     state.counters["pieces"] =
         benchmark::Counter(static_cast<double>(pieces), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_OfflinePayout)->Unit(benchmark::kMillisecond);
+// 6 h at the default rank, and the largest stock a record holds.
+BENCHMARK(BM_OfflinePayout)->Arg(10800)->Arg(INT32_MAX)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 #include "engine/Random.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace kelvora {
@@ -45,6 +46,63 @@ int32_t Pcg32Random::rangeInt(int32_t a, int32_t b) {
         }
     }
     return static_cast<int32_t>(static_cast<int64_t>(a) + static_cast<int64_t>(m >> 32U));
+}
+
+double DrawUnitDouble(Random& random) {
+    constexpr int32_t kHalf = 1 << 24;
+    const double high = random.rangeInt(0, kHalf);
+    const double low = random.rangeInt(0, kHalf);
+    return (high * kHalf + low + 0.5) / (double{kHalf} * kHalf);
+}
+
+int64_t DrawBinomial(Random& random, int64_t n, double p) {
+    if (n <= 0 || !(p > 0)) {
+        return 0;
+    }
+    if (p >= 1) {
+        return n;
+    }
+    // Inversion over the outcomes taken outward from the mode, two at a
+    // time: any fixed order of outcomes is exact, and this one ends after
+    // about sqrt(n p q) steps instead of n.
+    const double q = 1 - p;
+    const auto nd = static_cast<double>(n);
+    const auto mode = std::clamp<int64_t>(static_cast<int64_t>(std::floor((nd + 1) * p)), 0, n);
+    const auto md = static_cast<double>(mode);
+    const double atMode =
+        std::exp(std::lgamma(nd + 1) - std::lgamma(md + 1) - std::lgamma(nd - md + 1) +
+                 md * std::log(p) + (nd - md) * std::log(q));
+    double u = DrawUnitDouble(random) - atMode;
+    if (u <= 0) {
+        return mode;
+    }
+    int64_t lo = mode;
+    int64_t hi = mode;
+    double below = atMode;
+    double above = atMode;
+    while (lo > 0 || hi < n) {
+        if (hi < n) {
+            above *= static_cast<double>(n - hi) / static_cast<double>(hi + 1) * (p / q);
+            ++hi;
+            u -= above;
+            if (u <= 0) {
+                return hi;
+            }
+        }
+        if (lo > 0) {
+            below *= static_cast<double>(lo) / static_cast<double>(n - lo + 1) * (q / p);
+            --lo;
+            u -= below;
+            if (u <= 0) {
+                return lo;
+            }
+        }
+        // Far out in both tails nothing is left to take.
+        if (above < 1e-300 && below < 1e-300) {
+            break;
+        }
+    }
+    return mode;  // what rounding left over
 }
 
 ScriptedRandom& ScriptedRandom::thenFloat(float value) {

@@ -17,6 +17,12 @@ class Random {
     virtual int32_t rangeInt(int32_t a, int32_t b) = 0;
 };
 
+// For paying many like chances at once, built from rangeInt draws: a double
+// strictly inside (0, 1) with 48 random bits, and the successes among n
+// chances of p each, exact in distribution to double precision.
+double DrawUnitDouble(Random& random);
+int64_t DrawBinomial(Random& random, int64_t n, double p);
+
 // PCG-XSH-RR 64/32 (M. E. O'Neill, 2014) with our own mapping to ranges, so
 // one seed replays the same game with every compiler and standard library.
 class Pcg32Random final : public Random {

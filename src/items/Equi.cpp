@@ -1,6 +1,7 @@
 #include "items/Equi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/json/ViewJson.h"
@@ -109,19 +110,45 @@ ZhuangBeiPtr Equi::EquiGeneration(int32_t pinZhi) {
     return piece;
 }
 
+bool Equi::bagFull() const {
+    const PlayerSaveData& player = GamePlayer(scene());
+    return player.yongJiuZiYuanData.equiBageCap <=
+           static_cast<float>(player.playerZhuangBeiBeiBaoLanData.size());
+}
+
+ZhuangBeiPtr Equi::offlinePiece(int32_t& equiNumb) {
+    ZhuangBeiPtr piece = newPiece(-1, -1);
+    GamePlayer(scene()).playerZhuangBeiBeiBaoLanData.push_back(piece);
+    equiNumb += 1;
+    return piece;
+}
+
 ZhuangBeiPtr Equi::EquiGenerationForOffline(int32_t& equiNumb) {
-    PlayerSaveData& player = GamePlayer(scene());
-    auto& bag = player.playerZhuangBeiBeiBaoLanData;
-    if (player.yongJiuZiYuanData.equiBageCap <= static_cast<float>(bag.size())) {
+    if (bagFull()) {
         return nullptr;
     }
     if (GameRandom(scene()).rangeFloat(0, 1) >= _diaoZhuangBeiDeGaiLv) {
         return nullptr;
     }
-    ZhuangBeiPtr piece = newPiece(-1, -1);
-    bag.push_back(piece);
-    equiNumb += 1;
-    return piece;
+    return offlinePiece(equiNumb);
+}
+
+void Equi::EquiGenerationForOffline(int32_t& equiNumb, int64_t chances) {
+    const double p = std::clamp(static_cast<double>(_diaoZhuangBeiDeGaiLv), 0.0, 1.0);
+    if (p <= 0) {
+        return;
+    }
+    // A full bag takes no draw, so only chances up to the last free place
+    // matter; between pieces the misses are geometric.
+    while (chances > 0 && !bagFull()) {
+        const double misses =
+            p >= 1 ? 0 : std::floor(std::log(DrawUnitDouble(GameRandom(scene()))) / std::log1p(-p));
+        if (!(misses < static_cast<double>(chances))) {
+            return;
+        }
+        chances -= static_cast<int64_t>(misses) + 1;
+        offlinePiece(equiNumb);
+    }
 }
 
 float Equi::GetZhuangBeiPinFen(const ZhuangBeiData& data) const {

@@ -23,6 +23,9 @@ class Equi : public Controller {
     ZhuangBeiPtr EquiGeneration(int32_t pinZhi);
     // One drop chance during offline earnings; a piece won adds 1 to equiNumb.
     ZhuangBeiPtr EquiGenerationForOffline(int32_t& equiNumb);
+    // `chances` offline drop chances at once: the same pieces in
+    // distribution, one draw per piece won instead of one per chance.
+    void EquiGenerationForOffline(int32_t& equiNumb, int64_t chances);
 
     float GetZhuangBeiPinFen(const ZhuangBeiData& data) const;
 
@@ -56,6 +59,8 @@ class Equi : public Controller {
 
   private:
     ZhuangBeiPtr newPiece(int32_t dengJie, int32_t pinZhi);
+    bool bagFull() const;
+    ZhuangBeiPtr offlinePiece(int32_t& equiNumb);
     // Pays a sold piece out; false for a grade outside 0 … 6.
     bool pay(const ZhuangBeiData& piece);
     void refreshBag();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "economy/offline/OfflinePayout.h"
 #include "engine/LocalTimeZone.h"
+#include "engine/Random.h"
 #include "items/Equi.h"
 #include "support/Scenes.h"
 #include "support/ScriptedGame.h"
@@ -308,6 +310,68 @@ TEST(OfflinePayoutTest, AFullBagStillPaysButGetsNoEquipment) {
             fmt::format("累计战斗1次\n获得经验值:40\n获得装备{}个\n获得材料1个\n", c.equiNumb));
         EXPECT_EQ(p.liXianData.fightCnt, 0);
     }
+}
+
+TEST(OfflinePayoutTest, TheLargestStockIsPaidFromDrawnTotals) {
+    World w;
+    w.scene.add<Equi>();
+    auto& offline = w.scene.add<CalculateOfflineEarnings>();
+    w.scene.start();
+    PlayerSaveData& p = w.player();
+    p.yongJiuZiYuanData.equiBageCap = 3;
+    p.playerZhuangBeiBeiBaoLanData.push_back(std::make_shared<ZhuangBeiData>());
+    p.liXianData.fightCnt = std::numeric_limits<int32_t>::max();
+    // Experience 40, copper 2 a victory; every pair of whole draws is a
+    // uniform of one half, every later float the piece's slot.
+    w.random->thenFloat(40).thenFloat(2).otherwiseFloat(0.1F).otherwiseInt(1 << 23);
+    ASSERT_TRUE(TryOfflinePayout(w.scene, true, Group(1), 1));
+
+    const int64_t rolls = int64_t{1} << 31;  // one monster, one fight a second
+    ASSERT_GT(rolls, kOfflineRollsOneByOne);
+    EXPECT_EQ(p.liXianData.fightCnt, 0);
+    EXPECT_FLOAT_EQ(p.playerData.Exp, 40.0F * static_cast<float>(rolls));
+    EXPECT_FLOAT_EQ(p.linShiZiYuanData->tongBi, 2.0F * static_cast<float>(rolls));
+    // The bag fills, a piece per 69 chances at 1 %, and then stops drawing.
+    EXPECT_EQ(p.playerZhuangBeiBeiBaoLanData.size(), 3U);
+    // Threshold 0.5, then 0.2 of those rolls' 0.5: each within a standard
+    // deviation of its mean for a middle draw.
+    const auto& bag = p.playerCaiLiaoBeiBaoLanData;
+    ASSERT_EQ(bag.size(), 2U);
+    EXPECT_EQ(bag[0].caiLiaoId, 40001);
+    EXPECT_EQ(bag[1].caiLiaoId, 40002);
+    const double half = bag[0].caiLiaoNumb;
+    EXPECT_NEAR(half, 0.5 * static_cast<double>(rolls), 23171 + 128);
+    EXPECT_NEAR(bag[1].caiLiaoNumb, 0.4 * half, std::sqrt(half * 0.24) + 128);
+    EXPECT_NE(offline.summary().liXianShouYiText.find("获得装备2个"), std::string::npos);
+}
+
+TEST(OfflinePayoutTest, DrawnTotalsFollowTheBinomialLaw) {
+    const struct {
+        int64_t n;
+        double p;
+    } cases[] = {{60, 0.5}, {1'000'000, 0.000002}, {4'000'000'000, 0.3}, {1 << 20, 0.999}};
+    Pcg32Random random(29);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        constexpr int kDraws = 2000;
+        double sum = 0;
+        double squares = 0;
+        for (int i = 0; i < kDraws; ++i) {
+            const auto k = static_cast<double>(DrawBinomial(random, c.n, c.p));
+            ASSERT_GE(k, 0);
+            ASSERT_LE(k, static_cast<double>(c.n));
+            sum += k;
+            squares += k * k;
+        }
+        const double mean = static_cast<double>(c.n) * c.p;
+        const double variance = mean * (1 - c.p);
+        const double seenMean = sum / kDraws;
+        EXPECT_NEAR(seenMean, mean, 5 * std::sqrt(variance / kDraws));
+        EXPECT_NEAR((squares / kDraws - seenMean * seenMean) / variance, 1, 0.2);
+    }
+    EXPECT_EQ(DrawBinomial(random, 0, 0.5), 0);
+    EXPECT_EQ(DrawBinomial(random, 10, 0), 0);
+    EXPECT_EQ(DrawBinomial(random, 10, 1), 10);
 }
 
 TEST(OfflinePayoutTest, WaitsForTheToggleAndAStockOfOne) {

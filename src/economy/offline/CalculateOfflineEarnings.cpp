@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <fmt/format.h>
@@ -141,6 +142,45 @@ void CalculateOfflineEarnings::CaiLiaoGenerationForOffline() {
             caiLiaoDict.emplace_back(id, 1);
         } else {
             it->second = SaturatedAdd(it->second, 1);
+        }
+    }
+}
+
+void CalculateOfflineEarnings::CaiLiaoGenerationForOffline(int64_t rolls) {
+    // A roll of r pays every row whose threshold is at least r: taken from
+    // the highest threshold down, the rolls under each are a binomial share
+    // of the rolls under the one above.
+    const auto& rows = GameTables(scene()).caiLiaoDiaoLvExcelData;
+    std::vector<double> thresholds;
+    for (const CaiLiaoDiaoLvData& row : rows) {
+        thresholds.push_back(std::clamp(static_cast<double>(row.gaiLv), 0.0, 1.0));
+    }
+    std::sort(thresholds.begin(), thresholds.end(), std::greater<>());
+    thresholds.erase(std::unique(thresholds.begin(), thresholds.end()), thresholds.end());
+    std::vector<int64_t> under(thresholds.size());
+    int64_t left = rolls;
+    double above = 1;
+    for (size_t i = 0; i < thresholds.size(); ++i) {
+        left = above > 0 ? DrawBinomial(scene().random(), left, thresholds[i] / above) : 0;
+        under[i] = left;
+        above = thresholds[i];
+    }
+    for (const CaiLiaoDiaoLvData& row : rows) {
+        const double t = std::clamp(static_cast<double>(row.gaiLv), 0.0, 1.0);
+        const auto at = std::find(thresholds.begin(), thresholds.end(), t) - thresholds.begin();
+        const int64_t won = under[static_cast<size_t>(at)];
+        if (won == 0) {
+            continue;
+        }
+        const auto id = static_cast<float>(row.caiLiaoId);
+        const auto add =
+            static_cast<int32_t>(std::min<int64_t>(won, std::numeric_limits<int32_t>::max()));
+        auto it = std::find_if(caiLiaoDict.begin(), caiLiaoDict.end(),
+                               [id](const auto& entry) { return entry.first == id; });
+        if (it == caiLiaoDict.end()) {
+            caiLiaoDict.emplace_back(id, add);
+        } else {
+            it->second = SaturatedAdd(it->second, add);
         }
     }
 }

@@ -60,6 +60,9 @@ class CalculateOfflineEarnings : public Controller {
     // One offline material roll: every material whose threshold is at least
     // the draw adds 1 to the tally.
     void CaiLiaoGenerationForOffline();
+    // `rolls` material rolls at once: the same tallies in distribution, a
+    // binomial draw per distinct threshold instead of a draw per roll.
+    void CaiLiaoGenerationForOffline(int64_t rolls);
     void CloseSummary();
     void CloseWelcome();
 

@@ -62,11 +62,18 @@ bool TryOfflinePayout(Scene& scene, bool liXianToggle, const std::vector<Monster
 
     Equi* equi = scene.find<Equi>();
     const int64_t rolls = n * static_cast<int64_t>(monsters.size());
-    for (int64_t i = 0; i < rolls; ++i) {
-        if (equi != nullptr) {
-            equi->EquiGenerationForOffline(offline->equiNumb);
+    if (rolls <= kOfflineRollsOneByOne) {
+        for (int64_t i = 0; i < rolls; ++i) {
+            if (equi != nullptr) {
+                equi->EquiGenerationForOffline(offline->equiNumb);
+            }
+            offline->CaiLiaoGenerationForOffline();
         }
-        offline->CaiLiaoGenerationForOffline();
+    } else {
+        if (equi != nullptr) {
+            equi->EquiGenerationForOffline(offline->equiNumb, rolls);
+        }
+        offline->CaiLiaoGenerationForOffline(rolls);
     }
     TongJi(scene, monsters, offline->fightCnt);
     offline->AwardGenerationForOffline();

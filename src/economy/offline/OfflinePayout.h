@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "fighters/Fighters.h"
@@ -14,6 +15,11 @@ class Scene;
 // toggle is on and at least one is stored, and returns true; the fight then
 // gives no normal reward and runs no level-up for this victory. Otherwise it
 // changes nothing and returns false.
+// Up to this many drop rolls are made one by one, as the fights would; a
+// larger stock is paid by drawing its totals, which takes the same time
+// whatever the stock.
+inline constexpr int64_t kOfflineRollsOneByOne = 100'000;
+
 bool TryOfflinePayout(Scene& scene, bool liXianToggle, const std::vector<MonsterPtr>& monsters,
                       float attackInterval);
 
