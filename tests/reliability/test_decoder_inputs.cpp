@@ -15,6 +15,7 @@
 #include "Harness.h"
 #include "core/save/Codec.h"
 #include "core/save/SaveFile.h"
+#include "support/Records.h"
 #include "support/Scenes.h"
 
 namespace kelvora {
@@ -113,13 +114,7 @@ TEST(ForgedSizes, CountsBeyondTheLimitsAreRefusedBeforeAnyElement) {
 TEST(ForgedSizes, AnUnknownFieldIsSteppedOverWithoutBuildingIt) {
     // Just inside the total cap: 31 lists of 65,535 nils under a field no
     // build knows. The save reads; the nils cost their bytes and no more.
-    std::vector<char> payload = {
-        static_cast<char>(0x81), static_cast<char>(0xa1), 'x', static_cast<char>(0xdc), 0, 31};
-    for (int i = 0; i < 31; ++i) {
-        payload.insert(payload.end(),
-                       {static_cast<char>(0xdc), static_cast<char>(0xff), static_cast<char>(0xff)});
-        payload.insert(payload.end(), 65535, static_cast<char>(0xc0));
-    }
+    const std::vector<char> payload = testing::UnknownFieldOfNils(31);
     ASSERT_LT(CountMsgpackValues(payload, DecodeLimits::kValues), DecodeLimits::kValues);
     const std::vector<char> file = sealSavePayload(payload);
 

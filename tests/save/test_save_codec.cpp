@@ -230,13 +230,7 @@ TEST(SaveCodec, ForgedCountsAreRefusedByTheReader) {
 
     // Every list within its cap, the whole far beyond any save: an unknown
     // field of 40 lists of 65,535 nils. Refused before the reader builds it.
-    std::vector<char> wide = {
-        static_cast<char>(0x81), static_cast<char>(0xa1), 'x', static_cast<char>(0xdc), 0, 40};
-    for (int i = 0; i < 40; ++i) {
-        wide.insert(wide.end(),
-                    {static_cast<char>(0xdc), static_cast<char>(0xff), static_cast<char>(0xff)});
-        wide.insert(wide.end(), 65535, static_cast<char>(0xc0));
-    }
+    const std::vector<char> wide = testing::UnknownFieldOfNils(40);
     try {
         decodeMsgpack<PlayerSaveData>(wide);
         ADD_FAILURE() << "accepted";

@@ -252,4 +252,19 @@ std::string firstDifference(const T& a, const T& b) {
     return detail::diff(a, b, "");
 }
 
+// MessagePack of a map whose one field, unknown to every build, holds
+// `lists` lists of 65,535 nils: every list within its cap, the whole as large
+// as the count allows or beyond.
+inline std::vector<char> UnknownFieldOfNils(int lists) {
+    std::vector<char> out = {
+        static_cast<char>(0x81), static_cast<char>(0xa1),       'x',
+        static_cast<char>(0xdc), static_cast<char>(lists >> 8), static_cast<char>(lists & 0xff)};
+    for (int i = 0; i < lists; ++i) {
+        out.insert(out.end(),
+                   {static_cast<char>(0xdc), static_cast<char>(0xff), static_cast<char>(0xff)});
+        out.insert(out.end(), 65535, static_cast<char>(0xc0));
+    }
+    return out;
+}
+
 }  // namespace kelvora::testing

@@ -12,148 +12,189 @@
 namespace kelvora {
 namespace {
 
-// A big-endian length of `width` bytes at pos, or nothing past the end.
-bool readLength(std::span<const char> bytes, size_t pos, size_t width, uint64_t& out) {
-    if (pos + width > bytes.size()) {
-        return false;
-    }
-    out = 0;
-    for (size_t i = 0; i < width; ++i) {
-        out = out << 8 | static_cast<unsigned char>(bytes[pos + i]);
-    }
-    return true;
-}
+using Kind = MsgpackHead::Kind;
 
-// Steps over the head and payload of the value at pos, leaving the values
-// it holds (children) to the caller. False where the bytes end early or hold
-// an unused type code.
-bool Step(std::span<const char> bytes, size_t& pos, uint64_t& children) {
+// The head of the value at pos; `next` is where its payload ends (for a list
+// or map, where its first element starts). False where the bytes end early
+// or hold the unused type code 0xc1.
+bool Head(std::span<const char> bytes, size_t pos, MsgpackHead& h) {
     if (pos >= bytes.size()) {
         return false;
     }
-    children = 0;
-    const auto code = static_cast<unsigned char>(bytes[pos++]);
-    uint64_t skip = 0;  // payload bytes
-    uint64_t n = 0;
-    if (code <= 0x7f || code >= 0xe0 || code == 0xc0 || code == 0xc2 || code == 0xc3) {
-    } else if (code <= 0x8f) {
-        children = 2 * uint64_t{code & 0x0fU};
-    } else if (code <= 0x9f) {
-        children = code & 0x0fU;
-    } else if (code <= 0xbf) {
-        skip = code & 0x1fU;
-    } else {
-        // width of the length field, and what the length counts
-        size_t width = 0;
-        enum { Bytes, Elements, Entries, Fixed } what = Bytes;
-        switch (code) {
-            case 0xc4:
-            case 0xd9:
-                width = 1;
-                break;
-            case 0xc5:
-            case 0xda:
-                width = 2;
-                break;
-            case 0xc6:
-            case 0xdb:
-                width = 4;
-                break;
-            case 0xc7:
-                width = 1;
-                skip = 1;
-                break;
-            case 0xc8:
-                width = 2;
-                skip = 1;
-                break;
-            case 0xc9:
-                width = 4;
-                skip = 1;
-                break;
-            case 0xca:
-                what = Fixed;
-                skip = 4;
-                break;
-            case 0xcb:
-                what = Fixed;
-                skip = 8;
-                break;
-            case 0xcc:
-            case 0xd0:
-                what = Fixed;
-                skip = 1;
-                break;
-            case 0xcd:
-            case 0xd1:
-                what = Fixed;
-                skip = 2;
-                break;
-            case 0xce:
-            case 0xd2:
-                what = Fixed;
-                skip = 4;
-                break;
-            case 0xcf:
-            case 0xd3:
-                what = Fixed;
-                skip = 8;
-                break;
-            case 0xd4:
-                what = Fixed;
-                skip = 2;
-                break;
-            case 0xd5:
-                what = Fixed;
-                skip = 3;
-                break;
-            case 0xd6:
-                what = Fixed;
-                skip = 5;
-                break;
-            case 0xd7:
-                what = Fixed;
-                skip = 9;
-                break;
-            case 0xd8:
-                what = Fixed;
-                skip = 17;
-                break;
-            case 0xdc:
-                width = 2;
-                what = Elements;
-                break;
-            case 0xdd:
-                width = 4;
-                what = Elements;
-                break;
-            case 0xde:
-                width = 2;
-                what = Entries;
-                break;
-            case 0xdf:
-                width = 4;
-                what = Entries;
-                break;
-            default:
-                return false;  // 0xc1
+    const auto code = static_cast<unsigned char>(bytes[pos]);
+    const size_t after = pos + 1;  // past the type code
+    // A big-endian field of `width` bytes right after the type code.
+    const auto field = [&](size_t width, uint64_t& out) {
+        if (width > bytes.size() - after) {
+            return false;
         }
-        if (what != Fixed) {
-            if (!readLength(bytes, pos, width, n)) {
+        out = 0;
+        for (size_t i = 0; i < width; ++i) {
+            out = out << 8 | static_cast<unsigned char>(bytes[after + i]);
+        }
+        return true;
+    };
+    // A payload of `size` bytes (or a list or map of `size` entries) after
+    // a length field of `width` bytes and `extra` bytes more (an ext's type).
+    const auto sized = [&](Kind kind, size_t width, size_t extra = 0) {
+        h.kind = kind;
+        if (!field(width, h.size)) {
+            return false;
+        }
+        h.body = after + width + extra;
+        h.next = h.body;
+        if (kind == Kind::Array || kind == Kind::Map) {
+            return true;
+        }
+        if (extra + h.size > bytes.size() - after - width) {
+            return false;
+        }
+        h.next = h.body + static_cast<size_t>(h.size);
+        return true;
+    };
+    // A fixed payload of `width` bytes.
+    const auto fixed = [&](Kind kind, size_t width, uint64_t& out) {
+        h.kind = kind;
+        h.next = after + width;
+        return field(width, out);
+    };
+    const auto negative = [&](size_t width) {
+        uint64_t raw = 0;
+        if (!fixed(Kind::Negative, width, raw)) {
+            return false;
+        }
+        // Sign-extend the stored two's complement.
+        const unsigned shift = 64U - 8U * static_cast<unsigned>(width);
+        const auto v = static_cast<int64_t>(raw << shift) >> shift;
+        if (v >= 0) {
+            h.kind = Kind::Positive;
+            h.u64 = static_cast<uint64_t>(v);
+        } else {
+            h.i64 = v;
+        }
+        return true;
+    };
+    uint64_t bits = 0;
+    h = MsgpackHead{};
+    h.next = after;
+    if (code <= 0x7f) {
+        h.kind = Kind::Positive;
+        h.u64 = code;
+        return true;
+    }
+    if (code >= 0xe0) {
+        h.kind = Kind::Negative;
+        h.i64 = static_cast<int64_t>(code) - 256;
+        return true;
+    }
+    if (code <= 0x8f) {
+        h.kind = Kind::Map;
+        h.size = code & 0x0fU;
+        h.body = after;
+        return true;
+    }
+    if (code <= 0x9f) {
+        h.kind = Kind::Array;
+        h.size = code & 0x0fU;
+        h.body = after;
+        return true;
+    }
+    if (code <= 0xbf) {
+        h.kind = Kind::Str;
+        h.size = code & 0x1fU;
+        h.body = after;
+        h.next = after + static_cast<size_t>(h.size);
+        return h.size <= bytes.size() - after;
+    }
+    switch (code) {
+        case 0xc0:
+            h.kind = Kind::Nil;
+            return true;
+        case 0xc2:
+        case 0xc3:
+            h.kind = Kind::Bool;
+            h.boolean = code == 0xc3;
+            return true;
+        case 0xc4:
+            return sized(Kind::Bin, 1);
+        case 0xc5:
+            return sized(Kind::Bin, 2);
+        case 0xc6:
+            return sized(Kind::Bin, 4);
+        case 0xc7:
+            return sized(Kind::Ext, 1, 1);
+        case 0xc8:
+            return sized(Kind::Ext, 2, 1);
+        case 0xc9:
+            return sized(Kind::Ext, 4, 1);
+        case 0xca:
+            if (!fixed(Kind::Float32, 4, bits)) {
                 return false;
             }
-            pos += width;
-            if (what == Bytes) {
-                skip += n;
-            } else {
-                children = what == Entries ? 2 * n : n;
+            h.f64 = std::bit_cast<float>(static_cast<uint32_t>(bits));
+            return true;
+        case 0xcb:
+            if (!fixed(Kind::Float64, 8, bits)) {
+                return false;
             }
-        }
+            h.f64 = std::bit_cast<double>(bits);
+            return true;
+        case 0xcc:
+            return fixed(Kind::Positive, 1, h.u64);
+        case 0xcd:
+            return fixed(Kind::Positive, 2, h.u64);
+        case 0xce:
+            return fixed(Kind::Positive, 4, h.u64);
+        case 0xcf:
+            return fixed(Kind::Positive, 8, h.u64);
+        case 0xd0:
+            return negative(1);
+        case 0xd1:
+            return negative(2);
+        case 0xd2:
+            return negative(4);
+        case 0xd3:
+            return negative(8);
+        case 0xd4:
+            return fixed(Kind::Ext, 2, bits);
+        case 0xd5:
+            return fixed(Kind::Ext, 3, bits);
+        case 0xd6:
+            return fixed(Kind::Ext, 5, bits);
+        case 0xd7:
+            return fixed(Kind::Ext, 9, bits);
+        case 0xd8:
+            h.kind = Kind::Ext;
+            h.next = after + 17;
+            return 17 <= bytes.size() - after;
+        case 0xd9:
+            return sized(Kind::Str, 1);
+        case 0xda:
+            return sized(Kind::Str, 2);
+        case 0xdb:
+            return sized(Kind::Str, 4);
+        case 0xdc:
+            return sized(Kind::Array, 2);
+        case 0xdd:
+            return sized(Kind::Array, 4);
+        case 0xde:
+            return sized(Kind::Map, 2);
+        case 0xdf:
+            return sized(Kind::Map, 4);
+        default:
+            return false;  // 0xc1
     }
-    if (skip > bytes.size() - pos) {
+}
+
+// Steps over the head and payload of the value at pos, leaving the values
+// it holds (children) to the caller.
+bool Step(std::span<const char> bytes, size_t& pos, uint64_t& children) {
+    MsgpackHead h;
+    if (!Head(bytes, pos, h)) {
         return false;
     }
-    pos += static_cast<size_t>(skip);
+    children = h.kind == Kind::Array ? h.size : h.kind == Kind::Map ? 2 * h.size : 0;
+    pos = h.next;
     return true;
 }
 
@@ -195,139 +236,10 @@ size_t SkipMsgpackValue(std::span<const char> bytes, size_t pos) {
     return pos;
 }
 
-namespace {
-
-uint64_t BigEndian(std::span<const char> bytes, size_t pos, size_t width) {
-    uint64_t out = 0;
-    (void)readLength(bytes, pos, width, out);
-    return out;
-}
-
-}  // namespace
-
 MsgpackHead ReadMsgpackHead(std::span<const char> bytes, size_t pos) {
-    using Kind = MsgpackHead::Kind;
     MsgpackHead h;
-    if (pos >= bytes.size()) {
-        throw DecodeError("malformed MessagePack: a value starts past the bytes");
-    }
-    const auto code = static_cast<unsigned char>(bytes[pos]);
-    const auto sized = [&](Kind kind, size_t width) {
-        h.kind = kind;
-        h.size = BigEndian(bytes, pos + 1, width);
-        h.body = pos + 1 + width;
-    };
-    const auto fixed = [&](Kind kind, uint64_t size, size_t body) {
-        h.kind = kind;
-        h.size = size;
-        h.body = body;
-    };
-    const auto positive = [&](size_t width) {
-        h.kind = Kind::Positive;
-        h.u64 = BigEndian(bytes, pos + 1, width);
-    };
-    const auto negative = [&](size_t width) {
-        const uint64_t raw = BigEndian(bytes, pos + 1, width);
-        const unsigned shift = 64U - 8U * static_cast<unsigned>(width);
-        // Sign-extend the stored two's complement.
-        const auto v = static_cast<int64_t>(raw << shift) >> shift;
-        if (v >= 0) {
-            h.kind = Kind::Positive;
-            h.u64 = static_cast<uint64_t>(v);
-        } else {
-            h.kind = Kind::Negative;
-            h.i64 = v;
-        }
-    };
-    if (code <= 0x7f) {
-        h.kind = Kind::Positive;
-        h.u64 = code;
-    } else if (code >= 0xe0) {
-        h.kind = Kind::Negative;
-        h.i64 = static_cast<int64_t>(code) - 256;
-    } else if (code <= 0x8f) {
-        fixed(Kind::Map, code & 0x0fU, pos + 1);
-    } else if (code <= 0x9f) {
-        fixed(Kind::Array, code & 0x0fU, pos + 1);
-    } else if (code <= 0xbf) {
-        fixed(Kind::Str, code & 0x1fU, pos + 1);
-    } else {
-        switch (code) {
-            case 0xc0:
-                h.kind = Kind::Nil;
-                break;
-            case 0xc2:
-            case 0xc3:
-                h.kind = Kind::Bool;
-                h.boolean = code == 0xc3;
-                break;
-            case 0xc4:
-                sized(Kind::Bin, 1);
-                break;
-            case 0xc5:
-                sized(Kind::Bin, 2);
-                break;
-            case 0xc6:
-                sized(Kind::Bin, 4);
-                break;
-            case 0xca:
-                h.kind = Kind::Float32;
-                h.f64 = std::bit_cast<float>(static_cast<uint32_t>(BigEndian(bytes, pos + 1, 4)));
-                break;
-            case 0xcb:
-                h.kind = Kind::Float64;
-                h.f64 = std::bit_cast<double>(BigEndian(bytes, pos + 1, 8));
-                break;
-            case 0xcc:
-                positive(1);
-                break;
-            case 0xcd:
-                positive(2);
-                break;
-            case 0xce:
-                positive(4);
-                break;
-            case 0xcf:
-                positive(8);
-                break;
-            case 0xd0:
-                negative(1);
-                break;
-            case 0xd1:
-                negative(2);
-                break;
-            case 0xd2:
-                negative(4);
-                break;
-            case 0xd3:
-                negative(8);
-                break;
-            case 0xd9:
-                sized(Kind::Str, 1);
-                break;
-            case 0xda:
-                sized(Kind::Str, 2);
-                break;
-            case 0xdb:
-                sized(Kind::Str, 4);
-                break;
-            case 0xdc:
-                sized(Kind::Array, 2);
-                break;
-            case 0xdd:
-                sized(Kind::Array, 4);
-                break;
-            case 0xde:
-                sized(Kind::Map, 2);
-                break;
-            case 0xdf:
-                sized(Kind::Map, 4);
-                break;
-            default:
-                // Extensions, which the caps refuse; the reader only names them.
-                h.kind = Kind::Ext;
-                break;
-        }
+    if (!Head(bytes, pos, h)) {
+        throw DecodeError("malformed MessagePack: a value ends past the bytes");
     }
     return h;
 }

@@ -40,6 +40,9 @@ struct MsgpackHead {
     // first element or key starts, and the elements or entries.
     size_t body = 0;
     uint64_t size = 0;
+    // Where the payload ends; for a list or map, where its first element
+    // starts.
+    size_t next = 0;
 };
 
 // The head of the value at pos. The bytes must have passed ValidateMsgpack.
