@@ -1,5 +1,6 @@
 #include "core/save/MsgpackScan.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <new>
@@ -186,9 +187,31 @@ bool Head(std::span<const char> bytes, size_t pos, MsgpackHead& h) {
     }
 }
 
+// Whole sizes of the values from 0xc0 to 0xdf that the type code alone
+// gives; 0 where a length follows (and for the unused 0xc1).
+constexpr std::array<uint8_t, 32> kFixedBytes = {1, 0, 1, 1, 0, 0, 0, 0,  0,  0, 5, 9, 2, 3, 5, 9,
+                                                 2, 3, 5, 9, 3, 4, 6, 10, 18, 0, 0, 0, 0, 0, 0, 0};
+
 // Steps over the head and payload of the value at pos, leaving the values
 // it holds (children) to the caller.
 bool Step(std::span<const char> bytes, size_t& pos, uint64_t& children) {
+    // The walk steps over every value once for each list or map around it:
+    // the common forms are taken here without building a head.
+    if (pos < bytes.size()) {
+        const auto code = static_cast<unsigned char>(bytes[pos]);
+        const size_t whole = code <= 0x7f || code >= 0xe0 ? 1
+                             : code >= 0xc0               ? kFixedBytes[code - 0xc0]
+                             : code >= 0xa0               ? 1 + (code & 0x1fU)
+                                                          : 0;
+        if (whole > 0) {
+            children = 0;
+            if (whole > bytes.size() - pos) {
+                return false;
+            }
+            pos += whole;
+            return true;
+        }
+    }
     MsgpackHead h;
     if (!Head(bytes, pos, h)) {
         return false;
