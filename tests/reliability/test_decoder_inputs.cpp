@@ -126,7 +126,7 @@ TEST(ForgedSizes, AnUnknownFieldIsSteppedOverWithoutBuildingIt) {
     ASSERT_GE(baseline, 0);
     ASSERT_GE(peak, 0);
     // The 2 MiB of bytes are held; a tree of two million values would add
-    // 48 MiB or more.
+    // some 46 MiB.
     EXPECT_LT(peak - baseline, 16) << "stepping over " << payload.size() << " bytes took "
                                    << peak - baseline << " MiB beyond an empty save";
     EXPECT_TRUE(decodeSaveFile(file).playerSaveDataList.empty());
