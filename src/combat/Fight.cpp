@@ -18,6 +18,30 @@
 #include "fighters/AllMonsterData.h"
 
 namespace kelvora {
+namespace {
+
+// The strongest of the group by attack (the first of equals), where the
+// hero lost.
+FightDefeat DefeatOf(const DiTuData& place, const std::vector<MonsterPtr>& group) {
+    FightDefeat d;
+    d.count = static_cast<int32_t>(group.size());
+    d.map = place.curMap;
+    d.area = place.curArea;
+    d.nanDu = place.curNanDu;
+    const Monster* strongest = nullptr;
+    for (const MonsterPtr& m : group) {
+        if (strongest == nullptr || m->monsterData.attack > strongest->monsterData.attack) {
+            strongest = m.get();
+        }
+    }
+    if (strongest != nullptr) {
+        d.monster = strongest->monsterData.name;
+        d.level = strongest->monsterData.level;
+    }
+    return d;
+}
+
+}  // namespace
 
 Fight::Fight(Scene& scene, float pause)
     : Controller(scene), player(std::make_shared<Player>("Player")), sleepTime(pause) {
@@ -177,6 +201,9 @@ void Fight::EndEncounter(bool won) {
     } else {
         ++defeats;
         appendLog(" <color=red><size=55>玩家寄了怪物胜利</size></color>\n");
+        if (onDefeat_) {
+            onDefeat_(DefeatOf(SavedPlayer(scene()).diTuData, monsters));
+        }
         if (Maps* maps = scene().find<Maps>()) {
             maps->ZiDongChuangGuan(false);
         }

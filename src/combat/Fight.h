@@ -70,6 +70,17 @@ struct FightView {
     }
 };
 
+// What beat the hero, kept for the defeat card: the strongest monster of
+// the group and the place.
+struct FightDefeat {
+    std::string monster;
+    float level = 0;
+    int32_t count = 0;
+    int32_t map = 0;
+    int32_t area = 0;
+    int32_t nanDu = 0;
+};
+
 // The main-line fight: the hero against a generated group on the current
 // place, in logic steps of 0.05 s of game time; after a victory or a defeat
 // the group goes, and after a pause of sleepTime a new one is generated.
@@ -111,6 +122,10 @@ class Fight : public Controller {
     // normal reward is always paid.
     using LiXianPayout = std::function<bool(Scene&, bool, const std::vector<MonsterPtr>&, float)>;
     void setLiXianPayout(LiXianPayout payout) { liXianPayout_ = std::move(payout); }
+    // Told of every defeat, before the group goes.
+    void setOnDefeat(std::function<void(const FightDefeat&)> listener) {
+        onDefeat_ = std::move(listener);
+    }
 
     CombatLog& combatLog() { return log_; }
     const CombatLog& combatLog() const { return log_; }
@@ -120,6 +135,9 @@ class Fight : public Controller {
     std::vector<MonsterPtr> monsters;  // the current group, in creation order
     bool liXianToggle = true;
     bool ziDongFightToggle = false;
+    // Why the automatic climb last switched itself off ("第12层战败");
+    // empty once the player switches it on or off.
+    std::string ziDongStopReason;
     // Encounters won and lost since the scene started, for reports; never
     // saved.
     int64_t victories = 0;
@@ -173,6 +191,7 @@ class Fight : public Controller {
     std::string stamp_;
     int64_t stampSecond_ = -1;
     LiXianPayout liXianPayout_;
+    std::function<void(const FightDefeat&)> onDefeat_;
     // Found on the first hit; a scene never drops a controller.
     BuffManager* buffs_ = nullptr;
 };

@@ -82,8 +82,10 @@ void Fight::RegisterActions() {
     actions.add("Fight.ClearMonsters", [this](const ActionArgs&) { ClearMonsters(); });
     actions.add("Fight.PlayerExpCalculation",
                 [this](const ActionArgs&) { PlayerExpCalculation(); });
-    actions.add("Fight.ziDongFightToggle",
-                [this](const ActionArgs& args) { ziDongFightToggle = ToggleArg(args); });
+    actions.add("Fight.ziDongFightToggle", [this](const ActionArgs& args) {
+        ziDongFightToggle = ToggleArg(args);
+        ziDongStopReason.clear();
+    });
     actions.add("Fight.liXianToggle", [this](const ActionArgs& args) {
         liXianToggle = ToggleArg(args);
         scene().host().preferences().setInt(kLiXianTogglePreference, liXianToggle ? 1 : 0);

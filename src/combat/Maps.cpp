@@ -174,8 +174,10 @@ void Maps::ZiDongChuangGuan(bool win) {
     if (win) {
         nextProgress();
     } else {
+        const int32_t lost = SavedPlayer(scene()).diTuData.curArea;
         beforeProgress();
         fight->ziDongFightToggle = false;
+        fight->ziDongStopReason = "第" + std::to_string(lost) + "层战败";
         tip("战斗失败停止自动闯关");
     }
 }

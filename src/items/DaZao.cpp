@@ -127,12 +127,14 @@ void DaZao::RefreshPanel(const ZhuangBeiPtr& data) {
 
 void DaZao::NeedCaiLiaoText() {
     const float level = _data->zhuangBeiQiangHuaLv;
+    view_.okAffordable = false;
     if (level >= kQiangHuaShangXian) {
         for (CaiLiaoSlotView& slot : view_.caiLiaoSlots) {
             slot = {true, "∞"};
         }
         return;
     }
+    view_.okAffordable = true;
     const QiangHuaCaiLiaoXiaoHaoData* row = CostRow(GameTables(scene()), level);
     const CaiLiao& caiLiao = scene().get<CaiLiao>();
     const std::array<float, 5> need = row != nullptr ? Amounts(*row) : std::array<float, 5>{};
@@ -141,9 +143,11 @@ void DaZao::NeedCaiLiaoText() {
         slot = {};
         if (need[k] != 0) {
             const auto id = static_cast<float>(kFirstQiangHuaShi + static_cast<int32_t>(k));
+            const auto held = caiLiao.GetCaiLiaoQuantity(id);
             slot.shown = true;
-            slot.count = FormatFloatGeneral(need[k]) + "\n(" +
-                         std::to_string(caiLiao.GetCaiLiaoQuantity(id)) + ")";
+            slot.count = FormatFloatGeneral(need[k]) + "\n(" + std::to_string(held) + ")";
+            slot.lack = static_cast<float>(held) < need[k];
+            view_.okAffordable = view_.okAffordable && !slot.lack;
         }
     }
 }

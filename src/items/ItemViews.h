@@ -106,9 +106,12 @@ struct CaiLiaoXiangQingView {
 struct CaiLiaoSlotView {
     bool shown = false;
     std::string count;
+    // Fewer held than the step needs: the count shows in red.
+    bool lack = false;
     static constexpr auto fields() {
         return std::make_tuple(field("shown", &CaiLiaoSlotView::shown),
-                               field("count", &CaiLiaoSlotView::count));
+                               field("count", &CaiLiaoSlotView::count),
+                               field("lack", &CaiLiaoSlotView::lack));
     }
 };
 
@@ -128,6 +131,8 @@ struct DaZaoView {
     std::vector<std::string> ciTiao;  // one label per affix position
     std::array<CaiLiaoSlotView, 5> caiLiaoSlots;
     std::string okButton;
+    // Every stone the next step needs is held (and the cap is not reached).
+    bool okAffordable = false;
     bool chongSuShown = false;
     std::string chongSuStock;
     bool jinShengShown = false;
@@ -143,6 +148,7 @@ struct DaZaoView {
             field("guDingShuXing", &DaZaoView::guDingShuXing), field("ciTiao", &DaZaoView::ciTiao),
             field("caiLiaoSlots", &DaZaoView::caiLiaoSlots),
             field("okButton", &DaZaoView::okButton),
+            field("okAffordable", &DaZaoView::okAffordable),
             field("chongSuShown", &DaZaoView::chongSuShown),
             field("chongSuStock", &DaZaoView::chongSuStock),
             field("jinShengShown", &DaZaoView::jinShengShown),

@@ -5,6 +5,7 @@
 #include "items/CaiLiao.h"
 #include "items/DaZao.h"
 #include "items/Equi.h"
+#include "items/SellConfirm.h"
 
 namespace kelvora {
 
@@ -13,6 +14,7 @@ void AddItemControllers(Scene& scene) {
     scene.add<CaiLiao>();
     scene.add<BeiBao>();
     scene.add<DaZao>();
+    AddSellConfirm(scene);
 }
 
 }  // namespace kelvora

@@ -13,6 +13,38 @@
 #include "progression/ShenQi.h"
 
 namespace kelvora {
+namespace {
+
+bool RebirthOpen(const PlayerSaveData& player) {
+    return player.zhuanShengData.reincarnationCnt > 0 || player.playerData.level >= 100;
+}
+
+bool ArtifactsOpen(const PlayerSaveData& player) {
+    return !player.playerShenQiData.empty();
+}
+
+bool CampaignOpen(const PlayerSaveData& player) {
+    return player.zhuanShengData.reincarnationCnt > 4;
+}
+
+nlohmann::json Gate(bool open, std::string condition) {
+    return {{"locked", !open}, {"condition", open ? std::string() : std::move(condition)}};
+}
+
+}  // namespace
+
+nlohmann::json MenuLocksJson(const PlayerSaveData& player) {
+    return {
+        {"OpenLimit.zhuanShengOpen",
+         Gate(RebirthOpen(player),
+              "100级开启（当前" + FloatText(player.playerData.level) + "级）")},
+        {"OpenLimit.shenQiOpen", Gate(ArtifactsOpen(player), "获得神器后开启")},
+        {"OpenLimit.zhengZhanOpen",
+         Gate(CampaignOpen(player), "转生5次开启（当前" +
+                                        std::to_string(player.zhuanShengData.reincarnationCnt) +
+                                        "次）")},
+    };
+}
 
 OpenLimit::OpenLimit(Scene& scene) : Controller(scene) {
     ActionRegistry& actions = scene.actions();
@@ -20,6 +52,7 @@ OpenLimit::OpenLimit(Scene& scene) : Controller(scene) {
     actions.add("OpenLimit.shenQiOpen", [this](const ActionArgs&) { shenQiOpen(); });
     actions.add("OpenLimit.zhengZhanOpen", [this](const ActionArgs&) { zhengZhanOpen(); });
     actions.addPanel("OpenLimit", [this] { return viewToJson(view_); });
+    actions.addPanel("GongNengSuo", [this] { return MenuLocksJson(GamePlayer(this->scene())); });
     // The flags follow the panels: a tab switch (a rebirth returns to the
     // main tab) hides the menu and its feature panels without asking here.
     if (auto* panels = scene.find<PanelAnimation>()) {
@@ -32,7 +65,7 @@ OpenLimit::OpenLimit(Scene& scene) : Controller(scene) {
 
 void OpenLimit::zhuanShengOpen() {
     const PlayerSaveData& player = GamePlayer(scene());
-    if (!(player.zhuanShengData.reincarnationCnt > 0 || player.playerData.level >= 100)) {
+    if (!RebirthOpen(player)) {
         GameTip(scene(), "你还太弱小了\n请100级再来");
         return;
     }
@@ -45,7 +78,7 @@ void OpenLimit::zhuanShengOpen() {
 }
 
 void OpenLimit::shenQiOpen() {
-    if (GamePlayer(scene()).playerShenQiData.empty()) {
+    if (!ArtifactsOpen(GamePlayer(scene()))) {
         GameTip(scene(), "尚未拥有任何神器");
         return;
     }
@@ -58,7 +91,7 @@ void OpenLimit::shenQiOpen() {
 }
 
 void OpenLimit::zhengZhanOpen() {
-    if (!(GamePlayer(scene()).zhuanShengData.reincarnationCnt > 4)) {
+    if (!CampaignOpen(GamePlayer(scene()))) {
         GameTip(scene(), "你还太弱小了\n请5次转生再来");
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "core/Fields.h"
 
+#include "core/records/PlayerSaveData.h"
 #include "core/records/Resources.h"
 #include "engine/Controller.h"
 
@@ -25,6 +26,10 @@ struct OpenLimitView {
                                field("zhengZhanJieMian", &OpenLimitView::zhengZhanJieMian));
     }
 };
+
+// The lock of each gated menu button, keyed by its action: {"locked",
+// "condition"}, the panel "GongNengSuo" the menu's cards show.
+nlohmann::json MenuLocksJson(const PlayerSaveData& player);
 
 // The gates on three function-menu buttons: rebirth, artifacts, campaign.
 // A closed gate shows a tip and opens nothing.

@@ -4,6 +4,7 @@
 #include "progression/ChengJiu.h"
 #include "progression/LunHui.h"
 #include "progression/OpenLimit.h"
+#include "progression/RebirthConfirm.h"
 #include "progression/Reincarnation.h"
 #include "progression/ShenQi.h"
 #include "progression/TuJian.h"
@@ -15,6 +16,7 @@ void AddProgressionControllers(Scene& scene) {
     scene.add<ChengJiu>();
     scene.add<ShenQi>();
     scene.add<Reincarnation>();
+    AddRebirthConfirm(scene);
     scene.add<LunHui>();
     scene.add<OpenLimit>();
     scene.add<Contribute>();

@@ -23,6 +23,7 @@
 #include "items/Items.h"
 #include "progression/Progression.h"
 #include "shell/panels/PlayerAttributePanel.h"
+#include "shell/panels/ZhanBai.h"
 #include "shell/savecode/CunDangMa.h"
 #include "shell/start/StartOfPlay.h"
 
@@ -68,6 +69,7 @@ void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
     fight.ziDongFightToggle = options.autoClimb;
     scene.add<ShowBuff>(fight.player);
     scene.add<Maps>();
+    scene.add<ZhanBai>();
 
     // Saving last: the first auto-save counts from the end of start-up.
     scene.add<AutoSaveManager>();

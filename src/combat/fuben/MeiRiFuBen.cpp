@@ -8,6 +8,7 @@
 #include "core/tables/Lookups.h"
 #include "core/upgrade/SavedRanges.h"
 #include "engine/Scene.h"
+#include "feedback/FeatureContext.h"
 #include "feedback/sound/SoundManager.h"
 #include "feedback/tutorial/TutorialManager.h"
 
@@ -115,7 +116,14 @@ void MeiRiFuBen::StartFight() {
 }
 
 nlohmann::json MeiRiFuBen::PanelJson() const {
-    nlohmann::json j = viewToJson(view_);
+    MeiRiFuBenView v = view_;
+    // Read live: a rewarded victory spends a run without refreshing the panel.
+    if (_fuBenId == 6001 || _fuBenId == 6002) {
+        const MeiRiRenWuData& daily = GamePlayer(scene()).meiRiRenWuData;
+        v.noReward = (_fuBenId == 6001 ? daily.yinBiFuBenAwardCnt : daily.shenQiFuBenAwardCnt) <= 0;
+        v.noRewardText = v.noReward ? "今日奖励次数已用完，挑战不再获得奖励" : "";
+    }
+    nlohmann::json j = viewToJson(v);
     j["nanDu"] = _nanDu;
     j["fuBenId"] = _fuBenId;
     return j;

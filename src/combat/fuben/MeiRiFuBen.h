@@ -16,11 +16,16 @@ struct MeiRiFuBenView {
     std::string nanDuText;
     std::string cntText;
     std::string jiangLiText;
+    // No reward run left today: said before the fight, not after it.
+    bool noReward = false;
+    std::string noRewardText;
     static constexpr auto fields() {
         return std::make_tuple(field("fuBenNameText", &MeiRiFuBenView::fuBenNameText),
                                field("nanDuText", &MeiRiFuBenView::nanDuText),
                                field("cntText", &MeiRiFuBenView::cntText),
-                               field("jiangLiText", &MeiRiFuBenView::jiangLiText));
+                               field("jiangLiText", &MeiRiFuBenView::jiangLiText),
+                               field("noReward", &MeiRiFuBenView::noReward),
+                               field("noRewardText", &MeiRiFuBenView::noRewardText));
     }
 };
 

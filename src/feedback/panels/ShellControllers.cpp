@@ -5,6 +5,7 @@
 
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "feedback/confirm/QueRen.h"
 #include "feedback/effects/PanelAnimation.h"
 #include "feedback/effects/TeXiaoManager.h"
 #include "feedback/panels/PanelSwitching.h"
@@ -64,6 +65,7 @@ void addShellControllers(Scene& scene, const ShellOptions& options) {
     scene.add<TeXiaoManager>(
         options.cosmeticSeed ? std::make_unique<Pcg32Random>(*options.cosmeticSeed) : nullptr);
     scene.add<PanelAnimation>();
+    scene.add<QueRen>();
     scene.add<SoundManager>();
     scene.add<Voice>();
     scene.add<Setting>();
