@@ -26,13 +26,19 @@ struct ChengJiuShuJu {
     bool yiWanChengTuPian = false;
     // The colour of the name and the background; empty leaves them as authored.
     std::string pinZhiColor;
+    // How far an unfinished one is ("3/20", "12/50层") and its share; empty
+    // once finished.
+    std::string jinDuText;
+    float jinDuValue = 0;
     static constexpr auto fields() {
         return std::make_tuple(field("index", &ChengJiuShuJu::index),
                                field("chengJiuNameText", &ChengJiuShuJu::chengJiuNameText),
                                field("wanChengTiaoJianText", &ChengJiuShuJu::wanChengTiaoJianText),
                                field("wanChengJiangLiText", &ChengJiuShuJu::wanChengJiangLiText),
                                field("yiWanChengTuPian", &ChengJiuShuJu::yiWanChengTuPian),
-                               field("pinZhiColor", &ChengJiuShuJu::pinZhiColor));
+                               field("pinZhiColor", &ChengJiuShuJu::pinZhiColor),
+                               field("jinDuText", &ChengJiuShuJu::jinDuText),
+                               field("jinDuValue", &ChengJiuShuJu::jinDuValue));
     }
 };
 
@@ -50,12 +56,13 @@ struct ChengJiuPanelView {
 // finished from the player's entry at the same position.
 class ChengJiuPackageScroll {
   public:
-    void InitChengJiu(const Tables& tables, const PlayerSaveData& player);
+    // `now` is the clock of the play-time achievements' progress.
+    void InitChengJiu(const Tables& tables, const PlayerSaveData& player, DateTime now);
     int32_t totalCount() const { return totalCount_; }
     const std::vector<ChengJiuShuJu>& cells() const { return cells_; }
 
     static ChengJiuShuJu InitImg(int32_t index, const ChengJiuData& row,
-                                 const PlayerSaveData& player);
+                                 const PlayerSaveData& player, DateTime now);
     static std::string PinZhiText(int32_t chengJiuPinZhi);
 
   private:

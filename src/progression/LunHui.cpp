@@ -106,10 +106,12 @@ void LunHui::NeedCaiLiaoText() {
             const float need = Need(row.needCaiLiao, i);
             LunHuiCaiLiaoSlot& slot = view_.caiLiaoGos[i];
             slot.visible = need != 0;
+            slot.lack = false;
             if (slot.visible) {
                 const auto id = static_cast<float>(kFirstTongYongCaiLiao + static_cast<int32_t>(i));
-                slot.countText =
-                    std::to_string(caiLiao.GetCaiLiaoQuantity(id)) + "/" + FloatText(need);
+                const int64_t held = caiLiao.GetCaiLiaoQuantity(id);
+                slot.countText = std::to_string(held) + "/" + FloatText(need);
+                slot.lack = static_cast<float>(held) < need;
             }
         }
         return;
@@ -119,6 +121,7 @@ void LunHui::NeedCaiLiaoText() {
     for (LunHuiCaiLiaoSlot& slot : view_.caiLiaoGos) {
         slot.visible = true;
         slot.countText = "∞";
+        slot.lack = false;
     }
 }
 

@@ -16,9 +16,12 @@ namespace kelvora {
 struct LunHuiCaiLiaoSlot {
     bool visible = false;
     std::string countText;
+    // Held less than the attempt needs: the count shows in red.
+    bool lack = false;
     static constexpr auto fields() {
         return std::make_tuple(field("visible", &LunHuiCaiLiaoSlot::visible),
-                               field("countText", &LunHuiCaiLiaoSlot::countText));
+                               field("countText", &LunHuiCaiLiaoSlot::countText),
+                               field("lack", &LunHuiCaiLiaoSlot::lack));
     }
 };
 

@@ -134,6 +134,10 @@ void ShenQi::ChaKanShenQiXiangQing(int32_t index) {
         FloatText(player.yongJiuZiYuanData.yinBi) + "/" + FormatFloatFixed(yinBiNeed, 0);
     x.shenQiCaiLiaoText[1] = FloatText(player.yongJiuZiYuanData.shenYunSuiPian) + "/" +
                              FormatFloatFixed(shenQiNeedCaiLiaoNumb, 0);
+    x.shenQiCaiLiaoLack = {player.yongJiuZiYuanData.yinBi < yinBiNeed,
+                           player.yongJiuZiYuanData.shenYunSuiPian < shenQiNeedCaiLiaoNumb};
+    x.shengJiAffordable =
+        data.shenQiLv < data.shenQiMaxLv && !x.shenQiCaiLiaoLack[0] && !x.shenQiCaiLiaoLack[1];
 }
 
 void ShenQi::ShenQiShengJi() {

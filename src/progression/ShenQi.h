@@ -34,6 +34,10 @@ struct ShenQiXiangQingView {
     std::string shenQiLvText;
     std::string shenQiJiaChengText;
     std::array<std::string, 2> shenQiCaiLiaoText;  // silver, shards
+    // Held less than the level-up needs: the text shows in red.
+    std::array<bool, 2> shenQiCaiLiaoLack{};
+    // Both held: the level-up button looks pressable.
+    bool shengJiAffordable = false;
     static constexpr auto fields() {
         return std::make_tuple(
             field("visible", &ShenQiXiangQingView::visible),
@@ -42,7 +46,9 @@ struct ShenQiXiangQingView {
             field("shenQiNameText", &ShenQiXiangQingView::shenQiNameText),
             field("shenQiLvText", &ShenQiXiangQingView::shenQiLvText),
             field("shenQiJiaChengText", &ShenQiXiangQingView::shenQiJiaChengText),
-            field("shenQiCaiLiaoText", &ShenQiXiangQingView::shenQiCaiLiaoText));
+            field("shenQiCaiLiaoText", &ShenQiXiangQingView::shenQiCaiLiaoText),
+            field("shenQiCaiLiaoLack", &ShenQiXiangQingView::shenQiCaiLiaoLack),
+            field("shengJiAffordable", &ShenQiXiangQingView::shengJiAffordable));
     }
 };
 

@@ -167,18 +167,24 @@ void TuJian::FillXiangQing() {
     x.nameText = e->name;
     x.pinZhiText = PinZhiText(static_cast<float>(e->pinZhi));
     x.lvText = "Lv:" + std::to_string(e->shuLianDuLv);
+    const std::string kind = ZengFuText(static_cast<float>(e->shuLianDuZengFuId));
     if (e->maxShuLianDuLv > static_cast<float>(e->shuLianDuLv)) {
         const float need = NeedFor(*e);
         x.sliderValue = e->shuLianDuExp / need;
         x.sliderText = fmt::format("{} / {}", Trunc64(e->shuLianDuExp), Trunc64(need));
+        // What the level-up button gives, and whether it will (strictly more).
+        const float next = e->meiJiZengFuValue * static_cast<float>(e->shuLianDuLv + 1) * 100;
+        x.nextText = "下一级：" + kind + "+" + FloatText(next) + "%";
+        x.shengJiReady = e->shuLianDuExp > need;
     } else {
         x.sliderValue = 1;
         x.sliderText = "已达满级熟练度";
+        x.nextText = "已达等级上限";
+        x.shengJiReady = false;
     }
     x.killCntText = "击杀数量:" + FloatText(e->killCnt);
     const float zengFu = e->meiJiZengFuValue * static_cast<float>(e->shuLianDuLv) * 100;
-    x.zengFuText =
-        ZengFuText(static_cast<float>(e->shuLianDuZengFuId)) + "+" + FloatText(zengFu) + "%";
+    x.zengFuText = kind + "+" + FloatText(zengFu) + "%";
 }
 
 void TuJian::TuJianShengJi() {

@@ -38,6 +38,10 @@ struct TuJianXiangQingView {
     std::string sliderText;
     std::string killCntText;
     std::string zengFuText;
+    // The amplification the next level gives, and whether the level-up
+    // button would take it now.
+    std::string nextText;
+    bool shengJiReady = false;
     static constexpr auto fields() {
         return std::make_tuple(field("visible", &TuJianXiangQingView::visible),
                                field("tuPian", &TuJianXiangQingView::tuPian),
@@ -48,7 +52,9 @@ struct TuJianXiangQingView {
                                field("sliderValue", &TuJianXiangQingView::sliderValue),
                                field("sliderText", &TuJianXiangQingView::sliderText),
                                field("killCntText", &TuJianXiangQingView::killCntText),
-                               field("zengFuText", &TuJianXiangQingView::zengFuText));
+                               field("zengFuText", &TuJianXiangQingView::zengFuText),
+                               field("nextText", &TuJianXiangQingView::nextText),
+                               field("shengJiReady", &TuJianXiangQingView::shengJiReady));
     }
 };
 

@@ -235,6 +235,7 @@ TEST(MeiRiFuBenTest, DifficultyStaysWithinOneAboveTheHighestCleared) {
     EXPECT_EQ(d.panel->view().cntText, "奖励次数3");
     EXPECT_EQ(d.panel->view().jiangLiText, "奖励:银币");
     EXPECT_EQ(d.panel->view().nanDuText, "1");
+    EXPECT_EQ(d.panel->PanelJson()["noReward"], false);
     EXPECT_TRUE(d.player().xinShouJiaoChengData.meiRiFuBenJieMianJiaoCheng);
     d.panel->UpNanDu();
     EXPECT_EQ(d.tips(), std::vector<std::string>{"需通关当前难度"});
@@ -253,6 +254,11 @@ TEST(MeiRiFuBenTest, DifficultyStaysWithinOneAboveTheHighestCleared) {
     d.panel->RefreshPanel(6002);
     EXPECT_EQ(d.panel->view().fuBenNameText, "神器副本");
     EXPECT_EQ(d.panel->view().cntText, "奖励次数0");
+    // Said before the fight, and read live (a victory spends runs unrefreshed).
+    EXPECT_EQ(d.panel->PanelJson()["noRewardText"], "今日奖励次数已用完，挑战不再获得奖励");
+    d.player().meiRiRenWuData.shenQiFuBenAwardCnt = 1;
+    EXPECT_EQ(d.panel->PanelJson()["noReward"], false);
+    d.player().meiRiRenWuData.shenQiFuBenAwardCnt = 0;
     d.panel->StartFight();
     EXPECT_TRUE(d.fight->enabled());
     EXPECT_FLOAT_EQ(d.fight->monsterDatas()[0].HP, 300 * 8);

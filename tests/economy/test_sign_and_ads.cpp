@@ -17,7 +17,11 @@ TEST(SignTest, FirstDayPaysAndMarksOneLabel) {
     Sign& sign = w.scene.add<Sign>();
     sign.initSign();
     EXPECT_FALSE(sign.view().dayText[0].green);
+    EXPECT_EQ(sign.PanelJson()["signButtonText"], "签到");
     sign.OnSignClick();
+    // Done today looks done.
+    EXPECT_EQ(sign.PanelJson()["signedToday"], true);
+    EXPECT_EQ(sign.PanelJson()["signButtonText"], "今日已签到");
     const YongJiuZiYuanData& y = w.player().yongJiuZiYuanData;
     EXPECT_FLOAT_EQ(y.jinBi, 300);
     EXPECT_FLOAT_EQ(w.player().playerShenMiLiLiangData.gongXianDengJiData.contribute, 5);

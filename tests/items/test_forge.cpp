@@ -84,8 +84,9 @@ TEST_F(ForgeTest, LastStepGrowsARandomAffixThenTheCapRefuses) {
     const nlohmann::json panel = view();
     ASSERT_EQ(panel["caiLiaoSlots"].size(), 5U);
     for (const auto& slot : panel["caiLiaoSlots"]) {
-        EXPECT_EQ(slot, (nlohmann::json{{"shown", true}, {"count", "∞"}}));
+        EXPECT_EQ(slot, (nlohmann::json{{"shown", true}, {"count", "∞"}, {"lack", false}}));
     }
+    EXPECT_EQ(panel["okAffordable"], false);
 }
 
 TEST_F(ForgeTest, MissingStonesRefuseAndChangeNothing) {
@@ -99,6 +100,8 @@ TEST_F(ForgeTest, MissingStonesRefuseAndChangeNothing) {
     for (const auto& c : cases) {
         materials() = {Stack(40008, c.yiJie), Stack(40009, c.erJie)};
         const ZhuangBeiPtr p = onForge(2, 5, 2);
+        // The button looks as the step will answer.
+        EXPECT_EQ(view()["okAffordable"], c.ok);
         tips();
         random().otherwiseFloat(20);
         press("DaZao.QiangHua");
@@ -113,11 +116,12 @@ TEST_F(ForgeTest, MaterialSlotsShowNeedAndStockAndHideUnusedLevels) {
     materials() = {Stack(40008, 7), Stack(40010, 3)};
     onForge(2, 5, 2);
     const nlohmann::json slots = view()["caiLiaoSlots"];
-    EXPECT_EQ(slots, (nlohmann::json{{{"shown", true}, {"count", "15\n(7)"}},
-                                     {{"shown", true}, {"count", "5\n(0)"}},
-                                     {{"shown", false}, {"count", ""}},
-                                     {{"shown", false}, {"count", ""}},
-                                     {{"shown", false}, {"count", ""}}}));
+    const nlohmann::json hidden{{"shown", false}, {"count", ""}, {"lack", false}};
+    EXPECT_EQ(slots, (nlohmann::json{{{"shown", true}, {"count", "15\n(7)"}, {"lack", true}},
+                                     {{"shown", true}, {"count", "5\n(0)"}, {"lack", true}},
+                                     hidden,
+                                     hidden,
+                                     hidden}));
     EXPECT_EQ(view()["okButton"], "强化");
     EXPECT_EQ(view()["open"], true);
     EXPECT_TRUE(player().xinShouJiaoChengData.daZaoJieMianJiaoCheng);

@@ -195,6 +195,38 @@ TEST_F(AchievementPanelTest, NothingIsCheckedWhileThePanelStaysClosed) {
     EXPECT_EQ(player().yongJiuZiYuanData.jinBi, 0);
 }
 
+TEST(ChengJiuPackageScroll, AnUnfinishedCellShowsHowFarItIs) {
+    const struct {
+        int32_t id;
+        ::kelvora::testing::Setup setup;
+        const char* text;
+        float value;
+    } cases[] = {
+        {3002, LunHui(5), "4/5", 0.8F},
+        {3005, Kills(3, 20), "19/20", 0.95F},
+        {3010, Tower(1, 1), "49/50层", 0.98F},
+        {3014, Rating(95), "94/95", 94.99F / 95},
+        {3024, Quality7(5), "4/5", 0.8F},
+        {3031, [](PlayerSaveData& p, bool) { p.createTime = kNow.addSeconds(-36000 - 59); },
+         "10/180小时", 10.0F / 180},
+        // More than the need reads as the need.
+        {3026, Silver(50000000, 60000000), "50000000/50000000", 1},
+    };
+    for (const auto& c : cases) {
+        PlayerSaveData p;
+        p.createTime = kNow;
+        c.setup(p, false);
+        const ChengJiuShuJu cell = ChengJiuPackageScroll::InitImg(0, Row(c.id, 1), p, kNow);
+        EXPECT_EQ(cell.jinDuText, c.text) << c.id;
+        EXPECT_NEAR(cell.jinDuValue, c.value, 1e-6) << c.id;
+    }
+    // Finished: the stamp says it, no progress.
+    PlayerSaveData done;
+    done.playerChengJiuData = std::vector<ChengJiuData>(1);
+    (*done.playerChengJiuData)[0].isWanCheng = true;
+    EXPECT_EQ(ChengJiuPackageScroll::InitImg(0, Row(3002, 1), done, kNow).jinDuText, "");
+}
+
 TEST(ChengJiuPackageScroll, NameColourByQuality) {
     const std::vector<std::pair<int32_t, std::string>> cases = {
         {1, "#FFFFFF"}, {2, "#85FF64"}, {3, "#64BCFF"}, {4, "#BD64FF"},

@@ -36,10 +36,14 @@ TEST_F(ArtifactTest, CostsGrowWithLevelAndMultiplier) {
     res().shenYunSuiPian = 12.5F;
     press("ShenQi.ChaKanShenQiXiangQing", {"0"});
     EXPECT_EQ(detail()["shenQiCaiLiaoText"], (std::vector<std::string>{"1500/1000", "12.5/10"}));
+    EXPECT_EQ(detail()["shenQiCaiLiaoLack"], (std::vector<bool>{false, false}));
+    EXPECT_EQ(detail()["shengJiAffordable"], true);
     press("ShenQi.ChaKanShenQiXiangQing", {"1"});
     EXPECT_EQ(scene().get<ShenQi>().yinBiNeed, 10000);
     EXPECT_EQ(scene().get<ShenQi>().shenQiNeedCaiLiaoNumb, 100);
     EXPECT_EQ(detail()["shenQiCaiLiaoText"], (std::vector<std::string>{"1500/10000", "12.5/100"}));
+    EXPECT_EQ(detail()["shenQiCaiLiaoLack"], (std::vector<bool>{true, true}));
+    EXPECT_EQ(detail()["shengJiAffordable"], false);
     EXPECT_EQ(detail()["shenQiJiaChengText"], "二阶经验增幅+20.0%");
     EXPECT_EQ(detail()["shenQiLvText"], "Lv:4");
     EXPECT_EQ(detail()["tuPian"], "icon/5002");

@@ -42,6 +42,8 @@ TEST_F(CodexTest, TheMarkerShowsAtTheNeedButTheLevelUpWantsMore) {
     press("TuJianShuJu.XiangQing", {"0"});
     EXPECT_EQ(detail()["sliderText"], "10 / 10");
     EXPECT_EQ(detail()["sliderValue"], 1.0);
+    // The button looks as the level-up answers: at the need, not yet.
+    EXPECT_EQ(detail()["shengJiReady"], false);
 
     press("TuJian.TuJianShengJi");
     EXPECT_EQ(tips(), std::vector<std::string>{"熟练度不足无法升级"});
@@ -75,6 +77,7 @@ TEST_F(CodexTest, ACappedEntryShowsAFullSliderAndRefuses) {
     press("TuJianShuJu.XiangQing", {"0"});
     EXPECT_EQ(detail()["sliderValue"], 1.0);
     EXPECT_EQ(detail()["sliderText"], "已达满级熟练度");
+    EXPECT_EQ(detail()["nextText"], "已达等级上限");
     press("TuJian.TuJianShengJi");
     EXPECT_EQ(tips(), std::vector<std::string>{"已达等级上限"});
     EXPECT_EQ(entry(1010001).shuLianDuLv, 5);
@@ -140,6 +143,8 @@ TEST_F(CodexTest, DetailTextsAndTabs) {
     EXPECT_EQ(d["sliderText"], "4 / 40");
     EXPECT_EQ(d["killCntText"], "击杀数量:1");
     EXPECT_EQ(d["zengFuText"], "智力增幅+3%");
+    EXPECT_EQ(d["nextText"], "下一级：智力增幅+4%");
+    EXPECT_EQ(d["shengJiReady"], false);  // 4 of 40
 }
 
 TEST(TuJianTexts, QualityAndAmplificationNames) {

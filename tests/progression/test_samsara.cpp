@@ -85,6 +85,9 @@ TEST_F(SamsaraTest, TooFewMaterialsSpendNothingAndAZeroTierNeverBlocks) {
     EXPECT_EQ(slots[0]["countText"], "2/2");
     EXPECT_EQ(slots[4]["visible"], false);
     EXPECT_EQ(slots[6]["countText"], "0/1");  // whole counts in the label
+    // Short in red: the half stone counts as none.
+    EXPECT_EQ(slots[0]["lack"], false);
+    EXPECT_EQ(slots[6]["lack"], true);
 
     const auto before = player().playerCaiLiaoBeiBaoLanData;
     press("LunHui.StartLunHui");  // tier 7 short: no draw is made

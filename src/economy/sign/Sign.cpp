@@ -116,6 +116,10 @@ nlohmann::json Sign::PanelJson() const {
         days[i]["big"] = day == 7 || day == 30;
     }
     j["signNum"] = _signNum;
+    // A sign-in done today looks done: the button says so and rests.
+    const bool signedToday = GamePlayer(scene()).meiRiRenWuData.qianDaoCnt <= 0;
+    j["signedToday"] = signedToday;
+    j["signButtonText"] = signedToday ? "今日已签到" : "签到";
     return j;
 }
 
