@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <chrono>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "core/tables/Loader.h"
 #include "engine/LocalTimeZone.h"
 #include "shell/MainScene.h"
+#include "shell/login/LogOut.h"
 
 StartUp::StartUp(kelvora::Host& host, QString tablesDir, std::function<void()> quit)
     : host_(host),
@@ -71,6 +73,10 @@ void StartUp::prepareStep() {
             main_->provide<const kelvora::LoggedInAccount>(
                 std::make_shared<const kelvora::LoggedInAccount>(menu_->account()));
             kelvora::buildMainScene(*main_, tables_);
+            // The logout button's action, which its confirmation presses.
+            kelvora::AddLogOut(*main_, [this] {
+                kelvora::LogOuts(*main_, store_, compliance_, [] { QCoreApplication::quit(); });
+            });
             break;
         default:
             main_->start();
