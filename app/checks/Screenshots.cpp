@@ -15,7 +15,61 @@
 #include "combat/Fight.h"
 #include "core/save/PlayerSaveProgress.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
+#include "items/Equi.h"
 #include "itemsSelfTest.h"
+
+namespace {
+
+// A defeat's card over the stage with the climb switched off by it; the
+// bulk sell's and the rebirth's confirmations.
+void shootDefeatAndConfirmations(ScriptedRun& run, const QString& dir) {
+    GameBridge& bridge = run.bridge;
+    kelvora::Scene& scene = *BridgeProbe::scene(bridge);
+    kelvora::PlayerSaveData& player = kelvora::SavedPlayer(scene);
+    auto& fight = scene.get<kelvora::Fight>();
+    bridge.actions()->press("UIQieHuan.CloseOtherUI", {"1"});
+    const kelvora::DiTuData before = player.diTuData;
+    player.diTuData.curMap = 10;
+    player.diTuData.curArea = 12;
+    player.diTuData.curNanDu = 8;
+    const int64_t defeats = fight.defeats;
+    bridge.actions()->press("Fight.ClearMonsters");
+    bridge.actions()->press("Fight.ziDongFightToggle", {"on"});
+    for (int i = 0; i < 7200 && fight.defeats == defeats; ++i) {
+        ui::play(bridge, ui::kFrame);
+    }
+    ui::play(bridge, 0.7);
+    ui::shoot(run.window, dir, "14-defeat");
+    bridge.actions()->press("ZhanBai.Close");
+    player.diTuData = before;
+    bridge.actions()->press("Fight.ClearMonsters");
+
+    // A few pieces, one of them legendary, so the card names what goes.
+    auto& equi = scene.get<kelvora::Equi>();
+    const float chance = equi._diaoZhuangBeiDeGaiLv;
+    equi._diaoZhuangBeiDeGaiLv = 1;
+    for (int i = 0; i < 6; ++i) {
+        if (const kelvora::ZhuangBeiPtr piece = equi.EquiGeneration(3); piece && i == 0) {
+            piece->pinZhi = 5;
+        }
+    }
+    equi._diaoZhuangBeiDeGaiLv = chance;
+    bridge.actions()->press("QueRen.ask", {"Equi.YiJianChuShou", "1000000"});
+    ui::play(bridge, 0.7);
+    ui::shoot(run.window, dir, "15-sell-confirm");
+    bridge.actions()->press("QueRen.no");
+    ui::play(bridge, 0.7);
+    const float level = player.playerData.level;
+    player.playerData.level = std::max(level, 150.0F);
+    bridge.actions()->press("QueRen.ask", {"Reincarnation.ZhuanSheng"});
+    ui::play(bridge, 0.7);
+    ui::shoot(run.window, dir, "16-rebirth-confirm");
+    bridge.actions()->press("QueRen.no");
+    player.playerData.level = level;
+    ui::play(bridge, 0.7);
+}
+
+}  // namespace
 
 int screenshots(ScriptedRun& run, const QString& dir) {
     GameBridge& bridge = run.bridge;
@@ -146,6 +200,7 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     ui::closeTutorial(bridge);
     ui::backToFight(bridge);
     ui::play(bridge, 0.7);
+    shootDefeatAndConfirmations(run, dir);
     // The collection, dungeon and shop panels over a mid-game save.
     shootPanelsB(run, dir);
     // The bag, forge, attribute and function-menu panels (a*.png).

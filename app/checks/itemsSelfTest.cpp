@@ -346,11 +346,28 @@ void checkBagPages(Run& run, Checks& check) {
     });
     check(kept > 0 && kept < static_cast<long>(bag.size()),
           "the bag holds pieces on both sides of 20");
+    // The sale is asked first, with what goes; no sells nothing.
+    const auto held = static_cast<long>(bag.size());
+    answer(run, "sellBelow20");
+    check(panelShown(run, "QueRen") &&
+              shown(run, "confirmTitle") == QString::fromUtf8("一键出售") &&
+              static_cast<long>(bag.size()) == held,
+          "selling below 20 asks first and sells nothing yet");
+    answer(run, "confirmNo");
+    run.play(0.6);
+    check(!panelShown(run, "QueRen") && static_cast<long>(bag.size()) == held,
+          "no closes the card and keeps the bag");
+    answer(run, "sellBelow20");
     // Read in the frame of the click: the fight goes on, and a drop in the
     // frames after it would add a piece.
-    click(run, "sellBelow20");
+    click(run, "confirmYes");
     check(tipShown(run, QString::fromUtf8("一键出售成功")) && static_cast<long>(bag.size()) == kept,
           "selling below 20 keeps exactly the pieces scoring 20 or more");
+    run.play(0.1);
+    check(shown(run, "confirmTitle") == QString::fromUtf8("出售完成"),
+          "and the card then says what the sale paid");
+    answer(run, "confirmNo");
+    run.play(0.6);
     check.same(shown(run, "bagSize"), view(run, "BeiBao").value("bagSize").toString(),
                "the fill count follows the sale");
     QQuickItem* grid = findItem(run.window, "equipGrid");
@@ -442,12 +459,18 @@ void checkMenu(Run& run, Checks& check) {
     click(run, "menu_OpenLimit.zhuanShengOpen");
     run.play(0.7);
     answer(run, "rebirthButton");
+    check(panelShown(run, "QueRen") && run.player().zhuanShengData.reincarnationCnt == 0,
+          "the rebirth button asks first");
+    answer(run, "confirmYes");
     check(tipShown(run, QString::fromUtf8("转生成功")) &&
               run.player().zhuanShengData.reincarnationCnt == 1 &&
               run.player().playerData.level == 1,
           "the rebirth button starts the hero again at level 1");
     check(!panelShown(run, "GongNeng") && !panelShown(run, "zhuanShengJieMian"),
           "and closes the menu and the rebirth panel");
+    check(shown(run, "confirmTitle") == QString::fromUtf8("转生成功"),
+          "the card then says what the rebirth gave");
+    answer(run, "confirmNo");
     run.play(0.7);
 }
 

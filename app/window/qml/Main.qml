@@ -58,6 +58,7 @@ Window {
                 NickNameDialog {}
                 SaveNotice {}
                 StartNotices {}
+                ConfirmCard {}
                 FloatLayer { anchors.fill: parent; fighters: fightScreen }
                 FloatLayer { anchors.fill: parent; fighters: fightScreen; tips: true }
                 TutorialOverlay { anchors.fill: parent; fightScreen: fightScreen }

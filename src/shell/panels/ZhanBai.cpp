@@ -54,8 +54,8 @@ std::vector<ZhanBaiTry> ZhanBai::tries() const {
     const bool rebirthOpen = !rebirth["locked"].get<bool>();
     return {
         {"forge", "强化", worn ? "强化身上的装备" : "先穿上装备", !worn},
-        {"gear", "装备", "换上评分更高的装备", false},
-        {"attributes", "属性", "查看属性与加成", false},
+        {"gear", "装备", "换更好的装备", false},
+        {"attributes", "属性", "查看属性加成", false},
         {"rebirth", "转生",
          rebirthOpen ? "以等级换取永久属性" : rebirth["condition"].get<std::string>(),
          !rebirthOpen},

@@ -6,6 +6,10 @@ Rectangle {
     id: screen
     readonly property var f: Game.fight.view
     readonly property bool hasFight: f.curDiDianText !== undefined
+    // The defeat card and the automatic climb's line, read while the stage shows.
+    readonly property var zhanBaiView_: Game.panels.view("ZhanBai")
+    readonly property var zhanBai: zhanBaiView_.data
+    Binding { target: screen.zhanBaiView_; property: "active"; value: screen.visible }
 
     gradient: Gradient {
         GradientStop { position: 0; color: "#231a3d" }
@@ -213,6 +217,11 @@ Rectangle {
             text: screen.hasFight ? "寻找怪物中……" : ""
             color: "#8f84a8"; font.pixelSize: 18
         }
+        DefeatCard {
+            x: 14; y: 4
+            width: parent.width - 28
+            v: screen.zhanBai
+        }
     }
 
     // The hero, with its buffs and the two switches beside it.
@@ -243,6 +252,22 @@ Rectangle {
             x: 12; y: 8
             text: "状态"
             color: "#b9aed0"; font.pixelSize: 14; font.bold: true
+        }
+        // Whether the automatic climb runs and why it stopped; the switch
+        // below turns it back on.
+        Text {
+            id: climbLine
+            objectName: "climbText"
+            readonly property bool on: screen.zhanBai.ziDongOn === true
+            anchors.right: parent.right; anchors.rightMargin: 10
+            y: 8
+            width: parent.width - 60
+            horizontalAlignment: Text.AlignRight
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
+            text: screen.zhanBai.ziDongText || ""
+            color: on ? "#8fe07f" : "#ffb060"
+            font.pixelSize: 14; font.bold: true
         }
         Flow {
             id: buffRow

@@ -76,7 +76,7 @@ PanelFrame {
                 implicitWidth: 130
                 tone: "#6a2a2a"
                 text: "退出登录"
-                onClicked: Game.actions.logout()
+                onClicked: Game.actions.press("QueRen.ask", ["StartMenu.LogOuts"])
             }
         }
         GameButton {

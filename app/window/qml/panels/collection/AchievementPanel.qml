@@ -78,6 +78,30 @@ PanelFrame {
                     width: parent.width; elide: Text.ElideRight
                 }
             }
+            // How far an unfinished one is.
+            Column {
+                visible: (entry.c.jinDuText || "") !== ""
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                width: 96
+                spacing: 4
+                Text {
+                    objectName: "achievementProgress"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 10
+                    text: entry.c.jinDuText || ""
+                    color: "#d9d0e8"; font.pixelSize: 15; font.bold: true
+                }
+                ProgressBar {
+                    width: parent.width
+                    height: 10
+                    value: entry.c.jinDuValue || 0
+                    fillColor: entry.tint
+                }
+            }
             // The finished stamp.
             Rectangle {
                 objectName: "achievementDone"

@@ -147,7 +147,8 @@ PanelFrame {
                     Text {
                         objectName: "artifactCost" + entry2.index
                         text: (panel.x_.shenQiCaiLiaoText || [])[entry2.index] || ""
-                        color: "#f6ead0"; font.pixelSize: 17
+                        color: (panel.x_.shenQiCaiLiaoLack || [])[entry2.index] === true ? "#ff5a4a" : "#f6ead0"
+                        font.pixelSize: 17
                         height: 26; verticalAlignment: Text.AlignVCenter
                     }
                 }
@@ -158,7 +159,14 @@ PanelFrame {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 18
             spacing: 24
-            GameButton { objectName: "artifactUpgrade"; text: "升级"; implicitWidth: 140; tone: "#2f6b3a"; onClicked: Game.actions.press("ShenQi.ShenQiShengJi", []) }
+            GameButton {
+                objectName: "artifactUpgrade"
+                readonly property bool affordable: panel.x_.shengJiAffordable === true
+                text: "升级"; implicitWidth: 140
+                tone: affordable ? "#2f6b3a" : "#4a4452"
+                opacity: affordable ? 1 : 0.55
+                onClicked: Game.actions.press("ShenQi.ShenQiShengJi", [])
+            }
             GameButton { text: "返回"; implicitWidth: 140; onClicked: { panel.detailOpen = false; Game.actions.press("ShenQi.RefreshPanel", []) } }
         }
     }

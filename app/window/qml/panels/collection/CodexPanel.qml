@@ -200,6 +200,7 @@ PanelFrame {
             }
             Text { objectName: "codexDetailKills"; text: codex.x_.killCntText || ""; color: "#d9d0e8"; font.pixelSize: 18 }
             Text { objectName: "codexDetailBonus"; text: codex.x_.zengFuText || ""; color: "#8fe08a"; font.pixelSize: 18 }
+            Text { objectName: "codexDetailNext"; text: codex.x_.nextText || ""; color: "#f6c453"; font.pixelSize: 16 }
         }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -208,9 +209,11 @@ PanelFrame {
             spacing: 24
             GameButton {
                 objectName: "codexLevelUp"
+                readonly property bool ready: codex.x_.shengJiReady === true
                 text: "升级"
                 implicitWidth: 140
-                tone: "#2f6b3a"
+                tone: ready ? "#2f6b3a" : "#4a4452"
+                opacity: ready ? 1 : 0.55
                 onClicked: Game.actions.press("TuJian.TuJianShengJi", [])
             }
             GameButton {

@@ -42,13 +42,21 @@ PanelFrame {
             objectName: "dungeonRuns"
             anchors.horizontalCenter: parent.horizontalCenter
             text: panel.v.cntText || ""
-            color: "#8fe08a"; font.pixelSize: 20
+            color: panel.v.noReward === true ? "#ff6a5a" : "#8fe08a"; font.pixelSize: 20
         }
         Text {
             objectName: "dungeonReward"
             anchors.horizontalCenter: parent.horizontalCenter
             text: panel.v.jiangLiText || ""
             color: "#f6c453"; font.pixelSize: 20
+        }
+        // No reward run left: said before the fight.
+        Text {
+            objectName: "dungeonNoReward"
+            visible: panel.v.noReward === true
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: panel.v.noRewardText || ""
+            color: "#ff6a5a"; font.pixelSize: 17; font.bold: true
         }
         GameButton {
             objectName: "dungeonStart"

@@ -69,8 +69,11 @@ PanelFrame {
         implicitWidth: 220
         implicitHeight: 54
         fontSize: 22
-        tone: "#7a5a1e"
-        text: "签到"
+        // A sign-in done today looks done.
+        readonly property bool done: panel.v.signedToday === true
+        tone: done ? "#4a4452" : "#7a5a1e"
+        opacity: done ? 0.6 : 1
+        text: panel.v.signButtonText || "签到"
         onClicked: Game.actions.press("Sign.OnSignClick", [])
     }
 

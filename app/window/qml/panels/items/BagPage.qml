@@ -32,6 +32,14 @@ PanelFrame {
         Game.actions.press(action, args)
         reload()
     }
+    // A sale confirmed on the confirmation card changes the bag from there.
+    Connections {
+        target: Game.panels.view("QueRen")
+        function onDataChanged() {
+            if (bag.visible)
+                bag.reload()
+        }
+    }
 
     // On the first opening the list is read a frame after the panel, and the
     // grid shows its cells a frame after that: a full bag otherwise laid out
@@ -217,7 +225,8 @@ PanelFrame {
                 fontSize: 15
                 implicitWidth: 136
                 tone: "#5a2a3a"
-                onClicked: bag.act("Equi.YiJianChuShou", [String(entry2.modelData)])
+                // Asked first: the card says what goes and what it pays.
+                onClicked: Game.actions.press("QueRen.ask", ["Equi.YiJianChuShou", String(entry2.modelData)])
             }
         }
     }

@@ -110,7 +110,8 @@ PanelFrame {
                     width: 80
                     horizontalAlignment: Text.AlignHCenter
                     text: parent.slot.count !== undefined ? parent.slot.count.replace("\n", " ") : ""
-                    color: "#f6ead0"; font.pixelSize: 14
+                    // Fewer held than needed: red.
+                    color: parent.slot.lack === true ? "#ff5a4a" : "#f6ead0"; font.pixelSize: 14
                 }
             }
         }
@@ -125,7 +126,10 @@ PanelFrame {
             objectName: "forgeEnhance"
             text: forge.v.okButton || "强化"
             implicitWidth: 128
-            tone: "#2f6b3a"
+            // Looks resting while a stone is short; a press still says which.
+            readonly property bool affordable: forge.v.okAffordable === true
+            tone: affordable ? "#2f6b3a" : "#4a4452"
+            opacity: affordable ? 1 : 0.55
             onClicked: forge.act("DaZao.QiangHua")
         }
         GameButton {

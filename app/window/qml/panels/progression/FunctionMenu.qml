@@ -9,6 +9,8 @@ PanelFrame {
     panelName: "GongNeng"
     title: "功能"
     panelHeight: 600
+    // The gated cards' locks and what opens them.
+    viewName: "GongNengSuo"
 
     // What each button does: a gate action, or the panel to open.
     readonly property var entries: [
@@ -31,10 +33,12 @@ PanelFrame {
                 id: entry
                 required property var modelData
                 objectName: "menu_" + (entry.modelData.press || modelData.open)
+                readonly property var gate: entry.modelData.press ? (menu.v[entry.modelData.press] || ({})) : ({})
+                readonly property bool locked: gate.locked === true
                 width: 213; height: 98
                 radius: 12
                 color: area.pressed ? "#3a2f58" : "#241c3a"
-                border.color: "#d8b25a"; border.width: 1.5
+                border.color: entry.locked ? "#5a4f6e" : "#d8b25a"; border.width: 1.5
                 Image {
                     // Drawn off the UI thread: a picture seen for the first time must not
                     // hold up the frame that shows it.
@@ -43,15 +47,31 @@ PanelFrame {
                     width: 60; height: 60
                     source: "image://icons/" + entry.modelData.icon
                     sourceSize.width: 96; sourceSize.height: 96
+                    opacity: entry.locked ? 0.35 : 1
                 }
                 Column {
                     x: 84; anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
-                    Text { text: entry.modelData.label; color: "#f6d98c"; font.pixelSize: 22; font.bold: true }
                     Text {
-                        width: 120; wrapMode: Text.Wrap
-                        text: entry.modelData.note; color: "#a89cc0"; font.pixelSize: 13
+                        text: entry.modelData.label
+                        color: entry.locked ? "#8f84a8" : "#f6d98c"; font.pixelSize: 22; font.bold: true
                     }
+                    Text {
+                        objectName: "menuNote"
+                        width: 120; wrapMode: Text.Wrap
+                        text: entry.locked ? (entry.gate.condition || "") : entry.modelData.note
+                        color: entry.locked ? "#ff8a70" : "#a89cc0"; font.pixelSize: 13
+                    }
+                }
+                // The lock, on the card itself.
+                Rectangle {
+                    objectName: "menuLock"
+                    visible: entry.locked
+                    anchors.right: parent.right; anchors.top: parent.top
+                    anchors.margins: 6
+                    width: 52; height: 22; radius: 6
+                    color: "#4a2030"; border.color: "#c05050"
+                    Text { anchors.centerIn: parent; text: "未开启"; color: "#ffb0a0"; font.pixelSize: 12; font.bold: true }
                 }
                 MouseArea {
                     id: area

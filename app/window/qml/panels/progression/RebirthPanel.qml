@@ -127,6 +127,7 @@ PanelFrame {
         text: "转生"
         tone: "#6b4a1a"
         enabled: panel.v.zhuanShengButtonEnabled === true
-        onClicked: Game.actions.press("Reincarnation.ZhuanSheng", [])
+        // Asked first: the card says what it resets and what it keeps.
+        onClicked: Game.actions.press("QueRen.ask", ["Reincarnation.ZhuanSheng"])
     }
 }

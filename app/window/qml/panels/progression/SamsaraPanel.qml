@@ -116,7 +116,7 @@ PanelFrame {
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 9
                     text: parent.slot.countText || ""
-                    color: "#f6ead0"; font.pixelSize: 13
+                    color: parent.slot.lack === true ? "#ff5a4a" : "#f6ead0"; font.pixelSize: 13
                 }
             }
         }
