@@ -392,6 +392,8 @@ void signChecks(ScriptedRun& run, Checks& check) {
     click(run, "signDetailClose");
     play(run, 0.3);
     check(shown(run, "signDetail") == nullptr, "the reward detail closes");
+    check.equal(textOf(run, "signButton"), QString::fromUtf8("今日已签到"),
+                "a done sign-in looks done");
     clearTips(run);
     click(run, "signButton");
     play(run, 0.3);
@@ -593,6 +595,14 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
     showsFields(run, check, d,
                 {{"dungeonName", "fuBenNameText", "the daily dungeon shows its name"},
                  {"dungeonRuns", "cntText", "the daily dungeon shows the runs left"}});
+    check(shown(run, "dungeonNoReward") == nullptr, "runs left: no word of a spent reward");
+    p.meiRiRenWuData.yinBiFuBenAwardCnt = 0;
+    play(run, 0.4);
+    check.equal(textOf(run, "dungeonNoReward"),
+                QString::fromUtf8("今日奖励次数已用完，挑战不再获得奖励"),
+                "no run left says so before the fight");
+    p.meiRiRenWuData.yinBiFuBenAwardCnt = 3;
+    play(run, 0.4);
     clearTips(run);
     click(run, "dungeonUp");
     play(run, 0.2);
