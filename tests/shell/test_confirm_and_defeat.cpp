@@ -10,6 +10,7 @@
 #include "engine/ManualHost.h"
 #include "feedback/effects/PanelAnimation.h"
 #include "feedback/panels/PanelSwitching.h"
+#include "items/Equi.h"
 #include "shell/login/LogOut.h"
 #include "shell/session/GameSession.h"
 #include "support/Tables.h"
@@ -163,9 +164,20 @@ TEST_F(MainSceneTest, ADefeatShowsItsCardAndWhyTheClimbStopped) {
     EXPECT_TRUE(card["tries"][3]["locked"]);
     EXPECT_EQ(card["tries"][3]["note"], "100级开启（当前1级）");
 
-    press("ZhanBai.QianWang", {"attributes"});
+    // The next victory puts the card away.
+    fight.victories += 1;
+    session_.play(0.1, 0.02);
     EXPECT_FALSE(shown("ZhanBai"));
+
+    press("ZhanBai.QianWang", {"attributes"});
     EXPECT_EQ(session_.scene().get<UIQieHuan>().currentTab(), 3);
+    // Forge opens the forge on the worn piece forged least.
+    player().playerZhuangBeiLanData = {testing::Piece(0, 1, 2), testing::Piece(1, 1, 2)};
+    player().playerZhuangBeiLanData[0]->zhuangBeiQiangHuaLv = 4;
+    press("ZhanBai.QianWang", {"forge"});
+    EXPECT_EQ(session_.scene().get<UIQieHuan>().currentTab(), 2);
+    EXPECT_EQ(panel("DaZao")["open"], true);
+    EXPECT_EQ(session_.scene().get<Equi>().data(), player().playerZhuangBeiLanData[1]);
     EXPECT_THROW(press("ZhanBai.QianWang", {"nowhere"}), ActionError);
 
     press("Fight.ziDongFightToggle", {"on"});

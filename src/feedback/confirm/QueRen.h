@@ -49,7 +49,7 @@ class QueRen : public Controller {
     struct Prompt {
         QueRenView card;
         // Read after the action ran: the result card's lines. The preview
-        // captures what it needs from before (the copper held) to tell the
+        // captures what it needs from before (the stones held) to tell the
         // difference. Empty: the card closes once confirmed.
         std::function<QueRenView()> after;
     };
@@ -58,7 +58,6 @@ class QueRen : public Controller {
     explicit QueRen(Scene& scene);
 
     void addPreview(const std::string& action, Preview preview);
-    bool hasPreview(const std::string& action) const { return previews_.contains(action); }
 
     void ask(const std::string& action, const ActionArgs& args);
     void yes();
