@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/Fight.h"
 #include "core/text/Texts.h"
 #include "engine/Scene.h"
 #include "feedback/FeatureContext.h"
@@ -93,6 +94,12 @@ QueRen::Prompt RebirthPrompt(Scene& scene) {
             "神兵点+" + FormatFloatFixed(now.yongJiuZiYuanData.shenBingDian - pointsBefore, 1),
             "银币+" + WholeText(now.yongJiuZiYuanData.yinBi - silverBefore),
         };
+        // The climb starts again from floor 1 only if it is on.
+        if (const Fight* fight = scene.find<Fight>()) {
+            done.lines.push_back(fight->ziDongFightToggle
+                                     ? "已回到初始之塔1层，自动闯关中"
+                                     : "已回到初始之塔1层，自动闯关未开启，可在战斗页开启");
+        }
         return done;
     };
     return prompt;

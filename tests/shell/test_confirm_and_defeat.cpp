@@ -121,6 +121,7 @@ TEST_F(MainSceneTest, RebirthSaysWhatItResetsAndKeepsThenWhatItGave) {
     ASSERT_GE(done.size(), 2U);
     EXPECT_EQ(done[0], "第1次转生");
     EXPECT_EQ(done[1], "永久获得：力量+10 敏捷+20 体质+5 智力+15");
+    EXPECT_EQ(done.back(), "已回到初始之塔1层，自动闯关未开启，可在战斗页开启");
     // The rebirth's return to the main tab does not take the result away.
     EXPECT_TRUE(shown("QueRen"));
 }
