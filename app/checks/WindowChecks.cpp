@@ -150,8 +150,11 @@ int windowSelfTest(ScriptedRun& run) {
         };
     const int floating = static_cast<int>(bridge.floats()->shownTexts().size());
     const int slots = bridge.floats()->textSlots();
-    check(floating > 0 && made(window->contentItem(), "floatingText", true) == floating &&
-              made(window->contentItem(), "floatingText", false) == slots &&
+    const auto texts = [&](bool shownOnly) {
+        return made(window->contentItem(), "floatingText", shownOnly) +
+               made(window->contentItem(), "floatingTip", shownOnly);
+    };
+    check(floating > 0 && texts(true) == floating && texts(false) == slots &&
               made(window->contentItem(), "dungeonNumber", false) == 0,
           "each floating text is made once (" + std::to_string(floating) + " flying, " +
               std::to_string(slots) + " slots)");

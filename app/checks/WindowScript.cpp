@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRectF>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -68,6 +70,15 @@ std::optional<QString> gameValue(GameBridge& bridge, const std::string& name) {
         return yesNo(scene->get<kelvora::SoundManager>().sourceMuted(kelvora::AudioSource::Death));
     }
     return std::nullopt;
+}
+
+// Where an item is drawn, its scale and place in the scene included.
+QRectF drawnRect(QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+bool drawn(QQuickItem* item) {
+    return item->isVisible() && item->opacity() > 0 && item->width() > 0;
 }
 
 class Script {
@@ -205,6 +216,64 @@ class Script {
             const kelvora::SystemData saved = kelvora::decodeSaveFile(kelvora::readWholeFile(file));
             expectRecord(kelvora::recordAtPointer(saved.playerSaveDataList.at(0), c.args[0]), c,
                          "the save on disk");
+        } else if (c.name == "property") {
+            if (!wants(3)) {
+                return false;
+            }
+            const QString name = arg(c, 0);
+            const auto value = [&] {
+                QQuickItem* item = ui::shown(window, name);
+                return item == nullptr ? QStringLiteral("<not shown>")
+                                       : item->property(c.args[1].c_str()).toString();
+            };
+            check(until([&] { return value() == arg(c, 2); }), c.args[0] + "." + c.args[1] +
+                                                                   " is " + c.args[2] + " (it is " +
+                                                                   value().toStdString() + ")");
+        } else if (c.name == "apart") {
+            // Frame by frame: no two drawn items of the name overlap, and at
+            // some frame two or more were drawn together.
+            if (!wants(2)) {
+                return false;
+            }
+            size_t most = 0;
+            int overlaps = 0;
+            frames(std::stod(c.args[1]), [&] {
+                std::vector<QQuickItem*> items = ui::shownItems(window, arg(c, 0));
+                std::erase_if(items, [](QQuickItem* item) { return !drawn(item); });
+                most = std::max(most, items.size());
+                for (size_t i = 0; i < items.size(); ++i) {
+                    for (size_t j = i + 1; j < items.size(); ++j) {
+                        overlaps += drawnRect(items[i]).intersects(drawnRect(items[j])) ? 1 : 0;
+                    }
+                }
+            });
+            check(most >= 2 && overlaps == 0, "the " + c.args[0] + "s stand apart (" +
+                                                  std::to_string(most) + " at most together, " +
+                                                  std::to_string(overlaps) + " overlaps)");
+        } else if (c.name == "off") {
+            // Frame by frame: no drawn item of the first name crosses the
+            // second item, but for the hero's own numbers (`target`).
+            if (!wants(3)) {
+                return false;
+            }
+            const std::string hero =
+                BridgeProbe::scene(bridge)->get<kelvora::Fight>().player->name();
+            int seen = 0;
+            int over = 0;
+            frames(std::stod(c.args[2]), [&] {
+                QQuickItem* other = ui::shown(window, arg(c, 1));
+                for (QQuickItem* item : ui::shownItems(window, arg(c, 0))) {
+                    const std::string target = item->property("target").toString().toStdString();
+                    if (!drawn(item) || target == hero || other == nullptr) {
+                        continue;
+                    }
+                    ++seen;
+                    over += drawnRect(item).intersects(drawnRect(other)) ? 1 : 0;
+                }
+            });
+            check(seen > 0 && over == 0, "the " + c.args[0] + "s keep off " + c.args[1] + " (" +
+                                             std::to_string(over) + " of " + std::to_string(seen) +
+                                             " over it)");
         } else if (c.name == "tab") {
             if (!wants(1)) {
                 return false;
@@ -261,6 +330,12 @@ class Script {
         checks_(ok, file_ + ':' + std::to_string(number_) + ": " + what);
     }
     bool until(const std::function<bool()>& ready) { return ui::playUntil(run_.bridge, ready); }
+    void frames(double seconds, const std::function<void()>& look) {
+        for (double t = 0; t < seconds; t += ui::kFrame) {
+            ui::play(run_.bridge, ui::kFrame);
+            look();
+        }
+    }
 
     ScriptedRun& run_;
     std::string file_;

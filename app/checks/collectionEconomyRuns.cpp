@@ -710,8 +710,16 @@ void shootPanelsB(ScriptedRun& run, const QString& dir) {
 
     open(run, "TuJian");
     settled("b01-codex");
-    if (QQuickItem* cell = shown(run, "codexCell")) {
-        clickItem(run, cell);
+    // The first entry that opens (a masked one does not).
+    QQuickItem* entry = nullptr;
+    for (QQuickItem* each : ui::shownItems(run.window, "codexCell")) {
+        if (each->property("clickable").toBool()) {
+            entry = each;
+            break;
+        }
+    }
+    if (entry != nullptr) {
+        clickItem(run, entry);
         settled("b02-codex-detail");
     }
     closeAll(run);

@@ -346,6 +346,9 @@ void checkBagPages(Run& run, Checks& check) {
     });
     check(kept > 0 && kept < static_cast<long>(bag.size()),
           "the bag holds pieces on both sides of 20");
+    // Scrolled down to the last piece, as a player selling a full bag is.
+    check(gridCell(run, "equipGrid", static_cast<int>(bag.size()) - 1) != nullptr,
+          "the grid scrolls to the bag's last piece");
     // The sale is asked first, with what goes; no sells nothing.
     const auto held = static_cast<long>(bag.size());
     answer(run, "sellBelow20");
@@ -373,6 +376,16 @@ void checkBagPages(Run& run, Checks& check) {
     QQuickItem* grid = findItem(run.window, "equipGrid");
     check(grid != nullptr && grid->property("count").toLongLong() == kept,
           "the grid shrinks with the bag");
+    // The shrunk list under a view scrolled past its end: the view comes back
+    // over the cells instead of showing none until dragged.
+    const auto firstCellInView = [&] {
+        QQuickItem* cell = ui::cellAt(grid, 0);
+        return cell != nullptr && cell->isVisible() &&
+               cell->mapRectToScene(cell->boundingRect())
+                   .intersects(grid->mapRectToScene(grid->boundingRect()));
+    };
+    check(ui::playUntil(run.bridge, firstCellInView),
+          "after the sale the grid shows its cells, not an empty view");
     run.play(0.1);
 
     click(run, "materialPage");

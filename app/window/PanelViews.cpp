@@ -121,6 +121,12 @@ void PanelViews::refreshShown() {
             Q_EMIT shownChanged();
         }
     }
+    // A tab can change with no panel shown or hidden (战斗 over the fight
+    // screen), so it has a signal of its own.
+    if (const int tab = currentTab(); tab != currentTab_) {
+        currentTab_ = tab;
+        Q_EMIT currentTabChanged();
+    }
     nlohmann::json tutorial = scene_->get<kelvora::TutorialManager>().PanelJson();
     if (tutorial != tutorialRaw_) {
         tutorialRaw_ = std::move(tutorial);

@@ -25,7 +25,7 @@ class PanelViews : public QObject {
     QML_UNCREATABLE("the game's panels come with it")
     Q_PROPERTY(QObject* main READ main CONSTANT)
     Q_PROPERTY(QVariantMap shown READ shown NOTIFY shownChanged)
-    Q_PROPERTY(int currentTab READ currentTab NOTIFY shownChanged)
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
     Q_PROPERTY(QVariantMap tutorial READ tutorial NOTIFY tutorialChanged)
 
   public:
@@ -61,6 +61,7 @@ class PanelViews : public QObject {
 
   Q_SIGNALS:
     void shownChanged();
+    void currentTabChanged();
     void tutorialChanged();
 
   private:
@@ -73,6 +74,7 @@ class PanelViews : public QObject {
     std::map<std::string, std::unique_ptr<PanelTweenState>> panelStates_;
     std::map<std::string, std::unique_ptr<PanelView>> views_;
     QVariantMap shown_;
+    int currentTab_ = 1;  // as last announced
     QVariantMap tutorial_;
     std::map<std::string, kelvora::PanelAnimation::PanelState> shownRaw_;
     nlohmann::json tutorialRaw_;

@@ -363,13 +363,15 @@ void Equi::ChuShouZhuangBei() {
 
 void Equi::YiJianChuShou(int32_t pinFen) {
     auto& bag = GamePlayer(scene()).playerZhuangBeiBeiBaoLanData;
+    const size_t before = bag.size();
     for (size_t i = bag.size(); i-- > 0;) {
         const ZhuangBeiPtr piece = bag[i];
         if (GetZhuangBeiPinFen(*piece) < static_cast<float>(pinFen) && pay(*piece)) {
             EraseAt(bag, i);
         }
     }
-    GameTip(scene(), "一键出售成功");
+    // A sale of nothing is no success.
+    GameTip(scene(), bag.size() < before ? "一键出售成功" : "没有可出售的装备");
     refreshBag();
 }
 

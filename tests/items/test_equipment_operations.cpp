@@ -244,9 +244,13 @@ TEST_F(OperationsTest, SellAllBelowAScoreKeepsTheThresholdAndWornPieces) {
     EXPECT_EQ(materials()[1].caiLiaoId, 40010);
     EXPECT_EQ(materials()[1].caiLiaoNumb, 150);
 
+    // Nothing below the score, and an empty bag: nothing sold, and it says so.
     press("Equi.YiJianChuShou", {"0"});
-    EXPECT_EQ(tips(), std::vector<std::string>{"一键出售成功"});
+    EXPECT_EQ(tips(), std::vector<std::string>{"没有可出售的装备"});
     EXPECT_EQ(bag().size(), 2U);
+    bag().clear();
+    press("Equi.YiJianChuShou", {"100"});
+    EXPECT_EQ(tips(), std::vector<std::string>{"没有可出售的装备"});
 }
 
 TEST_F(OperationsTest, SortPutsQualityThenGradeFirstAndThenTheLowerSlot) {

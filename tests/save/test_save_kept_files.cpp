@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -322,7 +324,33 @@ TEST(KeptFiles, AFolderThatCannotBeOpenedRotatesNothing) {
     EXPECT_EQ(game.saver().stats().failed, 1);
     EXPECT_EQ(readBytes(game.mainFile()), save);
     EXPECT_EQ(readBytes(game.backupFile()), backup);
+    EXPECT_EQ(game.scene->actions().panel("SaveNotice")["text"],
+              "存档失败：没有写入存档的权限（点此查看详情）");
     game.close();
+}
+
+TEST(KeptFiles, AFailedWriteIsToldInWords) {
+    const auto system = [](int error) {
+        return std::system_error(error, std::generic_category(), "open /data/myData.kelvora.tmp");
+    };
+    const std::pair<std::exception_ptr, const char*> cases[] = {
+        {std::make_exception_ptr(system(ENOSPC)), "设备存储空间不足"},
+        {std::make_exception_ptr(system(EDQUOT)), "设备存储空间不足"},
+        {std::make_exception_ptr(system(EACCES)), "没有写入存档的权限"},
+        {std::make_exception_ptr(system(EROFS)), "没有写入存档的权限"},
+        {std::make_exception_ptr(system(EISDIR)), "存档位置被其他文件占用"},
+        {std::make_exception_ptr(system(EIO)), "存档文件无法写入"},
+        {std::make_exception_ptr(std::runtime_error("/data/x is not a regular file")),
+         "存档位置被其他文件占用"},
+        {std::make_exception_ptr(std::runtime_error("compression failed: x")), "存档文件无法写入"},
+    };
+    for (const auto& [failure, words] : cases) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            EXPECT_EQ(SaveFailureWords(e), words) << e.what();
+        }
+    }
 }
 
 TEST(KeptFiles, ANewerBuildsSaveStaysInPlaceAndTheRunSavesNothing) {
@@ -466,9 +494,12 @@ TEST(KeptFiles, TheWriterRotatesOnlyARegularFileIntoTheBackup) {
                                  " is not a regular file"));
     EXPECT_EQ(readBytes(game.backupFile()), backup);
     EXPECT_TRUE(std::filesystem::is_symlink(game.mainFile()));
-    // The window's notice stays until a write succeeds.
+    // The window's notice stays until a write succeeds: the reason in words,
+    // the message itself in its details.
     EXPECT_EQ(game.scene->actions().panel("SaveNotice")["text"],
-              "存档失败：" + game.mainFile().string() + " is not a regular file");
+              "存档失败：存档位置被其他文件占用（点此查看详情）");
+    EXPECT_EQ(game.scene->actions().panel("SaveNotice")["details"],
+              game.mainFile().string() + " is not a regular file");
 
     // A link at the temporary path is not written through either: it is
     // moved aside, and the write goes on.

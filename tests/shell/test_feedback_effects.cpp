@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "feedback/effects/FloatingTexts.h"
 #include "feedback/effects/HealthBar.h"
 #include "feedback/effects/PanelAnimation.h"
@@ -77,6 +79,44 @@ TEST(FloatingTexts, EachTipLivesItsOwnLifeAndRises) {
     EXPECT_EQ(texts.items()[0].text, "出售成功");
     texts.advance(1.8);
     EXPECT_TRUE(texts.items().empty());
+}
+
+TEST(FloatingTexts, TipsStandInAColumnClearOfEachOther) {
+    // Born together (a rebirth's two tips), a two-line tip among them, one
+    // while the first rise is half-way, one as the first is about to go.
+    const std::pair<const char*, double> born[] = {
+        {"获得转生点", 0.0}, {"转生成功", 0.0},  {"出售获得\n神兵点x500", 0.1},
+        {"签到成功", 0.6},   {"银币不足", 1.29},
+    };
+    FloatingTexts texts;
+    std::vector<FloatingText> made;
+    for (const auto& [text, at] : born) {
+        texts.advance(at);
+        made.push_back(texts.FloatTip(text, at));
+    }
+    EXPECT_EQ(made[0].y, 0.0F);
+    EXPECT_LT(made[1].y, made[0].y);
+    const double life = TimingOf(FloatStyle::Tip).lifeSeconds;
+    for (int step = 0; step <= 300; ++step) {
+        const double now = step * 0.01;
+        for (size_t i = 0; i < made.size(); ++i) {
+            for (size_t j = i + 1; j < made.size(); ++j) {
+                const auto& a = made[i];
+                const auto& b = made[j];
+                if (now < b.born || now >= a.born + life || now >= b.born + life) {
+                    continue;
+                }
+                const float apart = std::abs((a.y + FloatingTexts::pose(a, now).dy) -
+                                             (b.y + FloatingTexts::pose(b, now).dy));
+                const float needed =
+                    (FloatingTexts::tipHeight(a) + FloatingTexts::tipHeight(b)) / 2;
+                EXPECT_GE(apart, needed) << a.text << " / " << b.text << " at " << now;
+            }
+        }
+    }
+    // With the others gone the next tip takes the first place again.
+    texts.advance(10.0);
+    EXPECT_EQ(texts.FloatTip("出售成功", 10.0).y, 0.0F);
 }
 
 TEST(FloatingTexts, FighterAndRectangleNumbers) {

@@ -32,6 +32,34 @@ TEST(UIQieHuan, OnlyTheFightTabKeepsTheDeathSoundAndOthersClose) {
     EXPECT_THROW(s.scene.actions().press("UIQieHuan.CloseOtherUI", {"x"}), ActionError);
 }
 
+TEST(UIQieHuan, TheCurrentTabFollowsTheShownPanel) {
+    ShellScene s;
+    s.scene.start();
+    auto& tabs = s.get<UIQieHuan>();
+    auto& panels = s.get<PanelAnimation>();
+    const auto tab = [&](const char* x) { s.scene.actions().press("UIQieHuan.SwitchTab", {x}); };
+    tab("2");
+    EXPECT_EQ(tabs.currentTab(), 2);
+    tab("2");  // the same tab again: its panel closes and reopens
+    EXPECT_EQ(tabs.currentTab(), 2);
+    EXPECT_TRUE(panels.shown("BeiBao"));
+    // Its ×: lit until the close has played, then the fight screen is current.
+    s.scene.actions().press("Const.PlayCloseAnimation", {"BeiBao"});
+    EXPECT_EQ(tabs.currentTab(), 2);
+    for (int i = 0; i < 10; ++i) {
+        s.scene.frame(0.1);
+    }
+    EXPECT_FALSE(panels.shown("BeiBao"));
+    EXPECT_EQ(tabs.currentTab(), 1);
+    // Hiding a panel of another tab leaves the current one.
+    tab("4");
+    panels.hide("BeiBao");
+    EXPECT_EQ(tabs.currentTab(), 4);
+    tab("1");
+    EXPECT_EQ(tabs.currentTab(), 1);
+    EXPECT_FALSE(panels.shown("GongNeng"));
+}
+
 TEST(CloseZiJieMian, HidingAPanelClosesItsSubPanels) {
     ShellScene s;
     s.scene.start();

@@ -25,10 +25,15 @@ TEST(SoundManager, SavedSwitchIsAppliedAndToggled) {
     EXPECT_EQ(sound.yinXiaoKaiGuanText, "音效:开");
     EXPECT_EQ(sound.masterVolume, 1.0F);
     EXPECT_EQ(s.scene.actions().panel("Setting")["yinXiaoKaiGuanText"], "音效:开");
+    EXPECT_EQ(s.scene.actions().panel("Setting")["voiceInteractable"], true);
 
     s.scene.actions().press("SoundManager.MuteAllSounds", {});
     EXPECT_FALSE(s.player.sheZhiData.yinXiaoIsOpen);
     EXPECT_EQ(sound.masterVolume, 0.0F);
+    // All sound off: the combat switch is greyed, its own label kept.
+    const auto panel = s.scene.actions().panel("Setting");
+    EXPECT_EQ(panel["voiceInteractable"], false);
+    EXPECT_EQ(panel["voiceText"], "战斗音效:开");
 }
 
 TEST(SoundManager, ListedButtonsClick) {
@@ -47,10 +52,10 @@ TEST(Voice, HidingTheMarkerSilencesCombatSoundsOnly) {
     s.scene.start();
     auto& sound = s.get<SoundManager>();
     auto& voice = s.get<Voice>();
-    EXPECT_EQ(voice.buttonText, "音效:开");
+    EXPECT_EQ(voice.buttonText, "战斗音效:开");
     voice.setVoice();
     EXPECT_FALSE(sound.goShown);
-    EXPECT_EQ(voice.buttonText, "音效:关");
+    EXPECT_EQ(voice.buttonText, "战斗音效:关");
     EXPECT_TRUE(s.player.sheZhiData.yinXiaoIsOpen);  // the saved switch is untouched
     sound.PlayerAttack(AudioSource::Attack);
     sound.MonsterDead(AudioSource::Death);
@@ -58,7 +63,7 @@ TEST(Voice, HidingTheMarkerSilencesCombatSoundsOnly) {
     EXPECT_EQ(sound.takeCues(), (std::vector<SoundCue>{{"click", AudioSource::Click, 1}}));
     voice.setVoice();
     EXPECT_TRUE(sound.goShown);
-    EXPECT_EQ(voice.buttonText, "音效:开");
+    EXPECT_EQ(voice.buttonText, "战斗音效:开");
 }
 
 TEST(Setting, AdsWatchedTodayAndTheButtonAfterTheFirstRebirth) {

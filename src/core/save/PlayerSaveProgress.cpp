@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <exception>
 #include <memory>
+#include <new>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -113,11 +115,36 @@ std::string kindName(const std::filesystem::path& path) {
 }  // namespace
 
 std::string SaveNoticeText(const std::string& stopNotice,
-                           const std::optional<std::string>& lastFailure) {
+                           const std::optional<std::string>& lastFailureWords) {
     if (!stopNotice.empty()) {
         return stopNotice;
     }
-    return lastFailure ? "存档失败：" + *lastFailure : std::string();
+    return lastFailureWords ? "存档失败：" + *lastFailureWords + "（点此查看详情）" : std::string();
+}
+
+std::string SaveFailureWords(const std::exception& failure) {
+    if (const auto* system = dynamic_cast<const std::system_error*>(&failure)) {
+        const std::error_code code = system->code();
+        if (code == std::errc::no_space_on_device || code.value() == EDQUOT) {
+            return "设备存储空间不足";
+        }
+        if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
+            code == std::errc::read_only_file_system) {
+            return "没有写入存档的权限";
+        }
+        if (code == std::errc::is_a_directory || code == std::errc::not_a_directory ||
+            code == std::errc::too_many_symbolic_link_levels) {
+            return "存档位置被其他文件占用";
+        }
+        return "存档文件无法写入";
+    }
+    if (std::string_view(failure.what()).find("not a regular file") != std::string_view::npos) {
+        return "存档位置被其他文件占用";
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        return "内存不足";
+    }
+    return "存档文件无法写入";
 }
 
 PlayerSaveProgress::PlayerSaveProgress(Scene& scene)
@@ -126,7 +153,12 @@ PlayerSaveProgress::PlayerSaveProgress(Scene& scene)
       files_(savePath1_) {
     scene.info(savePath1_);
     scene.actions().addPanel("SaveNotice", [this] {
-        return nlohmann::json{{"text", SaveNoticeText(stopNotice_, lastFailure_)}};
+        const bool failed = stopNotice_.empty() && lastFailure_;
+        return nlohmann::json{
+            {"text",
+             SaveNoticeText(stopNotice_,
+                            failed ? std::optional<std::string>(lastFailureWords_) : std::nullopt)},
+            {"details", failed ? *lastFailure_ : std::string()}};
     });
     ReadLocalData();
 }
@@ -380,7 +412,7 @@ void PlayerSaveProgress::CreateNewSaveData() {
     scene().host().preferences().deleteAll();
     SystemData root = newRecord();
 
-    if (const auto failure = SaveDataWithTempFile(files_, root)) {
+    if (const auto failure = SaveDataWithTempFile(files_, root, &lastFailureWords_)) {
         scene().error(kWriteFailed + *failure);
         lastFailure_ = failure;
         // Play on the record built here; the next save tries the disk again.
@@ -484,11 +516,15 @@ std::vector<char> PlayerSaveProgress::SerializePlayerData(const SystemData& root
 }
 
 std::optional<std::string> PlayerSaveProgress::SaveDataWithTempFile(const SaveFiles& files,
-                                                                    const SystemData& root) {
+                                                                    const SystemData& root,
+                                                                    std::string* words) {
     try {
         files.replace(SerializePlayerData(root));
         return std::nullopt;
     } catch (const std::exception& e) {
+        if (words != nullptr) {
+            *words = SaveFailureWords(e);
+        }
         return std::string(e.what());
     }
 }
@@ -555,7 +591,7 @@ std::shared_ptr<PlayerSaveProgress::PendingSave> PlayerSaveProgress::SaveData() 
     stampLogout(player);
     // The worker owns its copy, taken now on the main thread, so the game may
     // change the live record while the write runs.
-    auto save = std::make_shared<PendingSave>(PendingSave{SystemData{}, files_, std::nullopt});
+    auto save = std::make_shared<PendingSave>(PendingSave{SystemData{}, files_, std::nullopt, {}});
     save->root.playerSaveDataList.push_back(snapshotPlayer(player));
     return save;
 }
@@ -577,25 +613,30 @@ void PlayerSaveProgress::serveNext() {
             continue;
         }
         scene().tasks().run(
-            [save] { save->failure = SaveDataWithTempFile(save->files, save->root); },
+            [save] {
+                save->failure = SaveDataWithTempFile(save->files, save->root, &save->failureWords);
+            },
             [this, save](std::exception_ptr error) {
                 if (error) {
                     try {
                         std::rethrow_exception(error);
                     } catch (const std::exception& e) {
                         save->failure = e.what();
+                        save->failureWords = SaveFailureWords(e);
                     } catch (...) {
                         save->failure = "unknown error";
+                        save->failureWords = "存档文件无法写入";
                     }
                 }
-                finished(save->failure);
+                finished(save->failure, save->failureWords);
             });
         return;
     }
     isProcessing_ = false;
 }
 
-void PlayerSaveProgress::finished(const std::optional<std::string>& failure) {
+void PlayerSaveProgress::finished(const std::optional<std::string>& failure,
+                                  const std::string& words) {
     if (failure) {
         ++stats_.failed;
         scene().error(kWriteFailed + *failure);
@@ -603,6 +644,7 @@ void PlayerSaveProgress::finished(const std::optional<std::string>& failure) {
         ++stats_.written;
     }
     lastFailure_ = failure;
+    lastFailureWords_ = failure ? words : std::string();
     serveNext();
 }
 

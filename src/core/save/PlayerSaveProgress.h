@@ -41,9 +41,14 @@ struct PlayerNotice {
 };
 
 // The window's persistent line about saving: why this run saves nothing, or
-// the reason of the last failed write until a write succeeds; else empty.
+// the reason of the last failed write in words until a write succeeds; else
+// empty.
 std::string SaveNoticeText(const std::string& stopNotice,
-                           const std::optional<std::string>& lastFailure);
+                           const std::optional<std::string>& lastFailureWords);
+// Why a write failed, in the player's words (a full disk, no permission, a
+// folder or link where the save goes); the message itself goes to the log
+// and the notice's details.
+std::string SaveFailureWords(const std::exception& failure);
 
 // Reads the save file when the main scene creates it (the player holder must
 // exist already) and serves save requests one at a time on the scene's
@@ -111,13 +116,16 @@ class PlayerSaveProgress : public Controller {
     // readable one); nothing when the save was read as it is.
     const std::optional<PlayerNotice>& loadNotice() const { return loadNotice_; }
     // The reason of the last failed write, until a write succeeds. Both show
-    // in the panel "SaveNotice" ({"text": SaveNoticeText(...)}).
+    // in the panel "SaveNotice" ({"text": SaveNoticeText(...), "details":
+    // the failure's own message, or ""}).
     const std::optional<std::string>& lastFailure() const { return lastFailure_; }
 
     static std::vector<char> SerializePlayerData(const SystemData& root);
-    // Writes through the temporary file; the failure message, or nothing.
+    // Writes through the temporary file; the failure message, or nothing
+    // (and the failure in words into `words`, when given).
     static std::optional<std::string> SaveDataWithTempFile(const SaveFiles& files,
-                                                           const SystemData& root);
+                                                           const SystemData& root,
+                                                           std::string* words = nullptr);
 
   private:
     // One save on its way to the disk: the snapshot, and the worker's answer.
@@ -125,6 +133,7 @@ class PlayerSaveProgress : public Controller {
         SystemData root;
         SaveFiles files;
         std::optional<std::string> failure;
+        std::string failureWords;
     };
     // One queued request. Served on the main thread: returns the save for the
     // worker, or nothing when it is refused.
@@ -135,7 +144,7 @@ class PlayerSaveProgress : public Controller {
     void stampLogout(PlayerSaveData& player) const;
     void enqueue();
     void serveNext();
-    void finished(const std::optional<std::string>& failure);
+    void finished(const std::optional<std::string>& failure, const std::string& words);
     enum class Outcome { Absent, Loaded, Unusable, Newer, Unexamined, Unreadable };
     struct Tried {
         Outcome outcome;
@@ -158,6 +167,7 @@ class PlayerSaveProgress : public Controller {
     bool isProcessing_ = false;
     std::string stopNotice_;
     std::optional<std::string> lastFailure_;
+    std::string lastFailureWords_;
     std::optional<PlayerNotice> loadNotice_;
     SaveStats stats_;
     std::optional<SavePacing> pacing_;

@@ -44,9 +44,44 @@ FloatingText& FloatingTexts::add(FloatStyle style, std::string text, double now)
     return item;
 }
 
+float FloatingTexts::tipHeight(const FloatingText& tip) {
+    const auto lines = 1 + std::count(tip.text.begin(), tip.text.end(), '\n');
+    return static_cast<float>(lines) * tip.fontSize * kTipLineHeight + kTipPadding;
+}
+
 const FloatingText& FloatingTexts::FloatTip(std::string tip, double now, float textSize) {
-    FloatingText& item = add(FloatStyle::Tip, std::move(tip), now);
+    FloatingText candidate;
+    candidate.text = std::move(tip);
+    candidate.fontSize = textSize;
+    const float height = tipHeight(candidate);
+    // Tips stand in a column under the first, each clear of the others for
+    // as long as both live: the one above keeps rising, but never faster
+    // than the new one below it, so they are nearest as the upper one goes.
+    FloatingText mine;
+    mine.born = now;
+    float offset = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const FloatingText& other : items_) {
+            const double left = TimingOf(FloatStyle::Tip).lifeSeconds - (now - other.born);
+            if (other.style != FloatStyle::Tip || left <= 0) {
+                continue;
+            }
+            const float otherHalf = tipHeight(other) / 2;
+            const float otherEnd = other.y + pose(other, now + left).dy;
+            // Clear above it, or clear below it until it goes.
+            const float below =
+                otherEnd - otherHalf - kTipGap - height / 2 - pose(mine, now + left).dy;
+            const bool above = offset - height / 2 >= otherEnd + otherHalf + kTipGap;
+            if (!above && offset > below && offset > -kTipDepth) {
+                offset = std::max(below, -kTipDepth);
+                moved = true;
+            }
+        }
+    }
+    FloatingText& item = add(FloatStyle::Tip, std::move(candidate.text), now);
     item.fontSize = textSize;
+    item.y = offset;
     return item;
 }
 

@@ -36,7 +36,9 @@ struct FloatingText {
     std::string target;  // fighter or rectangle name; empty for tips
     Rgba color;
     float fontSize = 0;
-    float x = 0, y = 0;  // start point inside the rectangle (Rect only)
+    // Rect: the start point inside the rectangle. Tip: y is its place in
+    // the column of tips, below the first (0, negative lower).
+    float x = 0, y = 0;
     double born = 0;
 };
 
@@ -66,6 +68,14 @@ class FloatingTexts {
   public:
     static constexpr float kTipSize = 70;
     static constexpr float kFighterSize = 60;
+    // A tip's box as the window draws it: lines of 1.3 × its size, and the
+    // plate around them; kTipGap apart; the column goes at most kTipDepth
+    // below the first tip (further down a flood of tips overlaps).
+    static constexpr float kTipLineHeight = 1.3F;
+    static constexpr float kTipPadding = 28;
+    static constexpr float kTipGap = 12;
+    static constexpr float kTipDepth = 900;
+    static float tipHeight(const FloatingText& tip);
 
     const FloatingText& FloatTip(std::string tip, double now, float textSize = kTipSize);
     // `random` is the window's own cosmetic source, never the game's.

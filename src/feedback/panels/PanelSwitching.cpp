@@ -12,6 +12,18 @@ UIQieHuan::UIQieHuan(Scene& scene) : UIQieHuan(scene, DefaultGoList(), TabPanels
 UIQieHuan::UIQieHuan(Scene& scene, std::vector<std::string> goList,
                      std::vector<std::string> tabPanels)
     : Controller(scene), goList_(std::move(goList)), tabPanels_(std::move(tabPanels)) {
+    // The lit tab follows the shown panel: once the current tab's panel is
+    // hidden (its ×, another window closing it) the fight screen is current.
+    auto& panels = scene.get<PanelAnimation>();
+    for (size_t i = 0; i < tabPanels_.size(); ++i) {
+        if (!tabPanels_[i].empty()) {
+            panels.onHidden(tabPanels_[i], [this, tab = static_cast<int>(i) + 1] {
+                if (currentTab_ == tab) {
+                    currentTab_ = 1;
+                }
+            });
+        }
+    }
     scene.actions().add("UIQieHuan.CloseOtherUI", [this](const ActionArgs& args) {
         CloseOtherUI(ActionRegistry::argInt(args, 0));
     });

@@ -22,6 +22,7 @@ class UIQieHuan : public Controller {
     void SwitchTab(int x);
     const std::string& tabPanel(int x) const;
     const std::vector<std::string>& goList() const { return goList_; }
+    // The tab whose panel is shown, or the fight tab (1) once it is hidden.
     int currentTab() const { return currentTab_; }
 
   private:

@@ -15,6 +15,10 @@ namespace {
 
 constexpr const char* kOnText = "音效:开";
 constexpr const char* kOffText = "音效:关";
+// The combat-sound switch has a label of its own: two "音效:开" side by side
+// told the player nothing.
+constexpr const char* kVoiceOnText = "战斗音效:开";
+constexpr const char* kVoiceOffText = "战斗音效:关";
 constexpr size_t kMaxCues = 64;
 
 }  // namespace
@@ -108,6 +112,7 @@ struct SettingPanel {
     bool yunButtonInteractable = false;
     std::string yinXiaoKaiGuanText;
     std::string voiceText;
+    bool voiceInteractable = true;
     bool shengDian = false;
     std::string shengDianText;
     static constexpr auto fields() {
@@ -115,6 +120,7 @@ struct SettingPanel {
                                field("yunButtonInteractable", &SettingPanel::yunButtonInteractable),
                                field("yinXiaoKaiGuanText", &SettingPanel::yinXiaoKaiGuanText),
                                field("voiceText", &SettingPanel::voiceText),
+                               field("voiceInteractable", &SettingPanel::voiceInteractable),
                                field("shengDian", &SettingPanel::shengDian),
                                field("shengDianText", &SettingPanel::shengDianText));
     }
@@ -128,7 +134,7 @@ nlohmann::json SoundManager::PanelJson() const {
                                  sourceMuted(AudioSource::Death)});
 }
 
-Voice::Voice(Scene& scene) : Controller(scene), buttonText(kOnText) {
+Voice::Voice(Scene& scene) : Controller(scene), buttonText(kVoiceOnText) {
     scene.actions().add("Voice.setVoice", [this](const ActionArgs&) { setVoice(); });
 }
 
@@ -136,7 +142,7 @@ void Voice::setVoice() {
     auto& sound = scene().get<SoundManager>();
     const bool wasShown = sound.goShown;
     sound.goShown = !wasShown;
-    buttonText = wasShown ? kOffText : kOnText;
+    buttonText = wasShown ? kVoiceOffText : kVoiceOnText;
 }
 
 Setting::Setting(Scene& scene) : Controller(scene) {
@@ -177,9 +183,11 @@ void Setting::refreshSetting() {
 nlohmann::json Setting::PanelJson() const {
     const auto& sound = scene().get<SoundManager>();
     const auto* voice = scene().find<Voice>();
+    // With every sound off the combat switch changes nothing a player hears.
+    const bool soundOn = scene().get<PlayerManager>().player.sheZhiData.yinXiaoIsOpen;
     return viewToJson(SettingPanel{cntText, yunButtonInteractable, sound.yinXiaoKaiGuanText,
-                                   voice != nullptr ? voice->buttonText : std::string(), shengDian_,
-                                   shengDianText});
+                                   voice != nullptr ? voice->buttonText : std::string(), soundOn,
+                                   shengDian_, shengDianText});
 }
 
 }  // namespace kelvora

@@ -27,6 +27,16 @@ TableView {
     rowHeightProvider: function () { return grid.cellHeight }
     onCellWidthChanged: forceLayout()
 
+    // A list that shrank under a view scrolled past its new end (a sell-all
+    // with the grid scrolled down) brings the view back over its cells.
+    onCountChanged: {
+        const last = Math.max(0, Math.max(cells.minRows, Math.ceil(count / perRow)) * cellHeight - height)
+        if (contentY > last) {
+            contentY = last
+            forceLayout()
+        }
+    }
+
     function indexOf(row, column) { return row * perRow + column }
     // A list position's cell, brought into view (what the window checks press).
     function positionViewAtIndex(index) { positionViewAtRow(Math.floor(index / perRow), TableView.AlignTop) }

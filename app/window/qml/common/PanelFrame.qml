@@ -66,6 +66,7 @@ Item {
             }
         }
         GameButton {
+            objectName: "close_" + frame.panelName
             text: "✕"
             implicitWidth: 44
             anchors.right: parent.right

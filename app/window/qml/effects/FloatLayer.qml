@@ -57,15 +57,36 @@ Item {
         Text {
             id: entry2
             required property var model
-            objectName: "floatingText"
+            objectName: floatLayer.tips ? "floatingTip" : "floatingText"
             // A slot's text: hidden while the slot waits for the next one.
             visible: entry2.model.present
             // A fighter's number starts inside its picture so its fall (the
             // game's 100 canvas units) ends above the name; numbers born
             // together stand side by side.
-            readonly property point at: entry2.model.style === "tip" ? Qt.point(floatLayer.width / 2, floatLayer.height * 0.42)
+            // A fighter's number stays where its card last was: the killing
+            // blow's card goes while its number still falls, and must not
+            // hand it to the hero. Tips stand in the game's column of tips
+            // (model.y, Y-up, below the first), the first high on the
+            // screen, clear of a centred card's title.
+            property point fighterStart: Qt.point(270, 480)
+            readonly property string target: entry2.model.target
+            // Null while no card has the target's name (the hero's own, a
+            // card not laid out yet, a card gone).
+            readonly property var cardStart: entry2.model.style === "fighter" && floatLayer.fighters
+                                             ? floatLayer.fighters.cardFloatStart(entry2.model.target, floatLayer, 50, font.pixelSize) : null
+            onCardStartChanged: if (cardStart) fighterStart = cardStart
+            // A slot's roles change one by one: placed again until the new
+            // text's target and style have come too.
+            readonly property string placedFor: entry2.model.uid + "|" + entry2.model.style + "|" + entry2.model.target
+            function place() {
+                if (entry2.model.style === "fighter" && floatLayer.fighters)
+                    fighterStart = cardStart ? cardStart : floatLayer.fighters.floatStartOf(entry2.model.target, floatLayer, 50, font.pixelSize)
+            }
+            onPlacedForChanged: place()
+            Component.onCompleted: place()
+            readonly property point at: entry2.model.style === "tip" ? Qt.point(floatLayer.width / 2, floatLayer.height * 0.26 - entry2.model.y)
                                       : model.style === "rect" ? Qt.point(model.x, floatLayer.height - model.y)
-                                      : (floatLayer.fighters ? floatLayer.fighters.floatStartOf(model.target, floatLayer, 50, font.pixelSize) : Qt.point(270, 480))
+                                      : fighterStart
             readonly property real stagger: entry2.model.style === "fighter" ? ((Number(model.uid) % 3) - 1) * 22 : 0
             x: at.x - width / 2 + stagger
             // The game's offsets are Y-up; the screen's Y grows downwards.

@@ -227,6 +227,7 @@ Rectangle {
     // The hero, with its buffs and the two switches beside it.
     FighterCard {
         id: heroCard
+        objectName: "heroCard"
         hero: true
         x: 12
         y: 456
@@ -390,6 +391,17 @@ Rectangle {
     function floatStartOf(target, into, drop, h) {
         var card = cardOf(target)
         return (card ? card : heroCard).floatStart(into, drop, h)
+    }
+    // The same for a monster's card only, or the emptied slot it last held;
+    // null when no card had that name.
+    function cardFloatStart(target, into, drop, h) {
+        var card = cardOf(target)
+        for (var i = 0; !card && target !== "" && i < monsterCards.count; ++i) {
+            var slot = monsterCards.itemAt(i) as FighterCard
+            if (slot && slot.lastName === target)
+                card = slot
+        }
+        return card ? card.floatStart(into, drop, h) : null
     }
     // Where a floating text or an effect belongs: a monster card by name,
     // the monster area, else the hero.

@@ -6,6 +6,10 @@ import Kelvora
 Item {
     id: card
     property string name
+    // The name it last had: a slot emptied by a won wave keeps its place, and
+    // the killing blow's number still finds it there.
+    property string lastName
+    onNameChanged: if (name !== "") lastName = name
     property string hpText
     property string iconPath
     // A picture from the stage art; the drawn icon where there is none.

@@ -14,11 +14,11 @@ PanelFrame {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 12
         Repeater {
-            // The sound switches wear the game's own "音效:开/关"; the caption
-            // beside each tells them apart.
+            // Each switch wears the game's own label; the combat sounds' is
+            // greyed while every sound is off (`when`: the view's flag).
             model: [
                 { key: "soundSwitch", caption: "全部声音", hint: "所有声音的总开关（会保存）", text: "yinXiaoKaiGuanText", action: "SoundManager.MuteAllSounds", tone: "#5a3f8a" },
-                { key: "voiceSwitch", caption: "战斗音效", hint: "只管攻击与击杀的声音", text: "voiceText", action: "Voice.setVoice", tone: "#2f3f5a" },
+                { key: "voiceSwitch", caption: "战斗音效", hint: "只管攻击与击杀的声音", text: "voiceText", action: "Voice.setVoice", tone: "#2f3f5a", when: "voiceInteractable" },
                 { key: "batterySaverSwitch", caption: "省电模式", hint: "至多20帧，不放装饰特效（本机）", text: "shengDianText", action: "Setting.setShengDian", tone: "#2f4a3a" }
             ]
             Rectangle {
@@ -43,6 +43,7 @@ PanelFrame {
                     implicitWidth: 150; implicitHeight: 52; fontSize: 20
                     tone: entry.modelData.tone
                     text: settingsPanel.s[entry.modelData.text] !== undefined ? settingsPanel.s[entry.modelData.text] : ""
+                    enabled: entry.modelData.when === undefined || settingsPanel.s[entry.modelData.when] !== false
                     onClicked: Game.actions.press(entry.modelData.action, [])
                 }
             }

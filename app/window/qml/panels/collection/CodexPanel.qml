@@ -122,8 +122,10 @@ PanelFrame {
                     anchors.fill: parent
                     enabled: cell.clickable
                     onClicked: {
+                        // Shown once the game's view says so: the view is read
+                        // again after the press, not inside it.
+                        codex.detailOpen = true
                         Game.actions.press("TuJianShuJu.XiangQing", [String(grid.indexOf(cell.row, cell.column))])
-                        codex.detailOpen = codex.x_.visible === true
                     }
                 }
             }

@@ -81,11 +81,15 @@ Rectangle {
         property string name
         property string hpText
         property real fill
+        // The labels' reach on the screen, above the name and below the HP.
+        readonly property real reachTop: y + nameLabel.y
+        readonly property real reachBottom: y + hpLabel.y + hpLabel.height
         x: frame ? frame.x : 0
         y: frame ? frame.y : 0
         width: frame ? frame.width : 0
         height: frame ? frame.height : 0
         Text {
+            id: nameLabel
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.top
             anchors.bottomMargin: 10
@@ -104,6 +108,7 @@ Rectangle {
             trail: labels.fill
         }
         Text {
+            id: hpLabel
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: bar.bottom
             anchors.topMargin: 6
@@ -128,8 +133,12 @@ Rectangle {
         area: screen.area(screen.v.playerRect)
         picture: "hero"
     }
+    // Midway between the boss's HP and the hero's name, whatever the
+    // screen's height does to the gap between them.
     Text {
-        anchors.centerIn: parent
+        objectName: "dungeonVs"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: (bossLabels.reachBottom + heroLabels.reachTop) / 2 - height / 2
         text: "VS"
         color: "#e04848"; font.pixelSize: 44; font.bold: true; font.italic: true
         style: Text.Outline; styleColor: "#000000"
@@ -158,6 +167,7 @@ Rectangle {
     }
 
     Labels {
+        id: bossLabels
         frame: boss.frame
         target: "FuBenBoss"
         name: screen.v.monsterNameText || ""
@@ -165,6 +175,7 @@ Rectangle {
         fill: screen.ratio(screen.v.monsterHPBar)
     }
     Labels {
+        id: heroLabels
         frame: hero.frame
         target: "FuBenPlayer"
         name: screen.v.playerNameText || ""

@@ -96,7 +96,7 @@ PanelFrame {
         color: "#241c3a"
         border.color: "#f6d98c"; border.width: 2
         MouseArea { anchors.fill: parent }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; y: 18; text: "签到奖励"; color: "#f6d98c"; font.pixelSize: 24; font.bold: true }
+        Text { objectName: "signDetailTitle"; anchors.horizontalCenter: parent.horizontalCenter; y: 18; text: "签到奖励"; color: "#f6d98c"; font.pixelSize: 24; font.bold: true }
         Flickable {
             x: 24; y: 62
             width: parent.width - 48
