@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <QDir>
 #include <algorithm>
+
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "BridgeProbe.h"
 #include "GameBridge.h"
@@ -14,6 +18,7 @@
 #include "collectionEconomyRuns.h"
 #include "combat/Fight.h"
 #include "core/save/PlayerSaveProgress.h"
+#include "core/save/SaveFile.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "items/Equi.h"
 #include "itemsSelfTest.h"
@@ -178,10 +183,25 @@ int screenshots(ScriptedRun& run, const QString& dir) {
         kelvora::PlayerSaveProgress& saver = scene.get<kelvora::PlayerSaveProgress>();
         const std::filesystem::path blocker = saver.files().temp;
         std::filesystem::create_directory(blocker);
+        // The writer moves a folder at the temporary path aside: the open
+        // fails as it does on a device where that cannot be done.
+        const kelvora::SaveFileSystem real = kelvora::saveFileSystem();
+        kelvora::saveFileSystem().open = [](const char* path, int flags, mode_t mode) {
+            if (std::string_view(path).ends_with(".tmp")) {
+                errno = EISDIR;
+                return -1;
+            }
+            return ::open(path, flags, mode);
+        };
         saver.UpdateSaveData();
+        saver.saveFoldedNow();
         scene.finishBackgroundWork();
+        kelvora::saveFileSystem() = real;
         ui::play(bridge, 0.7);
         ui::shoot(run.window, dir, "13-save-notice");
+        ui::click(run.window, "saveNoticeButton");
+        ui::play(bridge, 0.1);
+        ui::shoot(run.window, dir, "13b-save-notice-details");
         std::filesystem::remove(blocker);
         saver.UpdateSaveData();
         scene.finishBackgroundWork();

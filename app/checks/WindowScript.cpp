@@ -274,6 +274,24 @@ class Script {
             check(seen > 0 && over == 0, "the " + c.args[0] + "s keep off " + c.args[1] + " (" +
                                              std::to_string(over) + " of " + std::to_string(seen) +
                                              " over it)");
+        } else if (c.name == "logs") {
+            // A line the log takes from now on holds the text.
+            if (!wants(1)) {
+                return false;
+            }
+            const auto lines = [&] { return bridge.fight()->logModel().plainLines(); };
+            const qsizetype from = lines().size();
+            const QString text = arg(c, 0);
+            check(until([&] {
+                      const QStringList now = lines();
+                      for (qsizetype i = std::min(from, now.size()); i < now.size(); ++i) {
+                          if (now[i].contains(text)) {
+                              return true;
+                          }
+                      }
+                      return false;
+                  }),
+                  "a new line of the log holds " + c.args[0]);
         } else if (c.name == "tab") {
             if (!wants(1)) {
                 return false;

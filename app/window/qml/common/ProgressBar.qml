@@ -10,11 +10,10 @@ Rectangle {
     color: "#241d33"
     border.color: "#5b4c73"
     border.width: 1
-    Rectangle {
+    BarFill {
         x: 1; y: 1
         height: parent.height - 2
-        width: Math.max(0, Math.min(1, bar.value)) * (parent.width - 2)
-        radius: height / 2
+        length: Math.max(0, Math.min(1, bar.value)) * (parent.width - 2)
         color: bar.fillColor
     }
 }

@@ -11,18 +11,26 @@ Rectangle {
     color: "#1a1424"
     border.color: "#000000"
     border.width: 1
-    Rectangle {
+    readonly property real inner: width - 2
+    readonly property real fillWidth: Math.max(0, Math.min(1, fill)) * inner
+    readonly property real trailWidth: Math.max(0, Math.min(1, trail)) * inner
+    // The trail only where it can show, from inside the fill on: under the
+    // fill's rounded left end its smoothed edge drew a yellow seam.
+    Item {
         x: 1; y: 1
+        width: bar.inner
         height: parent.height - 2
-        width: Math.max(0, Math.min(1, bar.trail)) * (parent.width - 2)
-        radius: height / 2
-        color: "#f2c14e"
-    }
-    Rectangle {
-        x: 1; y: 1
-        height: parent.height - 2
-        width: Math.max(0, Math.min(1, bar.fill)) * (parent.width - 2)
-        radius: height / 2
-        color: bar.fillColor
+        BarFill {
+            visible: bar.trailWidth > bar.fillWidth
+            height: parent.height
+            from: bar.fillWidth / 2
+            length: bar.trailWidth
+            color: "#f2c14e"
+        }
+        BarFill {
+            height: parent.height
+            length: bar.fillWidth
+            color: bar.fillColor
+        }
     }
 }
