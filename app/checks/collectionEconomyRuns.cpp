@@ -766,6 +766,8 @@ void shootPanelsB(ScriptedRun& run, const QString& dir) {
     open(run, "Sign");
     settle();
     run.bridge.actions()->press("Sign.OnSignClick");
+    play(run, 0.1);
+    shoot(run, dir, "b14a-sign-in-tip");
     clearTips(run);
     shoot(run, dir, "b14-sign-in");
     run.bridge.actions()->press("Sign.CloseXiangXi");

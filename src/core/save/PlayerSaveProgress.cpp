@@ -138,6 +138,7 @@ std::string SaveFailureWords(const std::exception& failure) {
         }
         return "存档文件无法写入";
     }
+    // The writer's own refusal of a link or a device at the save's path.
     if (std::string_view(failure.what()).find("not a regular file") != std::string_view::npos) {
         return "存档位置被其他文件占用";
     }
