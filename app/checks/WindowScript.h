@@ -24,6 +24,11 @@ struct ScriptedRun;
 //   rename NAME            the hero renamed as the nickname dialog does; fails if refused
 //   final-save             the save the window's closing writes, waited for
 //   saved POINTER VALUE    the save on disk holds VALUE there
+//   property NAME PROP V   the shown control's property PROP reads V
+//   apart NAME SECONDS     frame by frame, no two drawn NAMEs overlap; two at once at least
+//   off NAME OTHER SECONDS frame by frame, no drawn NAME but the hero's own
+//                          numbers crosses OTHER; one NAME drawn at least
+//   logs TEXT              a line the combat log takes from now on holds TEXT
 //   tab N                  the bottom tab N is the current one
 //   tutorial MODULE        the tutorial of that name is shown ("" for none)
 //   step N                 the shown tutorial is at step N (from 0)
