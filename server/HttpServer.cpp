@@ -51,14 +51,22 @@ HttpServer::HttpServer(HttpOptions options, Log& log, std::function<nlohmann::js
     // one for the peer's delayed acknowledgement (some 40 ms a request).
     s.set_tcp_nodelay(true);
     const size_t maxHeaders = options_.maxHeaders;
-    s.set_pre_routing_handler([maxHeaders](const httplib::Request& req, httplib::Response& res) {
-        if (req.headers.size() > maxHeaders) {
-            Send(res, Refuse(431, "too_many_headers",
-                             fmt::format("at most {} header lines", maxHeaders)));
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
+    s.set_pre_routing_handler(
+        [this, maxHeaders](const httplib::Request& req, httplib::Response& res) {
+            if (req.headers.size() > maxHeaders) {
+                Send(res, Refuse(431, "too_many_headers",
+                                 fmt::format("at most {} header lines", maxHeaders)));
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            // The library's cap is the largest of all; each path keeps its own.
+            const auto cap = bodyCaps_.find(req.path);
+            const size_t limit = cap != bodyCaps_.end() ? cap->second : options_.maxBodyBytes;
+            if (req.get_header_value<uint64_t>("Content-Length") > limit) {
+                Send(res, Refuse(413, "too_large", fmt::format("at most {} bytes", limit)));
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         // The library's own refusals (413, 404, 400) get a JSON body too.
         if (res.body.empty()) {
@@ -98,11 +106,25 @@ HttpServer::HttpServer(HttpOptions options, Log& log, std::function<nlohmann::js
 
 HttpServer::~HttpServer() = default;
 
-void HttpServer::post(const std::string& path, Handler handler) {
-    server_->Post(
-        path, [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-            Send(res, handler(req));
-        });
+void HttpServer::post(const std::string& path, Handler handler, size_t maxBodyBytes) {
+    const size_t limit = maxBodyBytes == 0 ? options_.maxBodyBytes : maxBodyBytes;
+    if (limit != options_.maxBodyBytes) {
+        bodyCaps_[path] = limit;
+        size_t largest = options_.maxBodyBytes;
+        for (const auto& [p, cap] : bodyCaps_) {
+            largest = std::max(largest, cap);
+        }
+        server_->set_payload_max_length(largest);
+    }
+    server_->Post(path, [handler = std::move(handler), limit](const httplib::Request& req,
+                                                              httplib::Response& res) {
+        // A chunked body names no length up front.
+        if (req.body.size() > limit) {
+            Send(res, Refuse(413, "too_large", fmt::format("at most {} bytes", limit)));
+            return;
+        }
+        Send(res, handler(req));
+    });
 }
 
 int HttpServer::bind() {

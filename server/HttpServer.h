@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "Log.h"
 #include "Redeem.h"
@@ -43,7 +44,9 @@ class HttpServer {
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    void post(const std::string& path, Handler handler);
+    // A body over `maxBodyBytes` (0: the server's cap) is refused with 413
+    // before it is read.
+    void post(const std::string& path, Handler handler, size_t maxBodyBytes = 0);
     // Binds; returns the port (useful with port 0). Throws when it cannot.
     int bind();
     // Serves until stop(); requests in flight are finished first.
@@ -54,6 +57,8 @@ class HttpServer {
     HttpOptions options_;
     Log& log_;
     std::unique_ptr<httplib::SSLServer> server_;
+    // Paths whose body cap differs from the server's; set before run().
+    std::unordered_map<std::string, size_t> bodyCaps_;
 };
 
 // Call first in main, before any thread starts: SIGTERM and SIGINT are then

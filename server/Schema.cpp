@@ -24,6 +24,30 @@ std::vector<Migration> Migrations(const std::string& serial) {
                  " redeemed_at BIGINT NOT NULL, UNIQUE (code, character_id))",
              "CREATE INDEX redemptions_by_character ON redemptions(character_id)",
          }},
+        // Cloud saves. BYTEA is PostgreSQL's bytes; SQLite keeps a blob as
+        // it is under any type name.
+        {2,
+         {
+             "CREATE TABLE cloud_accounts (id TEXT PRIMARY KEY, created_at BIGINT NOT NULL,"
+             " used_bytes BIGINT NOT NULL DEFAULT 0)",
+             "CREATE TABLE cloud_devices (id TEXT PRIMARY KEY, account_id TEXT NOT NULL"
+             " REFERENCES cloud_accounts(id) ON DELETE CASCADE, secret_hash TEXT NOT NULL UNIQUE,"
+             " created_at BIGINT NOT NULL)",
+             "CREATE INDEX cloud_devices_by_account ON cloud_devices(account_id)",
+             "CREATE TABLE cloud_link_codes (code_hash TEXT PRIMARY KEY, account_id TEXT NOT NULL"
+             " REFERENCES cloud_accounts(id) ON DELETE CASCADE, expires_at BIGINT NOT NULL,"
+             " used_at BIGINT NOT NULL DEFAULT 0)",
+             "CREATE TABLE cloud_versions (id " + serial +
+                 ", account_id TEXT NOT NULL REFERENCES cloud_accounts(id) ON DELETE CASCADE,"
+                 " device_id TEXT NOT NULL, base BIGINT NOT NULL, uploaded_at BIGINT NOT NULL,"
+                 " size BIGINT NOT NULL, restored_from BIGINT NOT NULL DEFAULT 0,"
+                 " name TEXT NOT NULL, level BIGINT NOT NULL, rebirths BIGINT NOT NULL,"
+                 " samsara BIGINT NOT NULL, tower BIGINT NOT NULL, floor BIGINT NOT NULL,"
+                 " difficulty BIGINT NOT NULL, highest_step BIGINT NOT NULL,"
+                 " saved_at TEXT NOT NULL, saved_at_utc BIGINT NOT NULL, created TEXT NOT NULL,"
+                 " bytes BYTEA NOT NULL)",
+             "CREATE INDEX cloud_versions_by_account ON cloud_versions(account_id, id)",
+         }},
     };
 }
 

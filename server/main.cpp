@@ -12,25 +12,30 @@
 #include "HttpServer.h"
 #include "Redeem.h"
 #include "Store.h"
+#include "cloud/CloudService.h"
 
 using namespace kelvora::server;
 
 namespace {
 
 constexpr const char* kDescription =
-    "kelvora-server: the gift-code service of Kelvora over HTTPS, and its operator's commands.\n"
+    "kelvora-server: the gift-code and cloud-save service of Kelvora over HTTPS, and its\n"
+    "operator's commands.\n"
     "Options may also come from a config file (--config FILE, lines `key = value` named as the\n"
     "long options, e.g. `db = \"sqlite:/var/lib/kelvora/codes.db\"`; those of serve under\n"
     "[serve]). docs/SERVICE.md describes the endpoints, the checks and the schema.";
 
-int Serve(const std::string& db, HttpOptions http, RedeemOptions redeem) {
+int Serve(const std::string& db, HttpOptions http, RedeemOptions redeem, CloudOptions cloud) {
     Log log;
     std::unique_ptr<Store> store = OpenStore(db);
+    std::unique_ptr<CloudStore> cloudStore = OpenCloudStore(db);
     RedeemService service(*store, log, SystemSeconds, redeem);
+    CloudService cloudService(*cloudStore, log, SystemSeconds, cloud);
     HttpServer server(std::move(http), log, [&store] {
         return nlohmann::json{{"status", "ok"}, {"schema", store->schemaVersion()}};
     });
     AddRedeemEndpoint(server, service);
+    AddCloudEndpoints(server, cloudService, cloud);
     server.bind();
     ServeUntilStopped(server, log);
     return 0;
@@ -51,7 +56,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.require_subcommand(1);
 
-    auto* serve = app.add_subcommand("serve", "Serve gift-code redemptions over HTTPS");
+    auto* serve =
+        app.add_subcommand("serve", "Serve gift-code redemptions and cloud saves over HTTPS");
     HttpOptions http;
     RedeemOptions redeem;
     int64_t readMs = 5000;
@@ -94,6 +100,16 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(int64_t{1}, int64_t{86'400}))
         ->capture_default_str();
 
+    CloudOptions cloud;
+    serve
+        ->add_option("--cloud-quota-bytes", cloud.limits.quotaBytes,
+                     "Cloud space of one account, in bytes")
+        ->check(CLI::Range(int64_t{1} << 20, int64_t{1} << 40))
+        ->capture_default_str();
+    serve->add_option("--cloud-max-save", cloud.maxSaveBytes, "Largest cloud save, in bytes")
+        ->check(CLI::Range(size_t{4096}, size_t{16} << 20))
+        ->capture_default_str();
+
     auto* admin = app.add_subcommand("admin", "The operator's commands on the store (--db)");
     AddAdminCommands(*admin, [&db] { return OpenStore(db); });
 
@@ -102,7 +118,8 @@ int main(int argc, char** argv) {
         if (serve->parsed()) {
             http.readTimeout = std::chrono::milliseconds(readMs);
             http.writeTimeout = std::chrono::milliseconds(writeMs);
-            return Serve(db, http, redeem);
+            cloud.throttle = redeem.throttle;
+            return Serve(db, http, redeem, cloud);
         }
     } catch (const CLI::ParseError& e) {
         return app.exit(e);

@@ -115,10 +115,10 @@ TEST_P(StoreContract, ReopeningKeepsEverythingAndMigratesOnce) {
     store_->addBatch({"C", 3, kExpiry}, {"KEPT"}, 10);
     ASSERT_EQ(store_->redeem({"KEPT", "c1", "client0000000000ab", "::1", 100}).outcome,
               RedeemOutcome::Granted);
-    EXPECT_EQ(store_->schemaVersion(), 1);
+    EXPECT_EQ(store_->schemaVersion(), 2);
     store_.reset();
     store_ = OpenStore(address_);
-    EXPECT_EQ(store_->schemaVersion(), 1);
+    EXPECT_EQ(store_->schemaVersion(), 2);
     EXPECT_EQ(store_->usesLeft("KEPT"), 2);
     EXPECT_EQ(store_->redeem({"KEPT", "c1", "client0000000000ab", "::1", 101}).outcome,
               RedeemOutcome::AlreadyRedeemed);
