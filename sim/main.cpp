@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "SimCloud.h"
 #include "SimReport.h"
 #include "SimTimeZone.h"
 #include "combat/Fight.h"
@@ -167,6 +168,22 @@ int main(int argc, char** argv) {
     app.add_option("--redeem", redeemCode,
                    "Redeem this gift code first: waits for the service's answer and prints the "
                    "gift-code panel as JSON");
+    kelvora::SimCloudRequest cloud;
+    auto* cloudGroup = app.add_option_group("cloud saves", "One cloud-save operation, then exit");
+    cloudGroup
+        ->add_option("--cloud-link", cloud.link,
+                     "Link this data folder to a cloud account: a new one, or with the code "
+                     "another device shows")
+        ->expected(0, 1)
+        ->default_str("");
+    cloudGroup->add_flag("--cloud-link-code", cloud.linkCode,
+                         "Show a one-time code that links a second device to this account");
+    cloudGroup->add_flag("--cloud-upload", cloud.upload, "Upload the save as a new version");
+    cloudGroup->add_flag("--cloud-list", cloud.list, "List the account's versions");
+    cloudGroup->add_option("--cloud-restore", cloud.restore,
+                           "Make this version the save (checked as an import; the current save "
+                           "is kept as myData.kelvora.before-cloud-<date>-<time>)");
+    cloudGroup->require_option(0, 1);
     kelvora::lab::LabCli lab;
     lab.addOptions(app);
     try {
@@ -290,6 +307,9 @@ int main(int argc, char** argv) {
                                         .count();
                                 },
                                 *saveIntervalWall});
+    }
+    if (cloud.link || cloud.linkCode || cloud.upload || cloud.list || cloud.restore) {
+        return kelvora::RunSimCloud(session, cloud, std::cout, std::cerr);
     }
     if (!exportSave.empty() || imported) {
         auto& saver = session.scene().get<kelvora::PlayerSaveProgress>();

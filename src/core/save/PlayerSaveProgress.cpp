@@ -455,7 +455,8 @@ std::string PlayerSaveProgress::ExportSaveCode() {
     return code;
 }
 
-std::optional<std::string> PlayerSaveProgress::ImportSave(const ImportedSave& imported) {
+std::optional<std::string> PlayerSaveProgress::ImportSave(const ImportedSave& imported,
+                                                          std::string_view keptAs) {
     if (savingStopped()) {
         return "本次游戏不会存档，无法导入存档";
     }
@@ -465,7 +466,8 @@ std::optional<std::string> PlayerSaveProgress::ImportSave(const ImportedSave& im
     current.playerSaveDataList.push_back(snapshotPlayer(scene().get<PlayerManager>().player));
     std::filesystem::path kept;
     try {
-        kept = freeName(files_.main.string() + ".before-import-" + stamp(scene().host().localNow()),
+        kept = freeName(files_.main.string() + "." + std::string(keptAs) + "-" +
+                            stamp(scene().host().localNow()),
                         true);
     } catch (const std::exception& e) {
         scene().error(std::string("The current save could not be kept before the import: ") +

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records/PlayerSaveData.h"
@@ -86,7 +87,9 @@ class PlayerSaveProgress : public Controller {
     // it: the host starts the scene again. Refused (nothing changed) while
     // saving is off or when the copy cannot be kept. Returns the refusal or
     // failure, or nothing.
-    std::optional<std::string> ImportSave(const ImportedSave& imported);
+    // `keptAs` names the copy ("before-cloud" for a cloud restore).
+    std::optional<std::string> ImportSave(const ImportedSave& imported,
+                                          std::string_view keptAs = "before-import");
 
     void setPacing(std::optional<SavePacing> pacing) { pacing_ = std::move(pacing); }
     // Queues a folded request now, whatever the pacing: a run's last save.

@@ -171,6 +171,10 @@ BuildSettings parseBuildSettings(std::string_view text, const SettingsWarning& w
             s.giftCodeNonce = value;
         } else if (key == "giftcode.ca_file") {
             s.giftCodeCaFile = value;
+        } else if (key == "cloud.url") {
+            s.cloudUrl = value;
+        } else if (key == "cloud.ca_file") {
+            s.cloudCaFile = value;
         } else if (key == "giftcode.connect_timeout_ms") {
             positive(s.giftCodeConnectTimeoutMs);
         } else if (key == "giftcode.total_timeout_ms") {

@@ -34,6 +34,10 @@ struct BuildSettings {
     int32_t giftCodeConnectTimeoutMs = 5'000;
     int32_t giftCodeTotalTimeoutMs = 15'000;
     int32_t giftCodeMaxResponseBytes = 64 * 1024;
+    // The cloud-save service: its base URL (https://host:port) and, as for
+    // gift codes, an optional CA file in place of the system's store.
+    std::string cloudUrl;
+    std::string cloudCaFile;
 
     // Names of the settings a feature lacks; empty when it can run.
     std::vector<std::string> missingForGiftCode() const;
