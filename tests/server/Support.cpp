@@ -119,6 +119,39 @@ int ListeningPort(const fs::path& log, Process& server) {
     return 0;
 }
 
+bool KillRound(const fs::path& dir, const std::string& db, int clients, int killAfter,
+               const KillClient& client) {
+    const fs::path log = dir / "server.log";
+    Process server(
+        {KELVORA_SERVER, "--db", db, "serve", "--port", "0", "--cert",
+         (dir / "tls" / "server.pem").string(), "--key", (dir / "tls" / "server.key").string(),
+         "--throttle-failures", "1000000", "--threads", "16"},
+        dir / "server.out", log);
+    const int port = ListeningPort(log, server);
+    if (port <= 0) {
+        throw std::runtime_error("the service did not start: " + ReadFile(log));
+    }
+    std::atomic<int> successes{0};
+    std::atomic<int> finished{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            client(c, port, successes);
+            ++finished;
+        });
+    }
+    for (int i = 0; i < 5000 && successes < killAfter && finished < clients; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const bool inFlight = finished < clients;
+    server.signal(SIGKILL);
+    server.wait(std::chrono::seconds(10));
+    for (auto& t : threads) {
+        t.join();
+    }
+    return inFlight;
+}
+
 Ran Run(const std::vector<std::string>& argv, const fs::path& dir,
         std::chrono::milliseconds limit) {
     static int counter = 0;

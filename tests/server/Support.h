@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +53,15 @@ std::string ReadFile(const std::filesystem::path& file);
 // Waits (at most 10 s, or until it exits) for the service's "listening" log
 // line in `log` and returns its port; 0 when none came.
 int ListeningPort(const std::filesystem::path& log, Process& server);
+
+// One round of a kill test: the service on `db` (its TLS files in dir/tls,
+// the throttle off), `clients` threads each running `client(index, port,
+// successes)` until the service is gone; it is killed with SIGKILL once
+// `killAfter` successes were counted or every client finished. True when
+// requests were still in flight at the kill.
+using KillClient = std::function<void(int client, int port, std::atomic<int>& successes)>;
+bool KillRound(const std::filesystem::path& dir, const std::string& db, int clients, int killAfter,
+               const KillClient& client);
 
 // A private PostgreSQL in a temporary folder, reached only on a unix socket
 // there; as root it runs as `nobody`. None when the binaries are absent.

@@ -50,22 +50,10 @@ TEST(CloudCrashSafety, KilledDuringUploadsEveryStoredVersionComesBackWhole) {
     std::map<std::pair<int, int64_t>, std::string> answered;
     int killedWithRequestsInFlight = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const fs::path log = dir / "server.log";
-        testing::Process server(
-            {KELVORA_SERVER, "--db", db, "serve", "--port", "0", "--cert",
-             (dir / "tls" / "server.pem").string(), "--key", (dir / "tls" / "server.key").string(),
-             "--throttle-failures", "1000000", "--threads", "16"},
-            dir / "server.out", log);
-        const int port = testing::ListeningPort(log, server);
-        ASSERT_GT(port, 0) << testing::ReadFile(log);
         const std::string ca = (dir / "tls" / "ca.pem").string();
-
         std::mutex mutex;
-        std::atomic<int> stored{0};
-        std::atomic<int> finished{0};
-        std::vector<std::thread> clients;
-        for (int c = 0; c < kClients; ++c) {
-            clients.emplace_back([&, c] {
+        const bool inFlight = testing::KillRound(
+            dir, db, kClients, 1 + round % 4, [&](int c, int port, std::atomic<int>& successes) {
                 for (int i = 0; i < 30; ++i) {
                     // A different save each time, so a mix-up would show.
                     const std::string save =
@@ -87,23 +75,10 @@ TEST(CloudCrashSafety, KilledDuringUploadsEveryStoredVersionComesBackWhole) {
                     }
                     std::lock_guard lock(mutex);
                     answered[{c, answer["version"]["id"].get<int64_t>()}] = save;
-                    ++stored;
+                    ++successes;
                 }
-                ++finished;
             });
-        }
-        const int killAfter = 1 + round % 4;
-        for (int i = 0; i < 5000 && stored < killAfter && finished < kClients; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (finished < kClients) {
-            ++killedWithRequestsInFlight;
-        }
-        server.signal(SIGKILL);
-        server.wait(std::chrono::seconds(10));
-        for (auto& t : clients) {
-            t.join();
-        }
+        killedWithRequestsInFlight += inFlight ? 1 : 0;
     }
 
     auto schema = OpenStore(db);

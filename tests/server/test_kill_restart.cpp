@@ -52,23 +52,12 @@ TEST(ServerCrashSafety, KilledDuringRedemptionsEveryPaidAnswerIsKeptOnce) {
     int duplicatesAnswered = 0;
     int killedWithRequestsInFlight = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const fs::path log = dir / "server.log";
-        testing::Process server(
-            {KELVORA_SERVER, "--db", db, "serve", "--port", "0", "--cert",
-             (dir / "tls" / "server.pem").string(), "--key", (dir / "tls" / "server.key").string(),
-             "--throttle-failures", "1000000", "--threads", "16"},
-            dir / "server.out", log);
-        const int port = testing::ListeningPort(log, server);
-        ASSERT_GT(port, 0) << testing::ReadFile(log);
         const std::string ca = (dir / "tls" / "ca.pem").string();
-
         std::mutex mutex;
         std::vector<std::pair<std::string, std::string>> answered;
-        std::atomic<int> successes{0};
-        std::atomic<int> finished{0};
-        std::vector<std::thread> clients;
-        for (int c = 0; c < kClients; ++c) {
-            clients.emplace_back([&, c] {
+        // Killed after a few paid answers, a different number each round.
+        const bool inFlight = testing::KillRound(
+            dir, db, kClients, 1 + round % 4, [&](int c, int port, std::atomic<int>& successes) {
                 for (int i = 0; i < 40; ++i) {
                     const auto& code =
                         codes[static_cast<size_t>((round * 13 + c * 7 + i) % kCodes)];
@@ -88,22 +77,8 @@ TEST(ServerCrashSafety, KilledDuringRedemptionsEveryPaidAnswerIsKeptOnce) {
                         ++successes;
                     }
                 }
-                ++finished;
             });
-        }
-        // Killed after a few paid answers, a different number each round.
-        const int killAfter = 1 + round % 4;
-        for (int i = 0; i < 5000 && successes < killAfter && finished < kClients; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (finished < kClients) {
-            ++killedWithRequestsInFlight;
-        }
-        server.signal(SIGKILL);
-        server.wait(std::chrono::seconds(10));
-        for (auto& t : clients) {
-            t.join();
-        }
+        killedWithRequestsInFlight += inFlight ? 1 : 0;
         for (const auto& a : answered) {
             duplicatesAnswered += paid.insert(a).second ? 0 : 1;
         }

@@ -33,13 +33,16 @@ CloudVersionInfo VersionOf(const nlohmann::json& v) {
     out.summary.tower = s.value("tower", 0);
     out.summary.floor = s.value("floor", 0);
     out.summary.difficulty = s.value("difficulty", 0);
+    out.summary.highestStep = s.value("highest_step", int64_t{0});
     out.summary.savedAt = s.value("saved_at", "");
+    out.summary.savedAtUtc = s.value("saved_at_utc", int64_t{0});
+    out.summary.createdAt = s.value("created_at", "");
     return out;
 }
 
 }  // namespace
 
-std::string CloudSummaryText(const CloudSummary& s) {
+std::string CloudSummaryText(const SaveSummary& s) {
     return fmt::format("{}  等级{}  转生{}次  轮回{}次  难度{} 第{}塔第{}层  存档时间：{}", s.name,
                        s.level, s.rebirths, s.samsara, s.difficulty, s.tower, s.floor, s.savedAt);
 }

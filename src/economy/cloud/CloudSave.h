@@ -7,25 +7,14 @@
 #include <vector>
 
 #include "core/save/SaveCode.h"
+#include "core/save/SaveSummary.h"
 #include "economy/giftcode/HttpTransport.h"
 #include "engine/Preferences.h"
 
 namespace kelvora {
 
-// What the service says a save holds.
-struct CloudSummary {
-    std::string name;
-    int64_t level = 0;
-    int64_t rebirths = 0;
-    int64_t samsara = 0;
-    int32_t tower = 0;
-    int32_t floor = 0;
-    int32_t difficulty = 0;
-    std::string savedAt;
-};
-
 // One line for a panel or the console.
-std::string CloudSummaryText(const CloudSummary& s);
+std::string CloudSummaryText(const SaveSummary& s);
 
 struct CloudVersionInfo {
     int64_t id = 0;
@@ -33,7 +22,7 @@ struct CloudVersionInfo {
     int64_t uploadedAt = 0;  // unix seconds
     int64_t size = 0;
     int64_t restoredFrom = 0;
-    CloudSummary summary;
+    SaveSummary summary;  // as the service read it
 };
 
 // Another device's newer progress beside what was just uploaded: both are
