@@ -48,7 +48,6 @@ std::string BenchSave(size_t bytes) {
     }
 }
 
-
 nlohmann::json Report(int clients, int64_t requests, int64_t ok, int64_t failed, double seconds,
                       std::vector<std::vector<float>>& latencies, size_t saveBytes) {
     std::vector<float> all;
@@ -61,11 +60,10 @@ nlohmann::json Report(int clients, int64_t requests, int64_t ok, int64_t failed,
                            : static_cast<double>(
                                  all[static_cast<size_t>(q * static_cast<double>(all.size() - 1))]);
     };
-    return {{"clients", clients},   {"requests", requests},
-            {"ok", ok},             {"failed", failed},
-            {"seconds", seconds},   {"rate", static_cast<double>(ok) / seconds},
-            {"p50_ms", pct(0.5)},   {"p99_ms", pct(0.99)},
-            {"save_bytes", saveBytes}};
+    return {
+        {"clients", clients}, {"requests", requests}, {"ok", ok},
+        {"failed", failed},   {"seconds", seconds},   {"rate", static_cast<double>(ok) / seconds},
+        {"p50_ms", pct(0.5)}, {"p99_ms", pct(0.99)},  {"save_bytes", saveBytes}};
 }
 
 }  // namespace
@@ -96,9 +94,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<kelvora::server::SqlEngine> engine;
     if (!bare.empty()) {
         schema = kelvora::server::OpenStore(bare);  // the same file settings as the service
-        engine = bare.rfind("sqlite:", 0) == 0
-                     ? kelvora::server::OpenSqliteEngine(bare.substr(7))
-                     : kelvora::server::OpenPostgresEngine(bare);
+        engine = bare.rfind("sqlite:", 0) == 0 ? kelvora::server::OpenSqliteEngine(bare.substr(7))
+                                               : kelvora::server::OpenPostgresEngine(bare);
         engine->transact([](kelvora::server::SqlTx& tx) {
             tx.query("CREATE TABLE IF NOT EXISTS bench_bare (bytes BYTEA NOT NULL)");
         });
@@ -126,8 +123,10 @@ int main(int argc, char** argv) {
                 client->set_read_timeout(60, 0);
                 // Linking is not measured: the clock starts after it.
                 auto res = client->Post("/cloud/v1/link/new", "{}", "application/json");
-                if (res && res->status == 200) {
-                    secret = nlohmann::json::parse(res->body)["secret"];
+                const auto answer =
+                    res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
+                if (res && res->status == 200 && answer.is_object()) {
+                    secret = answer.value("secret", "");
                 }
             }
             ++ready;
@@ -144,10 +143,13 @@ int main(int argc, char** argv) {
                     });
                     done = true;
                 } else if (!secret.empty()) {
-                    const nlohmann::json body = {{"secret", secret}, {"base", base}, {"save", code}};
+                    const nlohmann::json body = {
+                        {"secret", secret}, {"base", base}, {"save", code}};
                     auto res = client->Post("/cloud/v1/upload", body.dump(), "application/json");
-                    if (res && res->status == 200) {
-                        base = nlohmann::json::parse(res->body)["version"]["id"];
+                    const auto answer =
+                        res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
+                    if (res && res->status == 200 && answer.is_object()) {
+                        base = answer["version"].value("id", int64_t{0});
                         done = true;
                     }
                 }

@@ -58,7 +58,7 @@ class SqlCloudStore final : public CloudStore {
 
     std::optional<CloudDevice> device(const std::string& secretHash) override {
         std::optional<CloudDevice> out;
-        db_->transact([&](SqlTx& tx) {
+        db_->read([&](SqlTx& tx) {
             const auto rows = tx.query(
                 "SELECT account_id, id FROM cloud_devices WHERE secret_hash = $1", {secretHash});
             if (!rows.empty()) {
@@ -163,7 +163,7 @@ class SqlCloudStore final : public CloudStore {
 
     std::vector<CloudVersion> versions(const std::string& accountId) override {
         std::vector<CloudVersion> out;
-        db_->transact([&](SqlTx& tx) {
+        db_->read([&](SqlTx& tx) {
             for (const SqlRow& r :
                  tx.query(std::string("SELECT ") + kVersionColumns +
                               " FROM cloud_versions WHERE account_id = $1 ORDER BY id DESC",
@@ -176,7 +176,7 @@ class SqlCloudStore final : public CloudStore {
 
     int64_t usedBytes(const std::string& accountId) override {
         int64_t used = 0;
-        db_->transact([&](SqlTx& tx) {
+        db_->read([&](SqlTx& tx) {
             const auto rows =
                 tx.query("SELECT used_bytes FROM cloud_accounts WHERE id = $1", {accountId});
             used = rows.empty() ? 0 : Int(rows[0][0]);
@@ -187,7 +187,7 @@ class SqlCloudStore final : public CloudStore {
     std::optional<std::pair<CloudVersion, std::string>> download(const std::string& accountId,
                                                                  int64_t versionId) override {
         std::optional<std::pair<CloudVersion, std::string>> out;
-        db_->transact([&](SqlTx& tx) {
+        db_->read([&](SqlTx& tx) {
             const auto rows = tx.query(std::string("SELECT ") + kVersionColumns +
                                            ", bytes FROM cloud_versions WHERE id = $1 AND"
                                            " account_id = $2",

@@ -31,6 +31,8 @@ class SqlEngine {
   public:
     virtual ~SqlEngine() = default;
     virtual void transact(const std::function<void(SqlTx&)>& body) = 0;
+    // A body that only reads; an engine may run it beside the writer.
+    virtual void read(const std::function<void(SqlTx&)>& body) { transact(body); }
 };
 
 std::unique_ptr<SqlEngine> OpenSqliteEngine(const std::string& file);

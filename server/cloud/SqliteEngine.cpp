@@ -10,36 +10,30 @@
 namespace kelvora::server {
 namespace {
 
-// A writer connection of its own beside the redemptions' one; SQLite's
-// busy wait lets the two take turns.
-class SqliteEngine final : public SqlEngine, private SqlTx {
+// One connection and its prepared statements; used under its owner's mutex.
+class Connection final : public SqlTx {
   public:
-    explicit SqliteEngine(const std::string& file) {
-        if (file == ":memory:") {
-            throw StoreError("cloud saves need a database file, not :memory:");
-        }
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
+    Connection(const std::string& file, int flags) {
+        if (sqlite3_open_v2(file.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
             const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             throw StoreError(fmt::format("cannot open the SQLite file: {}", why));
         }
         sqlite3_busy_timeout(db_, 5000);
-        exec("PRAGMA foreign_keys=ON");
-        exec("PRAGMA synchronous=NORMAL");
     }
-    ~SqliteEngine() override {
+    ~Connection() override {
         for (auto& [sql, stmt] : cache_) {
             sqlite3_finalize(stmt);
         }
         sqlite3_close(db_);
     }
-    SqliteEngine(const SqliteEngine&) = delete;
-    SqliteEngine& operator=(const SqliteEngine&) = delete;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
-    void transact(const std::function<void(SqlTx&)>& body) override {
-        std::lock_guard lock(mutex_);
-        exec("BEGIN IMMEDIATE");
+    // Runs the body between `begin` and COMMIT; rolls back when it throws.
+    void run(const char* begin, const std::function<void(SqlTx&)>& body) {
+        exec(begin);
         try {
             body(*this);
             exec("COMMIT");
@@ -49,7 +43,6 @@ class SqliteEngine final : public SqlEngine, private SqlTx {
         }
     }
 
-  private:
     std::vector<SqlRow> query(const std::string& sql,
                               const std::vector<SqlValue>& params) override {
         sqlite3_stmt* stmt = prepared(sql);
@@ -131,6 +124,7 @@ class SqliteEngine final : public SqlEngine, private SqlTx {
         return it->second;
     }
 
+  public:
     void exec(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -140,9 +134,43 @@ class SqliteEngine final : public SqlEngine, private SqlTx {
         }
     }
 
-    std::mutex mutex_;
+  private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+// A writer connection of its own beside the redemptions' one (SQLite's busy
+// wait lets the two take turns), and a reader, so a secret's check never
+// waits for an upload's commit (WAL readers do not block the writer).
+class SqliteEngine final : public SqlEngine {
+  public:
+    explicit SqliteEngine(const std::string& file)
+        : writer_(Checked(file), SQLITE_OPEN_READWRITE), reader_(file, SQLITE_OPEN_READONLY) {
+        writer_.exec("PRAGMA foreign_keys=ON");
+        writer_.exec("PRAGMA synchronous=NORMAL");
+    }
+
+    void transact(const std::function<void(SqlTx&)>& body) override {
+        std::lock_guard lock(writerMutex_);
+        writer_.run("BEGIN IMMEDIATE", body);
+    }
+    void read(const std::function<void(SqlTx&)>& body) override {
+        std::lock_guard lock(readerMutex_);
+        reader_.run("BEGIN", body);
+    }
+
+  private:
+    static const std::string& Checked(const std::string& file) {
+        if (file == ":memory:") {
+            throw StoreError("cloud saves need a database file, not :memory:");
+        }
+        return file;
+    }
+
+    std::mutex writerMutex_;
+    Connection writer_;
+    std::mutex readerMutex_;
+    Connection reader_;
 };
 
 }  // namespace
