@@ -68,6 +68,12 @@ void FilePreferences::write() const {
     const auto tmp = std::filesystem::path(file_.string() + ".tmp");
     {
         std::ofstream out(tmp, std::ios::trunc);
+        // The preferences hold the cloud account's secret: the owner's alone,
+        // before a byte of it is written.
+        std::error_code permissionsError;
+        std::filesystem::permissions(
+            tmp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::perm_options::replace, permissionsError);
         out << json.dump(2);
         if (!out) {
             return;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -155,6 +157,21 @@ TEST(Secrets, FakeSecretsReachNoLogPanelSaveOrFile) {
             EXPECT_EQ(text.find(secret.substr(0, 16)), std::string::npos) << where;
         }
     }
+}
+
+// The cloud account's secret is kept in the preferences: other users of the
+// machine may not read them, whatever the umask.
+TEST(Secrets, ThePreferencesFileIsTheOwnersAlone) {
+    testing::TempDir dir;
+    const auto file = dir.path() / "prefs.json";
+    const auto oldMask = ::umask(0);
+    FilePreferences prefs(file);
+    prefs.setString("cloud.secret", kToken);
+    ::umask(oldMask);
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FilePreferences(file).getString("cloud.secret"), kToken);
 }
 
 }  // namespace
