@@ -39,7 +39,7 @@ void FightView::refreshFight(kelvora::Scene& scene) {
     if (fight == nullptr) {
         return;  // the fight screen shows what is missing
     }
-    refreshLog(fight->combatLog());
+    refreshLog(fight->combatLog(), scene.actions());
 
     const kelvora::HealthBarTarget& hero = fight->playerHPSlider;
     if (!(hero == heroTarget_)) {
@@ -59,20 +59,21 @@ void FightView::refreshFight(kelvora::Scene& scene) {
         const int32_t frame = m->monsterData.waiKuangId;
         const QString icon = QString::fromStdString(m->iconPath);
         const QString art = art_.monster(icon);
-        rows.push_back({{"slot", static_cast<int>(rows.size())},
-                        {"present", true},
-                        {"name", QString::fromStdString(name)},
-                        {"hpText", QString::fromStdString(m->monsterHPText)},
-                        // The drawn icon only for a monster without a picture: a
-                        // card takes its roles one at a time, and an icon that came
-                        // before its picture was drawn from its SVG inside the tick.
-                        {"iconPath", art.isEmpty() ? icon : QString()},
-                        {"artPath", art},
-                        {"framePath", frame > 0 ? QString("icon/%1").arg(frame) : QString()},
-                        {"quality", m->monsterData.pinZhi},
-                        {"fill", bar.fill()},
-                        {"trail", bar.trailFill()},
-                        {"isDead", m->isDead}});
+        rows.push_back(
+            {{"slot", static_cast<int>(rows.size())},
+             {"present", true},
+             {"name", QString::fromStdString(name)},
+             {"hpText", QString::fromStdString(scene.actions().filterText(m->monsterHPText))},
+             // The drawn icon only for a monster without a picture: a
+             // card takes its roles one at a time, and an icon that came
+             // before its picture was drawn from its SVG inside the tick.
+             {"iconPath", art.isEmpty() ? icon : QString()},
+             {"artPath", art},
+             {"framePath", frame > 0 ? QString("icon/%1").arg(frame) : QString()},
+             {"quality", m->monsterData.pinZhi},
+             {"fill", bar.fill()},
+             {"trail", bar.trailFill()},
+             {"isDead", m->isDead}});
         bars[name] = bar;
         targets[name] = m->hpBar;
     }
@@ -115,7 +116,10 @@ void FightView::refreshFight(kelvora::Scene& scene) {
         place.append(QString::fromStdString(kelvora::RichTextToHtml(rest.substr(0, nl), 1.0F, px)));
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     }
-    const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+    // As every panel shows its numbers (the short-number preference).
+    const auto text = [&scene](const std::string& s) {
+        return QString::fromStdString(scene.actions().filterText(s));
+    };
     const QVariantMap view{{"curDiDianText", text(fight->curDiDianText)},
                            {"placeLines", place},
                            {"nameText", text(fight->nameText)},
@@ -138,7 +142,7 @@ void FightView::refreshFight(kelvora::Scene& scene) {
     }
 }
 
-void FightView::refreshLog(const kelvora::CombatLog& log) {
+void FightView::refreshLog(const kelvora::CombatLog& log, const kelvora::ActionRegistry& actions) {
     std::vector<std::string> fresh = log.linesSince(logCursor_);
     if (log.length() < logLength_) {
         // The fight emptied its text: the list follows, keeping only the
@@ -157,7 +161,8 @@ void FightView::refreshLog(const kelvora::CombatLog& log) {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(fresh.size()));
     for (const std::string& line : fresh) {
-        lines.append(QString::fromStdString(kelvora::RichTextToHtml(line, kLogScale, kLogPx)));
+        lines.append(QString::fromStdString(
+            kelvora::RichTextToHtml(actions.filterText(line), kLogScale, kLogPx)));
     }
     log_.append(lines);
 }

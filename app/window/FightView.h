@@ -62,7 +62,7 @@ class FightView : public QObject {
     void monsterCountChanged();
 
   private:
-    void refreshLog(const kelvora::CombatLog& log);
+    void refreshLog(const kelvora::CombatLog& log, const kelvora::ActionRegistry& actions);
 
     const StageArt& art_;
     QVariantMap view_;

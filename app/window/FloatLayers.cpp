@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Scene.h"
 #include "feedback/effects/TeXiaoManager.h"
 
 namespace {
@@ -62,6 +63,8 @@ const char* effectName(kelvora::PresentationKind kind) {
             return "death";
         case kelvora::PresentationKind::VictoryEffect:
             return "victory";
+        case kelvora::PresentationKind::LevelUpEffect:
+            return "levelUp";
         default:
             return "attack";
     }
@@ -116,17 +119,18 @@ void FloatLayers::refresh(kelvora::TeXiaoManager& effects, double now, bool batt
     for (const auto& item : effects.floating().items()) {
         const auto pose = kelvora::FloatingTexts::pose(item, now);
         auto& rows = item.style == kelvora::FloatStyle::Tip ? tips : stage;
-        rows.push_back({{"uid", QString::number(item.id)},
-                        {"text", QString::fromStdString(item.text)},
-                        {"style", styleName(item.style)},
-                        {"target", QString::fromStdString(item.target)},
-                        {"x", item.x * kCanvasToWindow},
-                        {"y", item.y * kCanvasToWindow},
-                        {"dy", pose.dy * kCanvasToWindow},
-                        {"scale", pose.scale},
-                        {"alpha", pose.alpha},
-                        {"red", item.color.g == 0.0F},
-                        {"fontSize", item.fontSize * kCanvasToWindow}});
+        rows.push_back(
+            {{"uid", QString::number(item.id)},
+             {"text", QString::fromStdString(effects.scene().actions().filterText(item.text))},
+             {"style", styleName(item.style)},
+             {"target", QString::fromStdString(item.target)},
+             {"x", item.x * kCanvasToWindow},
+             {"y", item.y * kCanvasToWindow},
+             {"dy", pose.dy * kCanvasToWindow},
+             {"scale", pose.scale},
+             {"alpha", pose.alpha},
+             {"red", item.color.g == 0.0F},
+             {"fontSize", item.fontSize * kCanvasToWindow}});
         if (item.style == kelvora::FloatStyle::Rect) {
             dungeon.push_back(rows.back());
         }

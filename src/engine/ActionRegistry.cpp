@@ -38,7 +38,20 @@ nlohmann::json ActionRegistry::panel(const std::string& name) const {
     if (it == panels_.end()) {
         throw ActionError("unknown panel " + name);
     }
-    return it->second();
+    nlohmann::json view = it->second();
+    if (viewFilter_) {
+        viewFilter_(view);
+    }
+    return view;
+}
+
+std::string ActionRegistry::filterText(std::string text) const {
+    if (!viewFilter_) {
+        return text;
+    }
+    nlohmann::json view = std::move(text);
+    viewFilter_(view);
+    return view.is_string() ? view.get<std::string>() : std::string();
 }
 
 namespace {
@@ -65,7 +78,11 @@ nlohmann::json ActionRegistry::listRow(const std::string& name, int32_t index) c
         throw ActionError("list " + name + " has no row " + std::to_string(index) + " (it has " +
                           std::to_string(count) + ")");
     }
-    return list.row(index);
+    nlohmann::json row = list.row(index);
+    if (viewFilter_) {
+        viewFilter_(row);
+    }
+    return row;
 }
 
 const std::vector<std::string>& ActionRegistry::listColumns(const std::string& name) const {

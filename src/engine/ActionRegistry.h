@@ -50,6 +50,12 @@ class ActionRegistry {
     int32_t listCount(const std::string& name) const;
     nlohmann::json listRow(const std::string& name, int32_t index) const;
     const std::vector<std::string>& listColumns(const std::string& name) const;
+    // Rewrites every panel view and list row on its way out (a device's
+    // display preference); none leaves them as the game made them.
+    using ViewFilter = std::function<void(nlohmann::json&)>;
+    void setViewFilter(ViewFilter filter) { viewFilter_ = std::move(filter); }
+    // A text shown outside the panels (a floating number) as they show theirs.
+    std::string filterText(std::string text) const;
     bool hasList(const std::string& name) const { return lists_.contains(name); }
     bool hasPanel(const std::string& name) const { return panels_.contains(name); }
     bool hasAction(const std::string& name) const { return actions_.contains(name); }
@@ -67,6 +73,7 @@ class ActionRegistry {
     std::map<std::string, PanelView> panels_;
     std::map<std::string, ListSource> lists_;
     std::map<std::string, std::vector<std::function<void()>>> listeners_;
+    ViewFilter viewFilter_;
 };
 
 }  // namespace kelvora

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/json/PlayerJson.h"
 #include "feedback/effects/TeXiaoManager.h"
 #include "feedback/sound/SoundManager.h"
@@ -120,6 +122,47 @@ TEST(Setting, BatterySaverIsRememberedAsAPreferenceOutsideTheSave) {
     next.scene.actions().press("Setting.setShengDian", {});
     EXPECT_EQ(next.scene.actions().panel("Setting").dump(), before);
     EXPECT_EQ(next.host.preferences().getInt(Setting::kShengDianKey, -1), 0);
+}
+
+TEST(Setting, ShortNumbersShortenEveryPanelAndListButNamesAndCodes) {
+    ShellScene s;
+    auto& actions = s.scene.actions();
+    const nlohmann::json probe = {{"jinBiText", "金币:1500000"},
+                                  {"rows", {"经验 35000/120000", 7}},
+                                  {"playerNameText", "123456"},
+                                  {"code", "123456789"},
+                                  {"shangPinId", "20000"}};
+    actions.addPanel("Probe", [&probe] { return probe; });
+    actions.addList("Probe.rows", {[] { return 1; },
+                                   [](int32_t) {
+                                       return nlohmann::json{{"cost", "50000 (25000)"}};
+                                   }});
+    s.scene.start();
+    const auto player = playerToJson(s.player);
+    // Off by default: the texts as the game writes them.
+    EXPECT_EQ(actions.panel("Setting")["shortNumbersText"], "数字简写:关");
+    EXPECT_EQ(actions.panel("Probe"), probe);
+    EXPECT_EQ(actions.filterText("暴击 250000"), "暴击 250000");
+
+    actions.press("Setting.setShortNumbers", {});
+    EXPECT_EQ(actions.panel("Setting")["shortNumbersText"], "数字简写:开");
+    nlohmann::json shortened = probe;
+    shortened["jinBiText"] = "金币:150万";
+    shortened["rows"][0] = "经验 3.5万/12万";
+    EXPECT_EQ(actions.panel("Probe"), shortened);
+    EXPECT_EQ(actions.listRow("Probe.rows", 0)["cost"], "5万 (2.5万)");
+    EXPECT_EQ(actions.filterText("暴击 250000"), "暴击 25万");
+    EXPECT_EQ(s.host.preferences().getInt(Setting::kShortNumbersKey, -1), 1);
+    EXPECT_EQ(playerToJson(s.player), player);  // a device's choice, not the save's
+
+    ShellScene next;
+    next.host.preferences().setInt(Setting::kShortNumbersKey, 1);
+    next.scene.start();
+    EXPECT_TRUE(next.get<Setting>().shortNumbers());
+    EXPECT_EQ(next.scene.actions().filterText("250000"), "25万");
+    next.scene.actions().press("Setting.setShortNumbers", {});
+    EXPECT_EQ(next.scene.actions().filterText("250000"), "250000");
+    EXPECT_EQ(next.host.preferences().getInt(Setting::kShortNumbersKey, -1), 0);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -77,6 +79,87 @@ std::string WholeText(float value) {
         return "0";
     }
     return fmt::format("{:.0f}", rounded);
+}
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// Four digits of `value` (at least 10000) in its largest unit.
+std::string shortForm(double value) {
+    static constexpr std::pair<double, const char*> kUnits[] = {
+        {1e16, "亿亿"}, {1e12, "万亿"}, {1e8, "亿"}, {1e4, "万"}};
+    for (const auto& [size, unit] : kUnits) {
+        if (value < size) {
+            continue;
+        }
+        const double q = value / size;
+        const int decimals = q < 10 ? 3 : q < 100 ? 2 : q < 1000 ? 1 : 0;
+        const double scale = std::pow(10.0, decimals);
+        // A hair over the cut so 1.2345 (held as 1.23449...) keeps its digits.
+        const double cut = std::floor(q * scale * (1 + 1e-12)) / scale;
+        std::string digits = fmt::format("{:.{}f}", cut, decimals);
+        if (digits.find('.') != std::string::npos) {
+            digits.erase(digits.find_last_not_of('0') + 1);
+            if (digits.back() == '.') {
+                digits.pop_back();
+            }
+        }
+        return digits + unit;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ShortNumbers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!isDigit(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        if (i > 0 && isLetter(text[i - 1])) {
+            while (i < text.size() && (isDigit(text[i]) || isLetter(text[i]))) {
+                out += text[i++];
+            }
+            continue;
+        }
+        // A number: digits, a fraction, an exponent ("1.5E+07").
+        size_t end = i;
+        while (end < text.size() && isDigit(text[end])) {
+            ++end;
+        }
+        if (end + 1 < text.size() && text[end] == '.' && isDigit(text[end + 1])) {
+            for (++end; end < text.size() && isDigit(text[end]);) {
+                ++end;
+            }
+        }
+        if (end + 2 < text.size() && (text[end] == 'E' || text[end] == 'e') &&
+            (text[end + 1] == '+' || text[end + 1] == '-') && isDigit(text[end + 2])) {
+            for (end += 2; end < text.size() && isDigit(text[end]);) {
+                ++end;
+            }
+        }
+        const std::string_view number = text.substr(i, end - i);
+        const bool glued = end < text.size() && isLetter(text[end]);
+        const double value = glued ? 0 : std::strtod(std::string(number).c_str(), nullptr);
+        if (value >= 1e4 && std::isfinite(value)) {
+            out += shortForm(value);
+        } else {
+            out += number;
+        }
+        i = end;
+    }
+    return out;
 }
 
 size_t Utf16Length(const std::string& utf8) {

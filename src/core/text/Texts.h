@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kelvora {
 
@@ -16,6 +17,12 @@ std::string FloatText(float value);
 
 // "{0:#0}": rounded to a whole number, halves away from zero.
 std::string WholeText(float value);
+
+// The short form of every number of 10000 and more in a text, in units of
+// 万, 亿, 万亿 and 亿亿 with at most four digits, cut toward zero so a
+// count never reads as more than it is ("123456" gives "12.34万", "1E+08"
+// gives "1亿"). Numbers glued to letters (codes, names) stay as written.
+std::string ShortNumbers(std::string_view text);
 
 // Length as the labels count it: UTF-16 code units of UTF-8 text.
 size_t Utf16Length(const std::string& utf8);

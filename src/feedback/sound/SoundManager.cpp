@@ -1,11 +1,13 @@
 #include "feedback/sound/SoundManager.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include "core/json/ViewJson.h"
 #include "core/save/PlayerManager.h"
+#include "core/text/Texts.h"
 #include "engine/Scene.h"
 #include "feedback/panels/ShellControllers.h"
 
@@ -115,6 +117,8 @@ struct SettingPanel {
     bool voiceInteractable = true;
     bool shengDian = false;
     std::string shengDianText;
+    bool shortNumbers = false;
+    std::string shortNumbersText;
     static constexpr auto fields() {
         return std::make_tuple(field("cntText", &SettingPanel::cntText),
                                field("yunButtonInteractable", &SettingPanel::yunButtonInteractable),
@@ -122,7 +126,9 @@ struct SettingPanel {
                                field("voiceText", &SettingPanel::voiceText),
                                field("voiceInteractable", &SettingPanel::voiceInteractable),
                                field("shengDian", &SettingPanel::shengDian),
-                               field("shengDianText", &SettingPanel::shengDianText));
+                               field("shengDianText", &SettingPanel::shengDianText),
+                               field("shortNumbers", &SettingPanel::shortNumbers),
+                               field("shortNumbersText", &SettingPanel::shortNumbersText));
     }
 };
 
@@ -148,13 +154,59 @@ void Voice::setVoice() {
 Setting::Setting(Scene& scene) : Controller(scene) {
     scene.actions().add("Setting.refreshSetting", [this](const ActionArgs&) { refreshSetting(); });
     scene.actions().add("Setting.setShengDian", [this](const ActionArgs&) { setShengDian(); });
+    scene.actions().add("Setting.setShortNumbers",
+                        [this](const ActionArgs&) { setShortNumbers(); });
     scene.actions().addPanel("Setting", [this] { return PanelJson(); });
     applyShengDian(false);
+    applyShortNumbers(false);
 }
 
 void Setting::Start() {
     // Read at start: a new save clears the preference store before this.
     applyShengDian(scene().host().preferences().getInt(kShengDianKey, 0) != 0);
+    applyShortNumbers(scene().host().preferences().getInt(kShortNumbersKey, 0) != 0);
+}
+
+void Setting::setShortNumbers() {
+    applyShortNumbers(!shortNumbers_);
+    scene().host().preferences().setInt(kShortNumbersKey, shortNumbers_ ? 1 : 0);
+}
+
+namespace {
+
+// Keys whose texts are names, codes or paths: their digits are not amounts.
+bool keepsDigits(const std::string& key) {
+    const auto endsWith = [&key](std::string_view end) {
+        return key.size() >= end.size() &&
+               key.compare(key.size() - end.size(), end.size(), end) == 0;
+    };
+    return endsWith("Id") || endsWith("id") || endsWith("code") || endsWith("Code") ||
+           endsWith("icon") || endsWith("Path") || endsWith("name") || endsWith("Name") ||
+           endsWith("NameText");
+}
+
+void shortenTexts(nlohmann::json& view) {
+    if (view.is_string()) {
+        view = ShortNumbers(view.get_ref<const std::string&>());
+    } else if (view.is_array()) {
+        for (auto& item : view) {
+            shortenTexts(item);
+        }
+    } else if (view.is_object()) {
+        for (auto& [key, value] : view.items()) {
+            if (!keepsDigits(key)) {
+                shortenTexts(value);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void Setting::applyShortNumbers(bool on) {
+    shortNumbers_ = on;
+    shortNumbersText = on ? "数字简写:开" : "数字简写:关";
+    scene().actions().setViewFilter(on ? ActionRegistry::ViewFilter(shortenTexts) : nullptr);
 }
 
 void Setting::setShengDian() {
@@ -187,7 +239,7 @@ nlohmann::json Setting::PanelJson() const {
     const bool soundOn = scene().get<PlayerManager>().player.sheZhiData.yinXiaoIsOpen;
     return viewToJson(SettingPanel{cntText, yunButtonInteractable, sound.yinXiaoKaiGuanText,
                                    voice != nullptr ? voice->buttonText : std::string(), soundOn,
-                                   shengDian_, shengDianText});
+                                   shengDian_, shengDianText, shortNumbers_, shortNumbersText});
 }
 
 }  // namespace kelvora

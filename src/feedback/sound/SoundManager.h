@@ -73,21 +73,28 @@ class Setting : public Controller {
     // A device preference, not part of the save: the window draws fewer
     // frames and no cosmetic effects; the game's rules do not see it.
     static constexpr const char* kShengDianKey = "shengDian";
+    // A device preference too: large numbers in 万 and 亿 on every panel.
+    static constexpr const char* kShortNumbersKey = "shortNumbers";
 
     explicit Setting(Scene& scene);
     void Start() override;
     void refreshSetting();
     void setShengDian();
     bool shengDian() const { return shengDian_; }
+    void setShortNumbers();
+    bool shortNumbers() const { return shortNumbers_; }
     nlohmann::json PanelJson() const;
 
     std::string cntText;
     bool yunButtonInteractable = false;
     std::string shengDianText;
+    std::string shortNumbersText;
 
   private:
     void applyShengDian(bool on);
+    void applyShortNumbers(bool on);
     bool shengDian_ = false;
+    bool shortNumbers_ = false;
 };
 
 }  // namespace kelvora

@@ -2,13 +2,13 @@ import QtQuick
 import Kelvora
 
 // Settings: the saved sound switch, the unsaved combat-sound switch, the
-// battery saver (a device preference), today's ads, the cloud button after the
+// battery saver and short numbers (device preferences), today's ads, the cloud button after the
 // first rebirth, about and logout, and the save codes.
 PanelFrame {
     id: settingsPanel
     panelName: "SheZhi"
     title: "设置"
-    panelHeight: 580
+    panelHeight: 670
     readonly property var s: Game.panels.main.Setting !== undefined ? Game.panels.main.Setting : ({})
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -19,7 +19,8 @@ PanelFrame {
             model: [
                 { key: "soundSwitch", caption: "全部声音", hint: "所有声音的总开关（会保存）", text: "yinXiaoKaiGuanText", action: "SoundManager.MuteAllSounds", tone: "#5a3f8a" },
                 { key: "voiceSwitch", caption: "战斗音效", hint: "只管攻击与击杀的声音", text: "voiceText", action: "Voice.setVoice", tone: "#2f3f5a", when: "voiceInteractable" },
-                { key: "batterySaverSwitch", caption: "省电模式", hint: "至多20帧，不放装饰特效（本机）", text: "shengDianText", action: "Setting.setShengDian", tone: "#2f4a3a" }
+                { key: "batterySaverSwitch", caption: "省电模式", hint: "至多20帧，不放装饰特效（本机）", text: "shengDianText", action: "Setting.setShengDian", tone: "#2f4a3a" },
+                { key: "shortNumbersSwitch", caption: "数字简写", hint: "大数字以万、亿显示（本机）", text: "shortNumbersText", action: "Setting.setShortNumbers", tone: "#4a3f2a" }
             ]
             Rectangle {
                 id: entry
