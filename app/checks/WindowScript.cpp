@@ -22,6 +22,7 @@
 #include "core/json/RecordPointer.h"
 #include "core/save/SaveFile.h"
 #include "feedback/sound/SoundManager.h"
+#include "items/DiaoLuoZhuangBei.h"
 #include "shell/console/ConsoleParser.h"
 
 namespace {
@@ -114,6 +115,14 @@ class Script {
                   "the start scene ends on the error screen, with its reason");
         } else if (c.name == "close-tutorial") {
             ui::closeTutorial(bridge);
+        } else if (c.name == "drop") {
+            if (!wants(1)) {
+                return false;
+            }
+            kelvora::DiaoLuoZhuangBei generator(*BridgeProbe::scene(bridge));
+            kelvora::SavedPlayer(*BridgeProbe::scene(bridge))
+                .playerZhuangBeiBeiBaoLanData.push_back(
+                    generator.InitAndGet(-1, std::stoi(c.args[0])));
         } else if (c.name == "play") {
             if (!wants(1)) {
                 return false;
@@ -292,6 +301,13 @@ class Script {
                       return false;
                   }),
                   "a new line of the log holds " + c.args[0]);
+        } else if (c.name == "hidden") {
+            if (!wants(1)) {
+                return false;
+            }
+            const QString name = arg(c, 0);
+            until([&] { return ui::shown(window, name) == nullptr; });
+            check(ui::shown(window, name) == nullptr, "no shown control " + c.args[0]);
         } else if (c.name == "tab") {
             if (!wants(1)) {
                 return false;

@@ -10,6 +10,7 @@ struct ScriptedRun;
 //   start                  play past the start scene; fails unless on the main screen
 //   start-fails            the same; fails unless on the error screen with a reason
 //   close-tutorial         step through the tutorial shown, as its next button does
+//   drop QUALITY           a piece of that quality put in the bag, as a kill drops one
 //   play SECONDS           game frames for that long
 //   press ACTION [ARG…]    a press of the game's action, as a button sends it
 //   open PANEL             the panel opened as its button opens it
@@ -18,6 +19,7 @@ struct ScriptedRun;
 //   shows TEXT             some shown label reads exactly TEXT
 //   text NAME TEXT         the shown control's text is TEXT
 //   contains NAME TEXT     the shown control's text holds TEXT
+//   hidden NAME            no control of that object name is shown
 //   record POINTER VALUE   the save record holds VALUE (JSON, else a string) there
 //   value NAME TEXT        the game's value NAME reads TEXT
 //   same NAME VALUE        the shown control NAME reads the game's value VALUE

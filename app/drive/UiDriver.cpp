@@ -89,8 +89,11 @@ void playPastStart(GameBridge& bridge) {
 
 void closeTutorial(GameBridge& bridge) {
     auto& tutorials = BridgeProbe::scene(bridge)->get<kelvora::TutorialManager>();
+    // A step that waits for the player (switch the climb on) is skipped, so
+    // the run keeps the state it set up.
     for (int i = 0; i < 50 && tutorials.currentModule() != nullptr; ++i) {
-        bridge.actions()->press("TutorialManager.ShowNextStep");
+        bridge.actions()->press(tutorials.waiting() ? "TutorialManager.Skip"
+                                                    : "TutorialManager.ShowNextStep");
     }
 }
 

@@ -33,7 +33,8 @@ bool playUntil(GameBridge& bridge, const std::function<bool()>& ready);
 // screen; ten seconds of them at most.
 void playPastStart(GameBridge& bridge);
 // Steps through whatever tutorial is shown until none is (fifty steps at
-// most), as the player's next button does.
+// most), as the player's next button does; a step that waits for the player
+// is skipped.
 void closeTutorial(GameBridge& bridge);
 // Back on the fight tab with every other panel closed, as the first tab's
 // button does.

@@ -19,6 +19,7 @@
 #include "economy/shop/ShangDian.h"
 #include "economy/sign/Sign.h"
 #include "feedback/panels/ShellControllers.h"
+#include "feedback/tutorial/TutorialManager.h"
 #include "fighters/AllMonsterData.h"
 #include "items/Items.h"
 #include "progression/Progression.h"
@@ -67,6 +68,7 @@ void buildMainScene(Scene& scene, std::shared_ptr<const Tables> tables,
     auto& fight = scene.add<Fight>(options.sleepTime);
     fight.setLiXianPayout(TryOfflinePayout);
     fight.ziDongFightToggle = options.autoClimb;
+    scene.get<TutorialManager>().setAutoClimbCheck([&fight] { return fight.ziDongFightToggle; });
     scene.add<ShowBuff>(fight.player);
     scene.add<Maps>();
     scene.add<ZhanBai>();

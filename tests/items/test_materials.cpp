@@ -98,12 +98,12 @@ TEST_F(MaterialsTest, OfflineRollTalliesWithoutTouchingTheBag) {
     EXPECT_TRUE(materials().empty());
 }
 
-TEST_F(MaterialsTest, DetailViewTextsAndItsTutorialOnce) {
+TEST_F(MaterialsTest, DetailViewTextsAndItsTutorialFlag) {
     materials() = {Stack(40010, 200)};
     auto& tutorial = scene().add<TutorialManager>();
+    // The bag's tutorial tells of materials: the detail only marks its flag.
     press("CaiLiao.ChaKanCaiLiaoXiangQing", {"0"});
-    ASSERT_NE(tutorial.currentModule(), nullptr);
-    EXPECT_EQ(tutorial.currentModule()->moduleName, "材料详情界面教程");
+    EXPECT_EQ(tutorial.currentModule(), nullptr);
     EXPECT_EQ(panel("CaiLiao"), (nlohmann::json{{"open", true},
                                                 {"icon", "icon/40010"},
                                                 {"frame", "icon/1000"},

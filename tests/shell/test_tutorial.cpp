@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "core/records/Items.h"
 #include "feedback/effects/TeXiaoManager.h"
 #include "feedback/tutorial/TutorialManager.h"
 #include "support/Scenes.h"
@@ -35,10 +39,12 @@ TEST(Tutorial, StepsForwardBackAndEnds) {
 
     actions.press("TutorialManager.StartTutorial", {"打造界面教程"});
     ASSERT_EQ(tutorial->currentModule()->tutorialSteps.size(), 2U);
+    EXPECT_FALSE(actions.panel("TutorialManager")["previous"].get<bool>());
     actions.press("TutorialManager.ShowPreviousStep", {});
     EXPECT_EQ(tutorial->currentStep(), 0);  // nothing before the first step
     actions.press("TutorialManager.ShowNextStep", {});
     EXPECT_EQ(tutorial->currentStep(), 1);
+    EXPECT_TRUE(actions.panel("TutorialManager")["previous"].get<bool>());
     EXPECT_EQ(actions.panel("TutorialManager")["text"],
               tutorial->currentModule()->tutorialSteps[1].text);
     actions.press("TutorialManager.ShowPreviousStep", {});
@@ -61,7 +67,7 @@ TEST(Tutorial, OneStepModuleEndsOnFirstNextAndUnknownNameWarns) {
     s.scene.start();
     auto& tutorial = s.get<TutorialManager>();
 
-    tutorial.StartTutorial("材料详情界面教程");
+    tutorial.StartTutorial("属性界面教程");
     ASSERT_EQ(tutorial.currentModule()->tutorialSteps.size(), 1U);
     tutorial.ShowNextStep();
     EXPECT_EQ(tutorial.currentModule(), nullptr);
@@ -74,17 +80,23 @@ TEST(Tutorial, OneStepModuleEndsOnFirstNextAndUnknownNameWarns) {
     EXPECT_EQ(s.host.logLines().back().level, LogLevel::Warning);
 }
 
-TEST(Tutorial, EveryFlaggedModuleIsAuthoredAndOfferedOncePerSave) {
+TEST(Tutorial, EveryModuleIsOfferedOncePerSaveAndUnauthoredFlagsShowNothing) {
     ShellScene s;
     s.player.xinShouJiaoChengData.zhuJieMianJiaoCheng = true;
+    s.player.playerZhuangBeiBeiBaoLanData.push_back(std::make_shared<ZhuangBeiData>());
     s.scene.start();
     auto& tutorial = s.get<TutorialManager>();
-    ASSERT_EQ(tutorial.modules().size(), 14U);
+    ASSERT_EQ(tutorial.modules().size(), 10U);
     for (const auto& module : tutorial.modules()) {
         SCOPED_TRACE(module.moduleName);
-        EXPECT_FALSE(module.tutorialSteps.empty());
         bool* flag = TutorialFlag(s.player.xinShouJiaoChengData, module.moduleName);
         ASSERT_NE(flag, nullptr);
+        for (const auto& step : module.tutorialSteps) {
+            // Every step rings a control; talents give nothing yet.
+            EXPECT_NE(step.anchor, "");
+            EXPECT_NE(step.anchor, "panel");
+            EXPECT_EQ(step.text.find("天赋"), std::string::npos);
+        }
         if (module.moduleName == "主界面新手教程") {
             continue;
         }
@@ -98,6 +110,94 @@ TEST(Tutorial, EveryFlaggedModuleIsAuthoredAndOfferedOncePerSave) {
         tutorial.StartOnce(module.moduleName);
         EXPECT_EQ(tutorial.currentModule()->moduleName, "主界面新手教程");
     }
+    // The detail views and the campaign said nothing a panel's own tutorial
+    // does not: opening them marks their flag and shows nothing, silently.
+    tutorial.Skip();
+    for (const char* name :
+         {"材料详情界面教程", "图鉴详情界面教程", "神器详情界面教程", "征战界面教程"}) {
+        SCOPED_TRACE(name);
+        bool* flag = TutorialFlag(s.player.xinShouJiaoChengData, name);
+        ASSERT_NE(flag, nullptr);
+        StartTutorialOnce(s.scene, *flag, name);
+        EXPECT_TRUE(*flag);
+        EXPECT_EQ(tutorial.currentModule(), nullptr);
+        EXPECT_FALSE(s.host.logged(std::string("未找到名为 ") + name + " 的教程模块！"));
+    }
+}
+
+TEST(Tutorial, BagTutorialWaitsForAPieceInTheBag) {
+    ShellScene s;
+    s.player.xinShouJiaoChengData.zhuJieMianJiaoCheng = true;
+    s.scene.start();
+    auto& tutorial = s.get<TutorialManager>();
+    bool& flag = s.player.xinShouJiaoChengData.beiBaoJieMianJiaoCheng;
+
+    StartTutorialOnce(s.scene, flag, "背包界面教程");  // an empty bag: no cells to explain
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(tutorial.currentModule(), nullptr);
+
+    s.player.playerZhuangBeiBeiBaoLanData.push_back(std::make_shared<ZhuangBeiData>());
+    StartTutorialOnce(s.scene, flag, "背包界面教程");
+    EXPECT_TRUE(flag);
+    ASSERT_NE(tutorial.currentModule(), nullptr);
+    EXPECT_EQ(tutorial.currentModule()->moduleName, "背包界面教程");
+}
+
+TEST(Tutorial, AutoClimbStepWaitsUntilTheClimbIsOn) {
+    ShellScene s;
+    bool climbing = false;
+    auto& tutorial = s.get<TutorialManager>();
+    tutorial.setAutoClimbCheck([&climbing] { return climbing; });
+    auto& actions = s.scene.actions();
+    s.scene.start();
+    ASSERT_NE(tutorial.currentModule(), nullptr);
+    const auto& steps = tutorial.currentModule()->tutorialSteps;
+    int climbStep = -1;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].wait == TutorialWait::AutoClimbOn) {
+            climbStep = static_cast<int>(i);
+        }
+    }
+    ASSERT_GT(climbStep, 0);
+    ASSERT_LT(climbStep + 1, static_cast<int>(steps.size()));
+    while (tutorial.currentStep() < climbStep) {
+        EXPECT_FALSE(actions.panel("TutorialManager")["waiting"].get<bool>());
+        actions.press("TutorialManager.ShowNextStep", {});
+    }
+
+    // "Next" does not pass it, nor do frames, while the climb is off.
+    actions.press("TutorialManager.ShowNextStep", {});
+    s.play(1.0);
+    EXPECT_EQ(tutorial.currentStep(), climbStep);
+    const auto panel = actions.panel("TutorialManager");
+    EXPECT_TRUE(panel["waiting"].get<bool>());
+    EXPECT_EQ(panel["anchor"], "ziDongFightToggle");
+    EXPECT_FALSE(panel["waitText"].get<std::string>().empty());
+
+    climbing = true;
+    s.play(0.1);
+    EXPECT_EQ(tutorial.currentStep(), climbStep + 1);
+    EXPECT_FALSE(actions.panel("TutorialManager")["waiting"].get<bool>());
+}
+
+TEST(Tutorial, SkipEndsTheModuleAndMarksItDone) {
+    ShellScene s;
+    s.player.xinShouJiaoChengData.zhuJieMianJiaoCheng = true;
+    s.scene.start();
+    auto& tutorial = s.get<TutorialManager>();
+    auto& actions = s.scene.actions();
+
+    actions.press("TutorialManager.StartTutorial", {"打造界面教程"});  // its flag still unset
+    actions.press("TutorialManager.Skip", {});
+    EXPECT_EQ(tutorial.currentModule(), nullptr);
+    EXPECT_FALSE(tutorial.overlayShown());
+    EXPECT_TRUE(s.player.xinShouJiaoChengData.daZaoJieMianJiaoCheng);
+    EXPECT_TRUE(s.host.logged("教程模块 打造界面教程 已跳过！"));
+    tutorial.StartOnce("打造界面教程");
+    EXPECT_EQ(tutorial.currentModule(), nullptr);
+
+    actions.press("TutorialManager.Skip", {});  // with none shown, nothing
+    EXPECT_EQ(tutorial.currentModule(), nullptr);
 }
 
 TEST(Tutorial, PanelEventsFromOtherSubsystemsReachTheOverlay) {

@@ -2,7 +2,8 @@ import QtQuick
 import Kelvora
 
 // The tutorial overlay: dims the screen, rings the control the step names
-// and shows the step's text with next and previous.
+// and shows the step's text with next, previous (not on the first step) and
+// skip. A step that waits for the player lets taps reach the ringed control.
 Item {
     id: overlay
     objectName: "tutorialOverlay"
@@ -51,7 +52,19 @@ Item {
         return part ? part : ShownItems.first(overlay.parent, name, overlay)
     }
 
-    Rectangle { anchors.fill: parent; color: "#000000"; opacity: 0.6; MouseArea { anchors.fill: parent } }
+    Rectangle {
+        anchors.fill: parent; color: "#000000"; opacity: 0.6
+        MouseArea {
+            anchors.fill: parent
+            // A waiting step's control takes the tap itself.
+            onPressed: function (mouse) {
+                var r = overlay.target
+                mouse.accepted = !(overlay.t.waiting === true && overlay.control !== null
+                                   && mouse.x >= r.x && mouse.x <= r.x + r.width
+                                   && mouse.y >= r.y && mouse.y <= r.y + r.height)
+            }
+        }
+    }
     Rectangle {
         visible: overlay.control !== null && overlay.control.visible
         x: overlay.target.x - 6; y: overlay.target.y - 6
@@ -96,14 +109,31 @@ Item {
             text: overlay.t.text !== undefined ? overlay.t.text : ""
             color: "#ffffff"; font.pixelSize: 21
         }
+        GameButton {
+            objectName: "tutorialSkip"
+            anchors.left: parent.left; anchors.leftMargin: 16
+            anchors.bottom: parent.bottom; anchors.bottomMargin: 14
+            implicitWidth: 96
+            text: "跳过"; tone: "#4a3a3a"
+            onClicked: Game.actions.press("TutorialManager.Skip", [])
+        }
+        Text {
+            objectName: "tutorialWait"
+            visible: overlay.t.waiting === true
+            anchors.right: parent.right; anchors.rightMargin: 20
+            anchors.bottom: parent.bottom; anchors.bottomMargin: 26
+            text: overlay.t.waitText !== undefined ? overlay.t.waitText : ""
+            color: "#ffd34d"; font.pixelSize: 18; font.bold: true
+        }
         Row {
+            visible: overlay.t.waiting !== true
             anchors.right: parent.right; anchors.rightMargin: 16
             anchors.bottom: parent.bottom; anchors.bottomMargin: 14
             spacing: 12
             GameButton {
                 objectName: "tutorialPrevious"
                 text: "上一步"; tone: "#2f3f5a"
-                enabled: overlay.t.step > 0
+                visible: overlay.t.previous === true
                 onClicked: Game.actions.press("TutorialManager.ShowPreviousStep", [])
             }
             GameButton {
