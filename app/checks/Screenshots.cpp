@@ -21,6 +21,7 @@
 #include "core/save/SaveFile.h"
 #include "economy/offline/CalculateOfflineEarnings.h"
 #include "items/Equi.h"
+#include "items/DiaoLuoZhuangBei.h"
 #include "itemsSelfTest.h"
 
 namespace {
@@ -112,6 +113,11 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     }
     ui::play(bridge, ui::kFrame * 6);
     ui::shoot(run.window, dir, "02-main-fight");
+    // A level gained, caught while its celebration plays.
+    kelvora::SavedPlayer(scene).playerData.Exp += 200;
+    bridge.actions()->press("Fight.PlayerExpCalculation");
+    ui::play(bridge, 0.25);
+    ui::shoot(run.window, dir, "02b-level-up");
 
     // Three monster talents on the hero at the start of an easy encounter,
     // and one stacking buff of its own.
@@ -210,8 +216,14 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     bridge.actions()->openPanel("GeRenXinXi");
     ui::play(bridge, 0.7);
     ui::shoot(run.window, dir, "07-profile");
-    // A panel's own tutorial, pointing into the panel.
+    // A panel's own tutorial, pointing into the panel; it waits for a piece
+    // in the bag.
     ui::backToFight(bridge);
+    if (kelvora::SavedPlayer(scene).playerZhuangBeiBeiBaoLanData.empty()) {
+        kelvora::DiaoLuoZhuangBei generator(scene);
+        kelvora::SavedPlayer(scene).playerZhuangBeiBeiBaoLanData.push_back(
+            generator.InitAndGet(-1, 1));
+    }
     ui::click(run.window, "tab2");
     ui::play(bridge, 0.8);
     // The ring's control, the bag's grid, shows two drawn frames after the panel.

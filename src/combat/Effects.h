@@ -20,6 +20,8 @@ void VictoryEffect(Scene& scene);
 
 // Names the effects use.
 inline constexpr const char* kMonsterArea = "shuaGuaiQuYuGo";
+// Where the hero's own effects (a level gained) play.
+inline constexpr const char* kHeroTarget = "hero";
 inline constexpr const char* kMonsterDeadSound = "monsterDead";
 
 }  // namespace kelvora

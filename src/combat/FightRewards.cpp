@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "attributes/SavedPlayer.h"
+#include "combat/Effects.h"
 #include "combat/Fight.h"
 #include "combat/Rewards.h"
 #include "core/text/Texts.h"
@@ -43,7 +44,9 @@ void Fight::AwardGeneration() {
 }
 
 void Fight::PlayerExpCalculation() {
-    LevelUp(SavedPlayer(scene()));
+    if (LevelUp(SavedPlayer(scene())) > 0) {
+        scene().presentation().emit({PresentationKind::LevelUpEffect, {}, kHeroTarget});
+    }
 }
 
 }  // namespace kelvora

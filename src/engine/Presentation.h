@@ -14,6 +14,7 @@ enum class PresentationKind {
     AttackEffect,
     DeathEffect,
     VictoryEffect,
+    LevelUpEffect,  // the hero gained a level; target is the hero
     Sound,
     Panel,  // a panel opens or closes; text names it
 };

@@ -208,6 +208,10 @@ TEST(Fight, AScriptedVictoryRewardsAndStartsTheNextGroupAfterThePause) {
     EXPECT_NE(std::find(events.begin(), events.end(),
                         PresentationEvent{PresentationKind::VictoryEffect, "", "shuaGuaiQuYuGo"}),
               events.end());
+    // Two levels gained: one celebration on the hero.
+    EXPECT_EQ(std::count(events.begin(), events.end(),
+                         PresentationEvent{PresentationKind::LevelUpEffect, "", "hero"}),
+              1);
     // The pause rebuilds the hero from the levelled save and brings a new group.
     s.random().then(0.1F).then(100);
     s.scene().frame(0.25);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <vector>
 
@@ -101,6 +103,15 @@ TEST(WinRewards, AwardGenerationPaysLogsTruncatedAndLevels) {
     EXPECT_GT(s.player().playerData.level, 1);
     // The live record waits for the next rebuild.
     EXPECT_EQ(s.hero().attack, 20);
+    // The levels are celebrated once on the hero; a victory that gains none
+    // is not.
+    const PresentationEvent levelUp{PresentationKind::LevelUpEffect, "", "hero"};
+    auto events = s.scene().presentation().take();
+    EXPECT_EQ(std::count(events.begin(), events.end(), levelUp), 1);
+    s.random().then(0).then(0);
+    s.fight().AwardGeneration();
+    events = s.scene().presentation().take();
+    EXPECT_EQ(std::count(events.begin(), events.end(), levelUp), 0);
 }
 
 TEST(WinRewards, TheOfflineBranchReplacesTheRewardOnlyWhenItPays) {

@@ -201,6 +201,15 @@ TEST(OfflinePayoutTest, TheSummaryTellsTheLevelToComeTheCopperAndTheDrops) {
     ASSERT_TRUE(TryOfflinePayout(w.scene, true, Group(1), 2));
     EXPECT_EQ(offline.summary().moreLines,
               (std::vector<std::string>{"下一场胜利后等级:2", "获得铜币:2", "材料40001×1"}));
+    // The card shows every line, counted ones first, each with a picture.
+    std::vector<std::string> rows;
+    for (const OfflineRewardRow& row : offline.summary().rewards) {
+        EXPECT_FALSE(row.icon.empty()) << row.text;
+        rows.push_back(row.text);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"累计战斗1次", "获得经验值:40", "获得装备0个",
+                                              "获得材料1个", "下一场胜利后等级:2", "获得铜币:2",
+                                              "材料40001×1"}));
     // The levels themselves still wait for that victory.
     EXPECT_EQ(w.player().playerData.level, 1);
     EXPECT_EQ(offline.tongBi, 0);
@@ -239,10 +248,12 @@ TEST(WelcomeBack, ShownWhenFightsAreStoredAndClosedByThePayout) {
                                         "已储存离线战斗10800次", "下一场胜利时一并领取"}));
     EXPECT_EQ(HuanYingHuiLaiLines(offline.welcome(), 6, false).back(),
               "打开「离线收益」后，下一场胜利时领取");
+    EXPECT_EQ(HuanYingHuiLaiIcons(offline.welcome()).size(), 4U);  // a picture a line
     // Under the cap the card says nothing of it, a part second away or not.
     EXPECT_EQ(HuanYingHuiLaiLines({true, 3 * 3600 + 0.6, 3 * 3600, 5400}, 6, true),
               (std::vector<std::string>{"你离开了3小时", "已储存离线战斗5400次",
                                         "下一场胜利时一并领取"}));
+    EXPECT_EQ(HuanYingHuiLaiIcons({true, 3 * 3600 + 0.6, 3 * 3600, 5400}).size(), 3U);
     const auto shown = w.scene.presentation().take();
     EXPECT_NE(std::find(shown.begin(), shown.end(),
                         PresentationEvent{PresentationKind::Panel, "show", "HuanYingHuiLai"}),

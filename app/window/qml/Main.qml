@@ -3,7 +3,9 @@ import Kelvora
 import QtQuick.Window
 
 // A portrait phone screen 540 wide that scales with the window; a taller
-// phone gives the stage more height, a wider screen shows it centred.
+// phone gives the stage more height. A screen as wide as a tablet gets a
+// wider, 1200-high layout that fills it (the fight screen puts its log
+// beside the stage).
 Window {
     id: window
     width: 540
@@ -16,8 +18,10 @@ Window {
 
     Item {
         id: stage
-        width: 540
-        height: Math.max(960, Math.round(540 * window.height / Math.max(1, window.width)))
+        readonly property real aspect: window.width / Math.max(1, window.height)
+        readonly property bool wide: aspect >= 0.65
+        width: wide ? Math.max(540, Math.round(1200 * aspect)) : 540
+        height: wide ? 1200 : Math.max(960, Math.round(540 / Math.max(0.01, aspect)))
         anchors.centerIn: parent
         scale: Math.min(window.width / 540, window.height / height)
         clip: true

@@ -68,6 +68,30 @@ std::vector<std::string> HuanYingHuiLaiLines(const HuanYingHuiLaiView& view, flo
     return lines;
 }
 
+namespace {
+
+// Pictures of the welcome card and the summary.
+constexpr const char* kAwayIcon = "icon/5010";
+constexpr const char* kFightsIcon = "Icon/buff/21012";
+constexpr const char* kHintIcon = "icon/50202";
+constexpr const char* kExpIcon = "icon/5007";
+constexpr const char* kEquipIcon = "icon/2000001";
+constexpr const char* kMaterialIcon = "icon/40008";
+constexpr const char* kLevelIcon = "icon/50305";
+constexpr const char* kCopperIcon = "icon/1200001";
+
+}  // namespace
+
+std::vector<std::string> HuanYingHuiLaiIcons(const HuanYingHuiLaiView& view) {
+    std::vector<std::string> icons{kAwayIcon};
+    if (static_cast<double>(view.countedSeconds) < std::trunc(view.awaySeconds)) {
+        icons.emplace_back(kAwayIcon);
+    }
+    icons.emplace_back(kFightsIcon);
+    icons.emplace_back(kHintIcon);
+    return icons;
+}
+
 CalculateOfflineEarnings::CalculateOfflineEarnings(Scene& scene) : Controller(scene) {
     scene.actions().add("CalculateOfflineEarnings.CloseSummary",
                         [this](const ActionArgs&) { CloseSummary(); });
@@ -83,10 +107,15 @@ CalculateOfflineEarnings::CalculateOfflineEarnings(Scene& scene) : Controller(sc
         const Fight* fight = this->scene().find<Fight>();
         const float cap = GamePlayer(this->scene())
                               .playerShenMiLiLiangData.gongXianDengJiData.contributeOfflineTime;
-        return nlohmann::json{
-            {"visible", welcome_.visible},
-            {"title", "欢迎回来"},
-            {"lines", HuanYingHuiLaiLines(welcome_, cap, fight != nullptr && fight->liXianToggle)}};
+        const auto lines =
+            HuanYingHuiLaiLines(welcome_, cap, fight != nullptr && fight->liXianToggle);
+        // The stored fights, the line before the hint, count up as it opens.
+        const auto counted = static_cast<int32_t>(lines.size()) - 2;
+        return nlohmann::json{{"visible", welcome_.visible},
+                              {"title", "欢迎回来"},
+                              {"lines", lines},
+                              {"icons", HuanYingHuiLaiIcons(welcome_)},
+                              {"countUp", counted}};
     });
 }
 
@@ -195,10 +224,13 @@ void CalculateOfflineEarnings::AwardGenerationForOffline() {
         AddCaiLiaoToBag(player, tables, static_cast<int32_t>(id), static_cast<float>(count));
         caiLiaoAllNumb = SaturatedAdd(caiLiaoAllNumb, count);
     }
-    view_.liXianShouYiText += fmt::format("累计战斗{}次\n", fightCnt);
-    view_.liXianShouYiText += fmt::format("获得经验值:{}\n", exp);
-    view_.liXianShouYiText += fmt::format("获得装备{}个\n", equiNumb);
-    view_.liXianShouYiText += fmt::format("获得材料{}个\n", caiLiaoAllNumb);
+    view_.rewards = {{kFightsIcon, fmt::format("累计战斗{}次", fightCnt)},
+                     {kExpIcon, fmt::format("获得经验值:{}", exp)},
+                     {kEquipIcon, fmt::format("获得装备{}个", equiNumb)},
+                     {kMaterialIcon, fmt::format("获得材料{}个", caiLiaoAllNumb)}};
+    for (const OfflineRewardRow& row : view_.rewards) {
+        view_.liXianShouYiText += row.text + "\n";
+    }
     view_.moreLines.clear();
     // The levels come at the next ordinary victory; the summary tells where
     // the experience will take the hero.
@@ -207,15 +239,19 @@ void CalculateOfflineEarnings::AwardGenerationForOffline() {
     after.playerData.Exp = player.playerData.Exp;
     LevelUp(after);
     view_.moreLines.push_back("下一场胜利后等级:" + FloatText(after.playerData.level));
+    view_.rewards.push_back({kLevelIcon, view_.moreLines.back()});
     view_.moreLines.push_back("获得铜币:" + WholeText(tongBi));
+    view_.rewards.push_back({kCopperIcon, view_.moreLines.back()});
     for (const auto& [id, count] : caiLiaoDict) {
         const auto row = std::find_if(
             tables.caiLiaoExcelData.begin(), tables.caiLiaoExcelData.end(),
             [id = static_cast<int32_t>(id)](const CaiLiaoData& c) { return c.caiLiaoId == id; });
-        const std::string name = row == tables.caiLiaoExcelData.end()
-                                     ? fmt::format("材料{}", static_cast<int32_t>(id))
-                                     : row->name;
+        const bool known = row != tables.caiLiaoExcelData.end();
+        const std::string name =
+            known ? row->name : fmt::format("材料{}", static_cast<int32_t>(id));
         view_.moreLines.push_back(fmt::format("{}×{}", name, count));
+        view_.rewards.push_back({known ? "icon/" + std::to_string(row->imageId) : kMaterialIcon,
+                                 view_.moreLines.back()});
     }
     CloseWelcome();
     fightCnt = 0;

@@ -15,16 +15,29 @@
 
 namespace kelvora {
 
+// One thing the summary shows: its picture and its line.
+struct OfflineRewardRow {
+    std::string icon;
+    std::string text;
+    static constexpr auto fields() {
+        return std::make_tuple(field("icon", &OfflineRewardRow::icon),
+                               field("text", &OfflineRewardRow::text));
+    }
+};
+
 // The offline summary panel. moreLines follow the four counted lines: the
 // level the experience will reach, the copper and each material won.
+// rewards holds all of them in that order, each with its picture.
 struct LiXianShouYiView {
     bool visible = false;
     std::string liXianShouYiText;
     std::vector<std::string> moreLines;
+    std::vector<OfflineRewardRow> rewards;
     static constexpr auto fields() {
         return std::make_tuple(field("visible", &LiXianShouYiView::visible),
                                field("liXianShouYiText", &LiXianShouYiView::liXianShouYiText),
-                               field("moreLines", &LiXianShouYiView::moreLines));
+                               field("moreLines", &LiXianShouYiView::moreLines),
+                               field("rewards", &LiXianShouYiView::rewards));
     }
 };
 
@@ -41,6 +54,8 @@ std::string AwayText(double seconds);
 // The card's lines; switchOn tells whether the next victory pays them out.
 std::vector<std::string> HuanYingHuiLaiLines(const HuanYingHuiLaiView& view, float capHours,
                                              bool switchOn);
+// The picture beside each of those lines.
+std::vector<std::string> HuanYingHuiLaiIcons(const HuanYingHuiLaiView& view);
 
 // Turns time spent away into stored offline fights, and shows what the next
 // payout brought. The payout itself is TryOfflinePayout (OfflinePayout.h).

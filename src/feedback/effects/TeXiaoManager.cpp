@@ -105,6 +105,9 @@ void TeXiaoManager::absorb(std::vector<PresentationEvent> events) {
                     effects_.back().kind = event.kind;
                 }
                 break;
+            case PresentationKind::LevelUpEffect:
+                addEffect(event.kind, event.target);
+                break;
             case PresentationKind::Sound:
                 if (sound == nullptr) {
                     break;

@@ -37,13 +37,23 @@ Rectangle {
     // Cosmetic motion (lunges, flashes, shakes) can be dropped as one.
     property bool cosmeticEffects: !Game.clock.batterySaver
 
+    // Screen shapes. Laid out for 540×960; the height a taller phone adds
+    // goes mostly to the stage (monsters and hero), a third to the log. A
+    // screen wide enough puts the log in a column beside the stage, which
+    // then takes all the height.
+    readonly property bool sideLog: width >= 860
+    readonly property int stageWidth: sideLog ? 540 : width
+    readonly property int extra: Math.max(0, height - 960)
+    readonly property int stageExtra: sideLog ? height - 788 : Math.round(extra * 2 / 3)
+
     // The tower's backdrop behind the stage (darkened towards the log when
     // it was cut).
     Image {
         id: backdrop
         objectName: "stageBackdrop"
-        width: parent.width
-        height: 640
+        width: screen.stageWidth
+        height: 640 + screen.stageExtra
+        fillMode: Image.PreserveAspectCrop
         source: screen.f.stage !== undefined ? screen.f.stage : ""
         sourceSize.width: 540; sourceSize.height: 640
         asynchronous: true
@@ -119,7 +129,7 @@ Rectangle {
         id: placePlate
         y: 98
         width: 360; height: 58
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: (screen.stageWidth - width) / 2
         radius: 12
         border.color: "#d8b25a"
         border.width: 1.5
@@ -155,8 +165,8 @@ Rectangle {
         id: monsterArea
         objectName: "shuaGuaiQuYuGo"
         y: 160
-        width: parent.width
-        height: 292
+        width: screen.stageWidth
+        height: 292 + screen.stageExtra
         // Every monster's picture and card frame decoded once, off the UI
         // thread, as the screen is made: a wave of a kind or quality not seen
         // yet then finds them in Qt's pixmap cache instead of decoding them
@@ -230,7 +240,7 @@ Rectangle {
         objectName: "heroCard"
         hero: true
         x: 12
-        y: 456
+        y: 456 + screen.stageExtra
         cosmetic: screen.cosmeticEffects
         name: screen.f.nameText !== undefined ? screen.f.nameText : ""
         hpText: screen.f.playerHPText !== undefined ? screen.f.playerHPText : ""
@@ -244,7 +254,7 @@ Rectangle {
         id: statusPlate
         x: heroCard.x + heroCard.width + 10
         y: heroCard.y
-        width: parent.width - x - 12
+        width: screen.stageWidth - x - 12
         height: heroCard.height
         radius: 12
         color: "#cc140f22"
@@ -318,9 +328,9 @@ Rectangle {
     // Experience.
     Item {
         id: expRow
-        y: 632
+        y: 632 + screen.stageExtra
         x: 12
-        width: parent.width - 24
+        width: screen.stageWidth - 24
         height: 20
         ProgressBar {
             anchors.fill: parent
@@ -337,16 +347,16 @@ Rectangle {
 
     NavigationBar {
         id: nav
-        y: 660
-        anchors.horizontalCenter: parent.horizontalCenter
+        y: 660 + screen.stageExtra
+        x: (screen.stageWidth - width) / 2
     }
 
     CombatLogView {
         id: logView
-        x: 10
-        y: 710
-        width: parent.width - 20
-        height: parent.height - 788
+        x: screen.sideLog ? screen.stageWidth : 10
+        y: screen.sideLog ? topBar.height + 6 : 710 + screen.stageExtra
+        width: screen.sideLog ? parent.width - screen.stageWidth - 10 : parent.width - 20
+        height: screen.sideLog ? parent.height - 70 - 6 - y : parent.height - 788 - screen.stageExtra
     }
 
     BottomTabs {
@@ -379,7 +389,42 @@ Rectangle {
             }
         } else if (kind === "victory") {
             stageShake.restart()
+        } else if (kind === "levelUp") {
+            levelUp.restart()
         }
+    }
+    // A level gained: a golden glow over the hero and the words rising.
+    Item {
+        id: levelUpBanner
+        objectName: "levelUpBanner"
+        x: heroCard.x - 8; y: heroCard.y - 8
+        width: heroCard.width + 16; height: heroCard.height + 16
+        z: 5
+        opacity: 0
+        Rectangle {
+            anchors.fill: parent
+            radius: 16
+            color: "#33ffd34d"
+            border.color: "#ffd34d"; border.width: 4
+        }
+        Text {
+            id: levelUpText
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 10
+            text: "等级提升！"
+            color: "#ffe89a"; font.pixelSize: 30; font.bold: true
+            style: Text.Outline; styleColor: "#7a4a00"
+        }
+    }
+    SequentialAnimation {
+        id: levelUp
+        PropertyAction { target: levelUpText; property: "y"; value: 40 }
+        ParallelAnimation {
+            NumberAnimation { target: levelUpBanner; property: "opacity"; from: 0; to: 1; duration: 180 }
+            NumberAnimation { target: levelUpText; property: "y"; to: 0; duration: 500; easing.type: Easing.OutBack }
+        }
+        PauseAnimation { duration: 500 }
+        NumberAnimation { target: levelUpBanner; property: "opacity"; to: 0; duration: 400 }
     }
     SequentialAnimation {
         id: stageShake

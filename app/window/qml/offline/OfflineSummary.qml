@@ -1,7 +1,8 @@
 import QtQuick
 import Kelvora
 
-// What the stored offline fights brought, as the game wrote it, one line a row.
+// What the stored offline fights brought, as the game wrote it: a tile a
+// line, each with its picture, the numbers counting up as the card opens.
 PanelFrame {
     id: summary
     panelName: "LiXianShouYi"
@@ -9,75 +10,80 @@ PanelFrame {
     panelHeight: 660
     readonly property var v: Game.panels.main.LiXianShouYi !== undefined ? Game.panels.main.LiXianShouYi : ({})
     readonly property string text_: v.liXianShouYiText !== undefined ? v.liXianShouYiText : ""
-    readonly property var lines: text_.split("\n").filter(function (l) { return l !== "" })
-    readonly property var more: v.moreLines !== undefined ? v.moreLines : []
+    readonly property var rewards: v.rewards !== undefined ? v.rewards : []
     visible: v.visible === true || (state_ !== undefined && state_.shown)
+    onVisibleChanged: if (visible) countUps.play()
+    onRewardsChanged: if (visible) countUps.play()
 
+    QtObject {
+        id: countUps
+        signal play()
+    }
     Text {
         objectName: "offlineText"
         visible: false
         text: summary.text_
     }
-    Column {
+    Flickable {
         width: parent.width
-        spacing: 10
-        Repeater {
-            model: summary.lines
-            Rectangle {
-                id: entry
-                required property int index
-                required property var modelData
-                width: parent.width
-                height: 40
-                radius: 10
-                color: entry.index % 2 === 0 ? "#2a2142" : "#241c38"
-                border.color: "#4a3d66"
-                Rectangle {
-                    x: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 8; height: 8; radius: 4
-                    color: "#e0b654"
-                }
-                Text {
-                    x: 30
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: entry.modelData
-                    color: "#f6ead0"; font.pixelSize: 20
-                }
-            }
-        }
-        // The level to come, the copper and each material, as chips.
+        height: parent.height - 70
+        contentHeight: tiles.height
+        clip: true
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
         Flow {
+            id: tiles
             width: parent.width
-            spacing: 6
+            spacing: 8
             Repeater {
-                model: summary.more
+                model: summary.rewards
                 Rectangle {
-                    id: entry2
+                    id: entry
                     required property int index
                     required property var modelData
-                    width: chip.implicitWidth + 22
-                    height: 32
-                    radius: 16
-                    color: entry2.index < 2 ? "#3a2f58" : "#243040"
-                    border.color: entry2.index < 2 ? "#d8b25a" : "#4f6a8a"
-                    Text {
-                        id: chip
-                        objectName: "offlineMore" + entry2.index
-                        anchors.centerIn: parent
-                        text: entry2.modelData
-                        color: "#f6ead0"; font.pixelSize: 17
+                    // The four counted lines side by side, what follows in a list.
+                    readonly property bool counted: entry.index < 4
+                    width: counted ? (tiles.width - 8) / 2 : tiles.width
+                    height: counted ? 104 : 54
+                    radius: 12
+                    color: counted ? "#2e2450" : "#241c38"
+                    border.color: counted ? "#d8b25a" : "#4a3d66"
+                    Image {
+                        id: icon
+                        x: 10
+                        y: entry.counted ? 10 : (entry.height - height) / 2
+                        width: entry.counted ? 44 : 36; height: width
+                        source: "image://icons/" + entry.modelData.icon
+                        sourceSize.width: 64; sourceSize.height: 64
+                    }
+                    CountUpText {
+                        id: line
+                        objectName: "offlineReward" + entry.index
+                        x: entry.counted ? 10 : icon.x + icon.width + 12
+                        y: entry.counted ? icon.y + icon.height + 8 : (entry.height - height) / 2
+                        width: entry.width - x - 10
+                        wrapMode: Text.WrapAnywhere
+                        maximumLineCount: 2
+                        finalText: entry.modelData.text
+                        color: "#f6ead0"; font.pixelSize: entry.counted ? 18 : 18
+                        font.bold: entry.counted
+                        Connections {
+                            target: countUps
+                            function onPlay() { line.play() }
+                        }
+                        Component.onCompleted: if (summary.visible) line.play()
                     }
                 }
             }
         }
-        Text {
-            visible: summary.lines.length === 0
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: Game.panels.has("LiXianShouYi") ? "暂无离线收益" : "离线收益尚未开放"
-            color: "#9a90b0"; font.pixelSize: 18
-        }
+    }
+    Text {
+        visible: summary.rewards.length === 0
+        width: parent.width
+        y: 40
+        horizontalAlignment: Text.AlignHCenter
+        text: Game.panels.has("LiXianShouYi") ? "暂无离线收益" : "离线收益尚未开放"
+        color: "#9a90b0"; font.pixelSize: 18
     }
     GameButton {
         objectName: "offlineCollect"
