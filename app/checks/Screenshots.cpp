@@ -146,6 +146,8 @@ int screenshots(ScriptedRun& run, const QString& dir) {
     // Three hours away, as a return from the background measures them: the
     // welcome card, then the stored fights paid out at the next victory.
     kelvora::SavedPlayer(scene).logoutTime = scene.host().localNow().addSeconds(-3 * 3600 - 420);
+    // Measured from the latest instant the record has seen.
+    kelvora::SavedPlayer(scene).latestSeenUtc = scene.host().utcNow().addSeconds(-3 * 3600 - 420);
     ui::play(bridge, 1.5);  // the last tip has gone
     scene.get<kelvora::CalculateOfflineEarnings>().CalOfflineTimeGet();
     ui::play(bridge, 0.7);

@@ -15,9 +15,10 @@ namespace {
 
 // The controls the check clicks.
 const char* const kControls[] = {
-    "tab1",           "tab2",         "tab3",         "tab4",      "tab5",         "liXianToggle",
-    "settingsButton", "avatarButton", "renameButton", "nickInput", "nickConfirm",  "materialPage",
-    "talentPage",     "menu_TuJian",  "shopOpenSign", "welcomeOk", "tutorialNext", "startNoticesOk",
+    "tab1",         "tab2",           "tab3",           "tab4",         "tab5",
+    "liXianToggle", "settingsButton", "avatarButton",   "renameButton", "nickInput",
+    "nickConfirm",  "materialPage",   "talentPage",     "menu_TuJian",  "shopOpenSign",
+    "welcomeOk",    "tutorialNext",   "startNoticesOk", "tutorialSkip",
 };
 
 // Views whose flags and short words tell that a press arrived.

@@ -183,7 +183,10 @@ void codexChecks(ScriptedRun& run, Checks& check) {
     check(shown(run, "codexDetail") == nullptr, "a locked entry does not open its detail");
     clickItem(run, open1);
     play(run, 0.3);
-    check(tutorialOnScreen(run, "图鉴详情界面教程"), "the first detail view shows its tutorial");
+    // The codex's own tutorial tells of the detail: it shows none of its own.
+    check(tutorialShown(run).empty() &&
+              record(run).xinShouJiaoChengData.tuJianXiangQingJieMianJiaoCheng,
+          "the first detail view marks its tutorial done and shows none");
     ui::closeTutorial(run.bridge);
     const QVariantMap x = view(run, "TuJian").value("xiangQing").toMap();
     check(shown(run, "codexDetail") != nullptr, "an unlocked entry opens its detail");
@@ -347,8 +350,9 @@ void artifactChecks(ScriptedRun& run, Checks& check) {
     }
     clickItem(run, cell->findChild<QQuickItem*>("artifactMore"));
     play(run, 0.3);
-    check(tutorialOnScreen(run, "神器详情界面教程"),
-          "the first artifact detail shows its tutorial");
+    check(tutorialShown(run).empty() &&
+              record(run).xinShouJiaoChengData.shenQiXiangQingJieMianJiaoCheng,
+          "the first artifact detail marks its tutorial done and shows none");
     ui::closeTutorial(run.bridge);
     check(shown(run, "artifactDetail") != nullptr, "the detail view opens");
     QVariantMap x = view(run, "ShenQi").value("xiangQing").toMap();
@@ -583,7 +587,8 @@ void dungeonChecks(ScriptedRun& run, Checks& check) {
     p.zhuanShengData.zhuanShengCON = 1e7F;
     run.bridge.actions()->press("OpenLimit.zhengZhanOpen");
     play(run, 0.7);
-    check(tutorialOnScreen(run, "征战界面教程"), "the campaign's first opening shows its tutorial");
+    check(tutorialShown(run).empty() && record(run).xinShouJiaoChengData.zhengZhanJieMianJiaoCheng,
+          "the campaign's first opening marks its tutorial done and shows none");
     ui::closeTutorial(run.bridge);
     check(shown(run, "campaignEntry6001") != nullptr, "five rebirths open the campaign");
     click(run, "campaignEntry6001");

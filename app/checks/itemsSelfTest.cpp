@@ -396,8 +396,10 @@ void checkBagPages(Run& run, Checks& check) {
                "the material page counts its stacks");
     clickItem(run, gridCell(run, "materialGrid", 0));
     run.play(0.6);
-    check(tutorialModule(run) == "材料详情界面教程",
-          "the material detail's first opening starts its tutorial");
+    // The bag's tutorial tells of materials: the detail shows none of its own.
+    check(tutorialModule(run).empty() &&
+              run.player().xinShouJiaoChengData.caiLiaoXiangQingJieMianJiaoCheng,
+          "the material detail's first opening marks its tutorial done and shows none");
     ui::closeTutorial(run.bridge);
     check.same(shown(run, "materialCount"), view(run, "CaiLiao").value("count").toString(),
                "the material detail shows the count");

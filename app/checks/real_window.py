@@ -108,7 +108,7 @@ def main():
             if presses:
                 wait_for("the press of " + name, lambda: (state() or {}).get("presses", 0) > before,
                          10)
-            if name != "tutorialNext":
+            if name not in ("tutorialNext", "tutorialSkip"):
                 settle()
                 clear_tutorial()
 
@@ -131,11 +131,14 @@ def main():
                      and not now()["moving"], 20)
 
         def clear_tutorial():
-            # A tutorial covers the screen until the player has read it.
+            # A tutorial covers the screen until the player has read it; a
+            # step that waits for the player (the automatic climb) has no
+            # next button, and is skipped so the run keeps its switches.
             for _ in range(50):
-                if not now()["tutorial"]:
+                s = now()
+                if not s["tutorial"]:
                     return
-                click("tutorialNext")
+                click("tutorialNext" if "tutorialNext" in s.get("controls", {}) else "tutorialSkip")
             fail("the tutorial did not end")
 
         # The main screen's first tutorial comes up a moment after the window.

@@ -100,6 +100,7 @@ TEST_F(MaterialsTest, OfflineRollTalliesWithoutTouchingTheBag) {
 
 TEST_F(MaterialsTest, DetailViewTextsAndItsTutorialFlag) {
     materials() = {Stack(40010, 200)};
+    player().xinShouJiaoChengData.zhuJieMianJiaoCheng = true;
     auto& tutorial = scene().add<TutorialManager>();
     // The bag's tutorial tells of materials: the detail only marks its flag.
     press("CaiLiao.ChaKanCaiLiaoXiangQing", {"0"});

@@ -7,7 +7,7 @@ Text {
     id: countUp
     property string finalText
     // Seconds of the count; none while the battery saver is on.
-    property real duration: Game.batterySaver ? 0 : 0.9
+    property real duration: Game.clock.batterySaver ? 0 : 0.9
     property real t: 1
     readonly property var match_: /(\d+)(\.(\d+))?(?!.*\d)/.exec(finalText)
     text: {
