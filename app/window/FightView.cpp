@@ -122,7 +122,7 @@ void FightView::refreshFight(kelvora::Scene& scene) {
     };
     const QVariantMap view{{"curDiDianText", text(fight->curDiDianText)},
                            {"placeLines", place},
-                           {"nameText", text(fight->nameText)},
+                           {"nameText", QString::fromStdString(fight->nameText)},
                            {"levelMsg", text(fight->levelMsg)},
                            {"yinBiText", text(fight->yinBiText)},
                            {"jinBiText", text(fight->jinBiText)},

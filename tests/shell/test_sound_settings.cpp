@@ -127,11 +127,9 @@ TEST(Setting, BatterySaverIsRememberedAsAPreferenceOutsideTheSave) {
 TEST(Setting, ShortNumbersShortenEveryPanelAndListButNamesAndCodes) {
     ShellScene s;
     auto& actions = s.scene.actions();
-    const nlohmann::json probe = {{"jinBiText", "金币:1500000"},
-                                  {"rows", {"经验 35000/120000", 7}},
-                                  {"playerNameText", "123456"},
-                                  {"code", "123456789"},
-                                  {"shangPinId", "20000"}};
+    const nlohmann::json probe = {{"jinBiText", "金币:1500000"}, {"rows", {"经验 35000/120000", 7}},
+                                  {"playerNameText", "123456"},  {"nameText", "勇者123456"},
+                                  {"code", "123456789"},         {"shangPinId", "20000"}};
     actions.addPanel("Probe", [&probe] { return probe; });
     actions.addList("Probe.rows", {[] { return 1; },
                                    [](int32_t) {

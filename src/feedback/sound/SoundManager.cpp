@@ -182,7 +182,7 @@ bool keepsDigits(const std::string& key) {
     };
     return endsWith("Id") || endsWith("id") || endsWith("code") || endsWith("Code") ||
            endsWith("icon") || endsWith("Path") || endsWith("name") || endsWith("Name") ||
-           endsWith("NameText");
+           endsWith("nameText") || endsWith("NameText");
 }
 
 void shortenTexts(nlohmann::json& view) {
