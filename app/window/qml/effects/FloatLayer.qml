@@ -26,18 +26,19 @@ Item {
             required property var model
             objectName: "effectRing"
             // A slot's ring: hidden while the slot waits for the next effect.
-            visible: entry.model.present
+            // A level gained plays on the hero's card itself (the fight screen).
+            visible: entry.model.present && entry.model.kind !== "levelUp"
             readonly property point at: floatLayer.fighters ? floatLayer.fighters.anchorOf(entry.model.target, floatLayer) : Qt.point(270, 480)
             x: at.x; y: at.y
             readonly property real t: Math.min(1, entry.model.age / 0.5)
             Rectangle {
                 anchors.centerIn: parent
-                width: (entry.model.kind === "victory" ? 320 : entry.model.kind === "levelUp" ? 260 : 90) * (0.6 + 0.6 * parent.t)
+                width: (entry.model.kind === "victory" ? 320 : 90) * (0.6 + 0.6 * parent.t)
                 height: width
                 radius: width / 2
                 color: "transparent"
                 border.width: entry.model.kind === "attack" ? 6 : 10
-                border.color: entry.model.kind === "attack" ? "#ffe08a" : model.kind === "victory" || model.kind === "levelUp" ? "#ffd34d" : "#b26bff"
+                border.color: entry.model.kind === "attack" ? "#ffe08a" : model.kind === "victory" ? "#ffd34d" : "#b26bff"
                 opacity: 1 - parent.t
             }
             Text {
