@@ -93,9 +93,7 @@ TEST_F(AttributePanelTest, TalentPageShowsTheCountsAndAMissingRecordAsZero) {
 
 TEST_F(AttributePanelTest, FirstOpeningStartsItsTutorialOnce) {
     auto& tutorial = scene().get<TutorialManager>();
-    while (tutorial.currentModule() != nullptr) {
-        tutorial.ShowNextStep();
-    }
+    tutorial.Skip();  // the main screen's, which waits for the automatic climb
     press("PlayerAttributePanel.OnEnable");
     ASSERT_NE(tutorial.currentModule(), nullptr);
     EXPECT_TRUE(player().xinShouJiaoChengData.shuXingJieMianJiaoCheng);
