@@ -25,7 +25,7 @@ namespace {
 
 using ui::Checks;
 using ui::kFrame;
-// Longer than any of the screen's own animations (a card fades in 300 ms).
+// Longer than the screen's short animations (a card fades in 300 ms).
 constexpr int kSettled = 800;
 
 // Lets the render loop draw what is due: a requested frame comes after a
@@ -157,6 +157,17 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     QObject::connect(
         run.window, &QQuickWindow::frameSwapped, run.window, [&drawn] { ++drawn; },
         Qt::DirectConnection);
+    // A last victory may have started the level-up banner (1.4 s of wall
+    // time): waits until 300 ms pass without a frame, for at most 5 s.
+    const auto settleStill = [&drawn] {
+        for (int i = 0; i < 17; ++i) {
+            drawn = 0;
+            settle(300);
+            if (drawn == 0) {
+                return;
+            }
+        }
+    };
 
     // With the battery saver every tick draws one frame at most, also when it
     // makes monster cards, log lines and buffs that the frame lays out.
@@ -192,7 +203,7 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     // nothing on screen changes, so nothing is drawn.
     scene.setTimeScale(0);
     BridgeProbe::tick(bridge, kFrame);
-    settle(kSettled);
+    settleStill();
     drawn = 0;
     const uint64_t framesBefore = scene.frameCount();
     for (int i = 0; i < 60; ++i) {
@@ -220,7 +231,7 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     const double before = scene.time();
     const uint64_t framesPaused = scene.frameCount();
     bridge.clock()->notifyApplicationState(Qt::ApplicationSuspended);
-    settle(kSettled);
+    settleStill();
     drawn = 0;
     for (int i = 0; i < 60; ++i) {
         BridgeProbe::tick(bridge, kFrame);
