@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QThread>
@@ -157,15 +158,23 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     QObject::connect(
         run.window, &QQuickWindow::frameSwapped, run.window, [&drawn] { ++drawn; },
         Qt::DirectConnection);
-    // A last victory may have started the level-up banner (1.4 s of wall
-    // time): waits until 300 ms pass without a frame, for at most 5 s.
-    const auto settleStill = [&drawn] {
-        for (int i = 0; i < 17; ++i) {
+    // What is still moving when the game stops must end first: floating
+    // numbers and tips live on the host's clock, which only ticks advance
+    // (a loaded machine ticks the window's own clock seldom), and the
+    // level-up banner runs 1.4 s of wall time. So ticks are played until 20
+    // in a row draw nothing and the banner has faded, for at most 10 s of
+    // host time.
+    const auto banners = ui::shownItems(run.window, "levelUpBanner");
+    QQuickItem* levelUp = banners.empty() ? nullptr : banners.front();
+    check(levelUp != nullptr, "the stage has its level-up banner");
+    const auto settleStill = [&drawn, &bridge, levelUp] {
+        int quiet = 0;
+        for (int i = 0; i < 600 && quiet < 20; ++i) {
             drawn = 0;
-            settle(300);
-            if (drawn == 0) {
-                return;
-            }
+            BridgeProbe::tick(bridge, kFrame);
+            settle();
+            const bool faded = levelUp == nullptr || levelUp->opacity() == 0;
+            quiet = drawn == 0 && faded ? quiet + 1 : 0;
         }
     };
 
@@ -212,6 +221,9 @@ int pacingSelfTest(ScriptedRun& run, const QString& tablesDir) {
     }
     check(scene.frameCount() >= framesBefore + 60, "the game still runs its frames");
     check.equal(drawn, 0, "a screen with nothing moving draws no frame");
+    if (drawn != 0 && levelUp != nullptr) {
+        std::cout << "  level-up banner opacity: " << levelUp->opacity() << '\n';
+    }
     scene.setTimeScale(1);
     for (int i = 0; i < 60; ++i) {
         BridgeProbe::tick(bridge, kFrame);
