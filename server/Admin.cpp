@@ -1,6 +1,5 @@
 #include "Admin.h"
 
-#include <openssl/rand.h>
 
 #include <array>
 #include <ctime>
@@ -21,15 +20,7 @@ constexpr std::string_view kLetters = "ABCDEFGHIJK";
 constexpr int64_t kMaxBatch = 1'000'000;
 
 std::string FreshActivityId(char letter) {
-    std::array<unsigned char, 6> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        throw std::runtime_error("the random source failed");
-    }
-    std::string id = fmt::format("kv-{}-", letter);
-    for (unsigned char b : bytes) {
-        id += fmt::format("{:02x}", b);
-    }
-    return id;
+    return fmt::format("kv-{}-{}", letter, RandomHex(6));
 }
 
 std::string Utc(int64_t seconds) {

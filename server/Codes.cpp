@@ -4,6 +4,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 namespace kelvora::server {
 
@@ -20,6 +21,21 @@ std::string DrawCode() {
         code += kCodeAlphabet[b & 31U];
     }
     return code;
+}
+
+std::string RandomHex(size_t bytes) {
+    std::vector<unsigned char> raw(bytes);
+    if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) {
+        throw std::runtime_error("the random source failed");
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes * 2);
+    for (unsigned char b : raw) {
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 15U]);
+    }
+    return out;
 }
 
 std::string ShowCode(std::string_view code) {

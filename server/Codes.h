@@ -14,6 +14,9 @@ inline constexpr size_t kCodeLength = 16;
 // A fresh code from OpenSSL's CSPRNG; throws when it has no entropy.
 std::string DrawCode();
 
+// `bytes` fresh bytes from the same source as lower-case hex.
+std::string RandomHex(size_t bytes);
+
 // A code as people write it: groups of four joined by '-'.
 std::string ShowCode(std::string_view code);
 

@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <array>
 
@@ -27,14 +26,6 @@ std::string Hex(const unsigned char* bytes, size_t n) {
         out.push_back(kDigits[bytes[i] & 15]);
     }
     return out;
-}
-
-std::string RandomHex(size_t bytes) {
-    std::vector<unsigned char> raw(bytes);
-    if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) {
-        throw std::runtime_error("the random source failed");
-    }
-    return Hex(raw.data(), raw.size());
 }
 
 std::string Sha256Hex(std::string_view text) {
